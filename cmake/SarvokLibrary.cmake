@@ -1,0 +1,78 @@
+# Sources are picked up by folder, sub-folders included, so that adding a
+# module never touches the build files.
+function(sarvok_library name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+  if(NOT srcs)
+    set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PUBLIC _FILE_OFFSET_BITS=64)
+endfunction()
+
+# tests/<folder>[/<module>]/*.cpp: one executable per folder holding test
+# sources, so a module's tests build and run on their own.
+function(sarvok_tests)
+  file(GLOB_RECURSE test_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+  set(dirs "")
+  foreach(src ${test_srcs})
+    get_filename_component(d ${src} DIRECTORY)
+    list(APPEND dirs ${d})
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(d ${dirs})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${d})
+    string(REPLACE "/" "_" tname "test_${rel}")
+    file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
+    add_executable(${tname} ${srcs})
+    target_link_libraries(${tname} PRIVATE sarvok_engine GTest::gtest GTest::gtest_main GTest::gmock)
+    target_include_directories(${tname} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    add_test(NAME ${tname} COMMAND ${tname} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${tname} PROPERTIES
+      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SARVOK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      TIMEOUT 600)
+  endforeach()
+endfunction()
+
+# bench/*.cpp: one Google Benchmark executable each.
+function(sarvok_benchmarks)
+  file(GLOB bench_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+  foreach(src ${bench_srcs})
+    get_filename_component(n ${src} NAME_WE)
+    add_executable(bench_${n} ${src})
+    target_link_libraries(bench_${n} PRIVATE sarvok_engine benchmark::benchmark benchmark::benchmark_main)
+  endforeach()
+endfunction()
+
+# tools/<name>.cpp or tools/<name>/*.cpp: offline tools and data generators.
+function(sarvok_tools)
+  file(GLOB tool_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/*.cpp)
+  foreach(src ${tool_srcs})
+    get_filename_component(n ${src} NAME_WE)
+    add_executable(${n} ${src})
+    target_link_libraries(${n} PRIVATE sarvok_engine)
+  endforeach()
+  file(GLOB tool_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tools/*)
+  foreach(d ${tool_dirs})
+    if(IS_DIRECTORY ${d})
+      get_filename_component(n ${d} NAME)
+      file(GLOB srcs CONFIGURE_DEPENDS ${d}/*.cpp)
+      if(srcs)
+        add_executable(${n} ${srcs})
+        target_link_libraries(${n} PRIVATE sarvok_engine)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# fuzz/<name>.cpp: one libFuzzer target each, seeded from fuzz/corpus/<name>/.
+function(sarvok_fuzzers)
+  file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
+  foreach(src ${fuzz_srcs})
+    get_filename_component(n ${src} NAME_WE)
+    add_executable(fuzz_${n} ${src})
+    target_link_libraries(fuzz_${n} PRIVATE sarvok_engine)
+    target_link_options(fuzz_${n} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+endfunction()

@@ -1,0 +1,17 @@
+#pragma once
+// The per-user store that takes the place of the system registry: one text
+// file under the user's config folder holding "key path\value=data" lines.
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// The store's file (tests point it elsewhere). Default:
+// <user config dir>/sarvok/registry.txt
+void SetRegistryFile(std::string_view path);
+std::string GetRegistryFile();
+
+bool RegistrySetString(std::string_view keyPath, std::string_view valueName, std::string_view value);
+bool RegistryGetString(std::string_view keyPath, std::string_view valueName, std::string& value);
+
+}  // namespace plat
