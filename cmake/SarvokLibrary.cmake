@@ -11,6 +11,16 @@ function(sarvok_library name dir)
   target_compile_definitions(${name} PUBLIC _FILE_OFFSET_BITS=64)
 endfunction()
 
+# Reference libraries that tests and benchmarks compare against.
+function(sarvok_link_reference_libs target)
+  if(FCL_FOUND)
+    # Not the imported target: its compile flags force an older language level.
+    target_include_directories(${target} SYSTEM PRIVATE ${FCL_INCLUDE_DIRS})
+    target_link_libraries(${target} PRIVATE ${FCL_LINK_LIBRARIES})
+    target_compile_definitions(${target} PRIVATE SARVOK_HAVE_FCL=1)
+  endif()
+endfunction()
+
 # tests/<folder>[/<module>]/*.cpp: one executable per folder holding test
 # sources, so a module's tests build and run on their own.
 function(sarvok_tests)
@@ -28,6 +38,7 @@ function(sarvok_tests)
     add_executable(${tname} ${srcs})
     target_link_libraries(${tname} PRIVATE sarvok_engine GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${tname} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    sarvok_link_reference_libs(${tname})
     add_test(NAME ${tname} COMMAND ${tname} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${tname} PROPERTIES
       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SARVOK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
@@ -42,6 +53,8 @@ function(sarvok_benchmarks)
     get_filename_component(n ${src} NAME_WE)
     add_executable(bench_${n} ${src})
     target_link_libraries(bench_${n} PRIVATE sarvok_engine benchmark::benchmark benchmark::benchmark_main)
+    target_include_directories(bench_${n} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    sarvok_link_reference_libs(bench_${n})
   endforeach()
 endfunction()
 

@@ -1,8 +1,30 @@
 #include "core/App.h"
 
-#include "core/DebugLog.h"
+#include <string>
 
-int RunApplication(int /*argc*/, char** /*argv*/) {
-  DebugPrintf("Program should quit normally now...\n");
-  return 0;
+#include "core/IniCache.h"
+#include "core/app/CommandLine.h"
+#include "core/app/Shell.h"
+#include "core/app/ShellState.h"
+#include "platform/instance/SingleInstance.h"
+#include "platform/window/PlatformWindow.h"
+
+int RunApplication(int argc, char** argv) {
+  plat::CSingleInstance lock;
+  // A copy already running has been asked to show itself; this one ends.
+  if (!lock.Acquire()) return 0;
+
+  RecordInstallDirectory();
+  if (!plat::CreateMainWindow("Kelvane", g_iClientWidth, g_iClientHeight)) return 0;
+  SetInstanceLock(&lock);
+
+  std::string arguments = BuildArgumentText(argc, argv);
+  InitGame(nullptr, nullptr, arguments.c_str());
+  int code = RunMainLoop();
+
+  SetInstanceLock(nullptr);
+  ShutdownGame();
+  ShutdownIniCache();
+  plat::DestroyMainWindow();
+  return code;
 }

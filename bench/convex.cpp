@@ -1,0 +1,85 @@
+// Frustum box tests and the incremental hull, the latter side by side with
+// qhull on the same points.
+#include <benchmark/benchmark.h>
+
+#include <libqhull_r/qhull_ra.h>
+
+#include <vector>
+
+#include "core/math/CameraView.h"
+#include "platform/PlatformRandom.h"
+#include "spatial/convex/ConvexVolume.h"
+
+namespace {
+
+float Frac() { return float(plat::Rand()) / float(plat::RandMax); }
+
+std::vector<TVector3> RandomPoints(int n) {
+  plat::SRand(1234);
+  std::vector<TVector3> p(static_cast<size_t>(n));
+  for (auto& v : p) v.Set(Frac() * 2 - 1, Frac() * 2 - 1, Frac() * 2 - 1);
+  return p;
+}
+
+void BM_ClassifyBoxFrustum(benchmark::State& state) {
+  CameraView cam;
+  cam.far = 200;
+  cam.view.origin.Set(0, 0, 5);
+  cam.view.LookAt({40, 25, 0}, true);
+  cam.BuildFrustum(true);
+  const CConvexVolume& v = *cam.GetFrustum();
+  // Octree-like boxes spread over and around the frustum: a mix of inside,
+  // outside and straddling.
+  plat::SRand(99);
+  std::vector<TAabb> boxes(4096);
+  for (auto& b : boxes) {
+    TVector3 c(Frac() * 300 - 50, Frac() * 300 - 150, Frac() * 100 - 50);
+    b.SetAroundPoint(c, 1 + Frac() * 20);
+  }
+  int counts[3] = {};
+  for (const auto& b : boxes) ++counts[v.ClassifyBox(b) + 1];
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(v.ClassifyBox(boxes[i]));
+    i = (i + 1) & 4095;
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()));
+  state.counters["outside"] = counts[0];
+  state.counters["straddle"] = counts[1];
+  state.counters["inside"] = counts[2];
+}
+BENCHMARK(BM_ClassifyBoxFrustum);
+
+void BM_ConvexHull3D(benchmark::State& state) {
+  std::vector<TVector3> pts = RandomPoints(int(state.range(0)));
+  std::vector<HullTriangle> tris;
+  for (auto _ : state) {
+    tris.clear();
+    benchmark::DoNotOptimize(ConvexHull3D(pts.data(), int(pts.size()), tris));
+  }
+  state.counters["triangles"] = double(tris.size());
+}
+BENCHMARK(BM_ConvexHull3D)->Arg(100)->Arg(1000);
+
+void BM_QhullReference(benchmark::State& state) {
+  std::vector<TVector3> pts = RandomPoints(int(state.range(0)));
+  std::vector<coordT> coords;
+  for (const auto& p : pts) coords.insert(coords.end(), {coordT(p.x), coordT(p.y), coordT(p.z)});
+  char flags[] = "qhull Qt";
+  int facets = 0;
+  for (auto _ : state) {
+    qhT qhStorage;
+    qhT* qh = &qhStorage;
+    qh_zero(qh, stderr);
+    int rc = qh_new_qhull(qh, 3, int(pts.size()), coords.data(), False, flags, nullptr, stderr);
+    if (rc == 0) facets = qh->num_facets;
+    benchmark::DoNotOptimize(rc);
+    qh_freeqhull(qh, !qh_ALL);
+    int curlong, totlong;
+    qh_memfreeshort(qh, &curlong, &totlong);
+  }
+  state.counters["triangles"] = facets;
+}
+BENCHMARK(BM_QhullReference)->Arg(100)->Arg(1000);
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Full-screen palettized drawing against a plain copy of the same bytes, and
+// the speed of unpacking a coded image.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "device/image/ImageConvert.h"
+#include "device/image/ImageFormat.h"
+#include "device/image/PackedCoder.h"
+#include "device/image/PalettizedImage.h"
+#include "platform/PlatformRandom.h"
+
+namespace {
+
+constexpr int kW = 640, kH = 480;
+
+std::vector<uint8_t> Image(bool coded) {
+  std::vector<uint8_t> d(kImageHeaderSize + 512, 0);
+  ImageHeader h;
+  h.iWidth = kW;
+  h.iHeight = kH;
+  h.uRowCoding = coded ? 1 : 0;
+  h.iPaletteCount = 256;
+  h.uColorFormat = 16;
+  for (int i = 0; i < 256; ++i) WriteU16(d.data() + kImageHeaderSize + 2 * i, uint16_t(i * 257));
+  plat::SRand(7);
+  std::vector<uint8_t> idx(size_t(kW) * kH);
+  for (size_t i = 0; i < idx.size(); ++i) idx[i] = uint8_t((i / 23) % 256 ^ (plat::Rand() % 3));
+  if (!coded) {
+    d.insert(d.end(), idx.begin(), idx.end());
+  } else {
+    size_t table = d.size();
+    d.resize(d.size() + 4 * kH);
+    std::vector<uint8_t> lv(kW);
+    for (int y = 0; y < kH; ++y) {
+      WriteU32(d.data() + table + 4 * y, uint32_t(d.size()));
+      for (int x = 0; x < kW; ++x) lv[x] = (x / 40) % 4 == 0 ? 0 : 31;
+      std::vector<uint8_t> row;
+      EncodeImageRow(row, idx.data() + size_t(y) * kW, lv.data(), nullptr, kW);
+      d.insert(d.end(), row.begin(), row.end());
+    }
+  }
+  h.uTotalSize = uint32_t(d.size());
+  WriteImageHeader(d.data(), h);
+  return d;
+}
+
+void Draw(benchmark::State& state, bool coded) {
+  std::vector<uint8_t> data = Image(coded);
+  CPalettizedImage img;
+  img.SetData(data.data(), data.size());
+  std::vector<uint16_t> target(size_t(kW) * kH);
+  for (auto _ : state) {
+    img.DrawToRaw(target.data(), {0, 0, kW - 1, kH - 1}, {0, 0, kW - 1, kH - 1}, kW, kH, 2 * kW, 16);
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 2);
+}
+
+void BM_DrawPlainFullScreen16(benchmark::State& state) { Draw(state, false); }
+void BM_DrawCodedFullScreen16(benchmark::State& state) { Draw(state, true); }
+
+void BM_MemcpyFullScreen16(benchmark::State& state) {
+  std::vector<uint8_t> src(size_t(kW) * kH * 2, 3), dst(src.size());
+  for (auto _ : state) {
+    std::memcpy(dst.data(), src.data(), src.size());
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+}
+
+void BM_DecodePacked300KB(benchmark::State& state) {
+  std::vector<uint8_t> data = Image(true);
+  size_t pix = kImageHeaderSize + 512;
+  std::vector<uint8_t> body(data.begin() + long(pix), data.end());
+  body.resize(300 * 1024, 0);
+  std::vector<uint8_t> stream;
+  int64_t bits = PackImageData(body.data(), body.size(), stream);
+  std::vector<uint8_t> out(body.size());
+  for (auto _ : state) {
+    int64_t n = DecodePackedImage(out.data(), out.size(), stream.data(), stream.size(), uint64_t(bits));
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(body.size()));
+  state.counters["packed_bytes"] = double(stream.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_DrawPlainFullScreen16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawCodedFullScreen16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyFullScreen16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodePacked300KB)->Unit(benchmark::kMicrosecond);

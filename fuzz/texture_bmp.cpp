@@ -1,0 +1,13 @@
+// Feeds arbitrary bytes to the BMP reader and makes a texture of them.
+#include <cstddef>
+#include <cstdint>
+
+#include "scene/texture/Texture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  uint32_t flags = data[0] & 0x13;
+  CTexture t;
+  if (t.LoadBmpFromMemory(data + 1, size - 1, "fuzz.bmp", flags)) (void)t.GetTexel(0.25f, 0.75f, 0);
+  return 0;
+}

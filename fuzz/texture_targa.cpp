@@ -1,0 +1,15 @@
+// Feeds arbitrary bytes to the Targa reader and makes a texture of them.
+#include <cstddef>
+#include <cstdint>
+
+#include "scene/texture/Texture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  // Creation requests from the first byte: square, power of two, mips, standard.
+  uint32_t flags = data[0] & 0x13;
+  if (data[0] & 0x80) flags |= 0x100;
+  CTexture t;
+  if (t.LoadTargaFromMemory(data + 1, size - 1, "fuzz.tga", flags)) (void)t.GetTexel(0.5f, 0.5f, 1);
+  return 0;
+}

@@ -1,0 +1,5 @@
+#include "objects/camera/GenericCam.h"
+
+CGenericCam::CGenericCam() : CGameObject(-1, 0) { view.view = TTransform::Identity(); }
+const char* CGenericCam::GetName() const { return "CGenericCam"; }
+const char* CObserverCam::GetName() const { return "CObserverCam"; }

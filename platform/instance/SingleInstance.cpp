@@ -1,0 +1,82 @@
+#include "platform/instance/SingleInstance.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+
+namespace plat {
+namespace {
+
+constexpr char kRaiseRequest = 'R';
+
+socklen_t MakeAddress(const std::string& name, sockaddr_un& addr) {
+  std::memset(&addr, 0, sizeof(addr));
+  addr.sun_family = AF_UNIX;
+  // Abstract namespace: a leading zero byte, then the name (not terminated).
+  size_t n = name.size();
+  if (n > sizeof(addr.sun_path) - 1) n = sizeof(addr.sun_path) - 1;
+  std::memcpy(addr.sun_path + 1, name.data(), n);
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);
+}
+
+}  // namespace
+
+CSingleInstance::CSingleInstance(std::string_view name) {
+  sName.assign(name);
+  sName += "-" + std::to_string(static_cast<unsigned>(::getuid()));
+}
+
+CSingleInstance::~CSingleInstance() { Release(); }
+
+bool CSingleInstance::Acquire() {
+  if (iListen >= 0) return true;
+  sockaddr_un addr;
+  socklen_t len = MakeAddress(sName, addr);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return true;  // no lock possible: run rather than refuse to start
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0 && ::listen(fd, 4) == 0) {
+    iListen = fd;
+    return true;
+  }
+  int err = errno;
+  ::close(fd);
+  if (err != EADDRINUSE) return true;
+  int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (c >= 0) {
+    if (::connect(c, reinterpret_cast<sockaddr*>(&addr), len) == 0) {
+      char req = kRaiseRequest;
+      (void)!::write(c, &req, 1);
+    }
+    ::close(c);
+  }
+  return false;
+}
+
+bool CSingleInstance::PollRaiseRequest() {
+  if (iListen < 0) return false;
+  bool raise = false;
+  for (;;) {
+    int c = ::accept4(iListen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (c < 0) break;
+    // The request byte may trail the connection by a moment; a connection
+    // alone already means "someone tried to start".
+    raise = true;
+    char buf[8];
+    (void)!::read(c, buf, sizeof(buf));
+    ::close(c);
+  }
+  return raise;
+}
+
+void CSingleInstance::Release() {
+  if (iListen >= 0) {
+    ::close(iListen);
+    iListen = -1;
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,73 @@
+#pragma once
+// The program's one main window and its event stream. Backed by SDL2 where a
+// display exists; a null backend (no display, or SDL_VIDEODRIVER=dummy)
+// keeps the same contract so the whole program runs headless. Events are our
+// own records, translated from the backend, for the window procedure.
+#include <cstdint>
+#include <string_view>
+
+namespace plat {
+
+enum class WindowEventType : uint8_t {
+  None,
+  Size,       // iWidth, iHeight: new client size
+  Activate,   // bActive, bMinimized
+  Paint,
+  Close,      // the user asked to close the window
+  Destroy,    // the window is gone
+  Quit,       // the program is asked to end (the quit message)
+  KeyDown,    // iKey: virtual-key code
+  Char,       // iChar: typed character
+  MouseMove,  // iX, iY
+  ButtonDown, // iButton 0 left, 1 right, 2 middle; iX, iY
+  ButtonUp,
+  Wheel,      // iWheel: positive away from the user
+};
+
+struct WindowEvent {
+  WindowEventType type = WindowEventType::None;
+  int32_t iWidth = 0, iHeight = 0;
+  bool bActive = false, bMinimized = false;
+  int32_t iKey = 0;
+  int32_t iChar = 0;
+  int32_t iX = 0, iY = 0;
+  int32_t iButton = 0;
+  int32_t iWheel = 0;
+};
+
+// Virtual-key codes the shell and the event translation use.
+namespace VKey {
+constexpr int Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x11, Menu = 0x12, Pause = 0x13,
+              Escape = 0x1B, Space = 0x20, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, Snapshot = 0x2C,
+              Delete = 0x2E, F1 = 0x70, F12 = 0x7B;
+}  // namespace VKey
+
+enum class WindowBackend { Sdl, Null };
+
+// Picks the backend: Null when forced, when SDL_VIDEODRIVER is "dummy" or
+// when SDL cannot open a display.
+bool CreateMainWindow(const char* title, int clientWidth, int clientHeight, bool forceNull = false);
+void DestroyMainWindow();
+bool HasMainWindow();
+WindowBackend GetWindowBackend();
+
+// True when an event is waiting (without taking it).
+bool PeekWindowEvent();
+// Takes the next event; false when none is waiting.
+bool PollWindowEvent(WindowEvent& out);
+// Sleeps until an event arrives or timeoutMs pass; true when one waits.
+bool WaitWindowEvent(uint32_t timeoutMs);
+// Queues an event as if the backend had sent it (quit requests, tests).
+void PostWindowEvent(const WindowEvent& event);
+
+void SetWindowTitle(std::string_view title);
+std::string_view GetWindowTitle();
+void ShowSystemCursor(bool show);
+void RaiseMainWindow();
+// Borderless full-screen pop-up, or back to the framed window.
+void SetWindowPopup(bool popup);
+void GetClientSize(int& width, int& height);
+// True while the key (virtual-key code) is held, as far as the backend knows.
+bool IsKeyHeld(int virtualKey);
+
+}  // namespace plat

@@ -1,0 +1,123 @@
+// The sample rule set must carry a whole season: these are the rules the
+// content follows, checked on the loaded tables.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "core/ini/PrivateProfile.h"
+#include "game/rules/GameRules.h"
+#include "game/rules/tables/RulesIni.h"
+#include "game/rules/tables/RulesFixture.h"
+
+namespace {
+
+class SampleData : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.CopySample());
+    folder.Load();
+  }
+  CRulesFolder folder;
+  const CGameRules& r = CGameRules::Get();
+};
+
+TEST_F(SampleData, ItemListsStartWithNothingAndIdsAreUnique) {
+  std::set<uint32_t> ids;
+  for (int type = 0; type < kEquipTypeCount; ++type) {
+    ASSERT_GT(r.GetItemCount(type), 1) << type;
+    EXPECT_EQ(r.GetItem(type, 0)->iAppearanceIndex, 0) << type;
+    EXPECT_EQ(r.GetItem(type, 0)->iCost, 0) << type;
+    std::set<int> costs;
+    for (int i = 0; i < r.GetItemCount(type); ++i) {
+      const CSarvokEquipmentInfo* item = r.GetItem(type, i);
+      EXPECT_EQ(item->iEquipmentType, type) << item->sId;
+      EXPECT_TRUE(ids.insert(item->uId).second) << "duplicate id " << item->sId;
+      EXPECT_NE(item->sName, "INVALID_NAME") << item->sId;
+      for (int m = 0; m < kBodyModelCount; ++m) EXPECT_NE(item->GetIcon(m), "Error") << item->sId;
+      costs.insert(item->iCost);
+    }
+    EXPECT_GE(costs.size(), 2u) << "costs of type " << type << " are not spread";
+  }
+}
+
+TEST_F(SampleData, WeaponsHaveTheirFiveRolesAndValidAttacks) {
+  ASSERT_EQ(r.vWeapons.size(), 64u);  // the "nothing" weapon and nine per class file
+  bool killingMove = false;
+  for (const auto& a : r.vAttackTypes) {
+    killingMove |= a->bKillingMove;
+    for (int e : a->viEffects) EXPECT_TRUE(e >= 0 && e < static_cast<int>(r.vEffects.size())) << a->sName;
+    EXPECT_LT(a->iAlternateAttack, static_cast<int>(r.vAttackTypes.size())) << a->sName;
+  }
+  EXPECT_TRUE(killingMove);
+  for (const auto& w : r.vWeapons) {
+    ASSERT_GE(w->vAttacks.size(), static_cast<size_t>(kAttackRoleCount)) << w->sId;
+    EXPECT_TRUE(w->iWeaponClass >= 0 && w->iWeaponClass < 7) << w->sId;
+    EXPECT_NE(w->sIdleAnimationName, std::string(kJunkText)) << w->sId;
+    for (const WeaponAttack& a : w->vAttacks) {
+      EXPECT_TRUE(a.iAttackType >= 0 && a.iAttackType < static_cast<int>(r.vAttackTypes.size())) << w->sId;
+      if (w->bRanged) {
+        EXPECT_GT(a.fProjectileReleaseTime, 0.0f) << w->sId;
+      }
+      EXPECT_LE(a.fMinPierce, a.fMaxPierce) << w->sId;
+      EXPECT_LE(a.fMinSlash, a.fMaxSlash) << w->sId;
+      EXPECT_LE(a.fMinBlunt, a.fMaxBlunt) << w->sId;
+    }
+    EXPECT_TRUE(r.vAttackTypes[static_cast<size_t>(w->vAttacks[kAttackKillingBlow].iAttackType)]->bKillingMove)
+        << w->sId;
+  }
+}
+
+TEST_F(SampleData, EveryGameTypeIsPlayedAndOpponentsAreSound) {
+  std::set<int> gameTypes;
+  for (int league = 0; league < 3; ++league) {
+    const auto& set = r.GetLevelSet(league);
+    ASSERT_FALSE(set.empty()) << league;
+    for (const auto& level : set) {
+      gameTypes.insert(level->iGameType);
+      EXPECT_FALSE(level->sName.empty());
+      EXPECT_FALSE(level->sStartPointMesh.empty()) << level->sName;
+      EXPECT_GE(level->iMaxPlayerSarvoks, level->iMinPlayerSarvoks) << level->sName;
+      ASSERT_FALSE(level->vTeams.empty()) << level->sName;
+      for (const auto& team : level->vTeams) {
+        EXPECT_NE(team->sTeamName, std::string(kGarbageText)) << level->sName;
+        for (int t : team->viTeamAlliances) EXPECT_LT(t, static_cast<int>(level->vTeams.size()) + 2) << level->sName;
+        ASSERT_FALSE(team->vOpponents.empty()) << level->sName;
+        for (const auto& m : team->vOpponents) {
+          ASSERT_TRUE(m->HasStats()) << m->sName;
+          const auto& o = static_cast<const CSarvokOpponentInfo&>(*m);
+          for (int v : {o.iStrength, o.iAgility, o.iSpeed, o.iHealth, o.iWeaponSkill}) {
+            EXPECT_GE(v, 0) << o.sName;
+            EXPECT_LT(v, 128) << o.sName;
+          }
+          EXPECT_TRUE(o.iSarvokModel >= 0 && o.iSarvokModel < 4) << o.sName;
+          if (o.iOpponentType == kOpponentSarvok) {
+            EXPECT_NE(o.iWeapon, 0) << o.sName;
+          }
+        }
+      }
+    }
+  }
+  for (int g = 0; g < 10; ++g) EXPECT_TRUE(gameTypes.count(g)) << "no challenge of game type " << g;
+}
+
+TEST_F(SampleData, ItemNamesInTheLevelFilesExist) {
+  std::set<std::string> known;
+  for (int type = 0; type < kEquipTypeCount; ++type)
+    for (int i = 0; i < r.GetItemCount(type); ++i) known.insert(r.GetItem(type, i)->sId);
+  const std::regex itemKey("(Weapon|Shield|Helm|ArmWear|LegWear|NeckWear|Armor)[0-9]+_[0-9]+");
+  int checked = 0;
+  for (const char* file : {"data/Levels_Pit.ini", "data/Levels_Mor.ini", "data/Levels_Col.ini"}) {
+    IniDocument doc;
+    ASSERT_TRUE(LoadIniFile(file, doc)) << file;
+    for (const IniSection& s : doc.vSections)
+      for (const IniKeyValue& kv : s.vKeys)
+        if (std::regex_match(kv.sKey, itemKey)) {
+          ++checked;
+          EXPECT_TRUE(known.count(kv.sValue)) << file << " " << kv.sKey;
+        }
+  }
+  EXPECT_GT(checked, 100);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "ui/shared/UIShared.h"
+
+std::string SharedTooltipText;
