@@ -4,6 +4,7 @@
 
 #include <libqhull_r/qhull_ra.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/math/CameraView.h"
@@ -11,6 +12,9 @@
 #include "spatial/convex/ConvexVolume.h"
 
 namespace {
+
+// The machine is shared: the fastest repetition is the one least disturbed.
+double MinOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 float Frac() { return float(plat::Rand()) / float(plat::RandMax); }
 
@@ -38,17 +42,18 @@ void BM_ClassifyBoxFrustum(benchmark::State& state) {
   }
   int counts[3] = {};
   for (const auto& b : boxes) ++counts[v.ClassifyBox(b) + 1];
-  size_t i = 0;
+  // A whole batch per iteration: throughput, as an octree walk sees it.
   for (auto _ : state) {
-    benchmark::DoNotOptimize(v.ClassifyBox(boxes[i]));
-    i = (i + 1) & 4095;
+    int sum = 0;
+    for (const TAabb& b : boxes) sum += v.ClassifyBox(b);
+    benchmark::DoNotOptimize(sum);
   }
-  state.SetItemsProcessed(int64_t(state.iterations()));
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(boxes.size()));
   state.counters["outside"] = counts[0];
   state.counters["straddle"] = counts[1];
   state.counters["inside"] = counts[2];
 }
-BENCHMARK(BM_ClassifyBoxFrustum);
+BENCHMARK(BM_ClassifyBoxFrustum)->Repetitions(5)->ComputeStatistics("min", MinOf);
 
 void BM_ConvexHull3D(benchmark::State& state) {
   std::vector<TVector3> pts = RandomPoints(int(state.range(0)));
@@ -59,7 +64,7 @@ void BM_ConvexHull3D(benchmark::State& state) {
   }
   state.counters["triangles"] = double(tris.size());
 }
-BENCHMARK(BM_ConvexHull3D)->Arg(100)->Arg(1000);
+BENCHMARK(BM_ConvexHull3D)->Arg(100)->Arg(1000)->Repetitions(5)->ComputeStatistics("min", MinOf);
 
 void BM_QhullReference(benchmark::State& state) {
   std::vector<TVector3> pts = RandomPoints(int(state.range(0)));
@@ -80,6 +85,6 @@ void BM_QhullReference(benchmark::State& state) {
   }
   state.counters["triangles"] = facets;
 }
-BENCHMARK(BM_QhullReference)->Arg(100)->Arg(1000);
+BENCHMARK(BM_QhullReference)->Arg(100)->Arg(1000)->Repetitions(5)->ComputeStatistics("min", MinOf);
 
 }  // namespace

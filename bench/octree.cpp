@@ -4,6 +4,8 @@
 // (a replaced operator new) shows that queries allocate nothing.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
+
 #include <atomic>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
@@ -16,17 +18,6 @@
 #include "spatial/octree/Intersection.h"
 #include "spatial/octree/Octree.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
@@ -85,13 +76,13 @@ static void BM_BoxQuery_Octree(benchmark::State& state) {
   std::vector<CBoundedObject*> out;
   out.reserve(4096);
   size_t i = 0;
-  long before = gAllocations;
+  long before = gBenchAllocations;
   for (auto _ : state) {
     out.clear();
     s.tree.QueryBox(s.queries[i++ & 1023], &out, 0, 0);
     benchmark::DoNotOptimize(out.data());
   }
-  state.counters["allocs/query"] = double(gAllocations - before) / double(state.iterations());
+  state.counters["allocs/query"] = double(gBenchAllocations - before) / double(state.iterations());
 }
 BENCHMARK(BM_BoxQuery_Octree);
 
@@ -125,14 +116,14 @@ BENCHMARK(BM_BoxQuery_RTree);
 static void BM_RayQuery_Octree(benchmark::State& state) {
   CScene& s = Scene();
   size_t i = 0;
-  long before = gAllocations;
+  long before = gBenchAllocations;
   for (auto _ : state) {
     auto& r = s.rays[i++ & 1023];
     RayInfo ray(r.first, r.second);
     CBoundedObject* hit = nullptr;
     benchmark::DoNotOptimize(s.tree.IntersectRay(ray, &hit, 0, false, 1.0f, 0));
   }
-  state.counters["allocs/query"] = double(gAllocations - before) / double(state.iterations());
+  state.counters["allocs/query"] = double(gBenchAllocations - before) / double(state.iterations());
 }
 BENCHMARK(BM_RayQuery_Octree);
 

@@ -2,12 +2,16 @@
 // 3 by 3 plus origin loop over plain floats: the multiply-adds are the floor.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/math/Matrix.h"
 #include "platform/PlatformRandom.h"
 
 namespace {
+
+// The machine is shared: the fastest repetition is the one least disturbed.
+double MinOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 constexpr int kCount = 1024;
 
@@ -40,7 +44,7 @@ void BM_TransformPoint(benchmark::State& state) {
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kCount);
 }
-BENCHMARK(BM_TransformPoint);
+BENCHMARK(BM_TransformPoint)->Repetitions(5)->ComputeStatistics("min", MinOf);
 
 void BM_TransformPointReference(benchmark::State& state) {
   std::vector<TTransform> src = RandomTransforms();
@@ -72,7 +76,7 @@ void BM_TransformPointReference(benchmark::State& state) {
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kCount);
 }
-BENCHMARK(BM_TransformPointReference);
+BENCHMARK(BM_TransformPointReference)->Repetitions(5)->ComputeStatistics("min", MinOf);
 
 void BM_Compose(benchmark::State& state) {
   std::vector<TTransform> a = RandomTransforms(), b = RandomTransforms(), out(kCount);
@@ -83,7 +87,7 @@ void BM_Compose(benchmark::State& state) {
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kCount);
 }
-BENCHMARK(BM_Compose);
+BENCHMARK(BM_Compose)->Repetitions(5)->ComputeStatistics("min", MinOf);
 
 void BM_ComposeReference(benchmark::State& state) {
   auto toPlain = [](const std::vector<TTransform>& src) {
@@ -121,6 +125,6 @@ void BM_ComposeReference(benchmark::State& state) {
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * kCount);
 }
-BENCHMARK(BM_ComposeReference);
+BENCHMARK(BM_ComposeReference)->Repetitions(5)->ComputeStatistics("min", MinOf);
 
 }  // namespace

@@ -4,6 +4,8 @@
 // 10,000 triangles through the octree.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -20,16 +22,6 @@
 #include <fcl/fcl.h>
 #endif
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-void* operator new(size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 struct CPairs {
@@ -181,7 +173,7 @@ static void BM_SweptSphereThroughOctree(benchmark::State& state) {
     paths.emplace_back(s, s + TVector3(off(rng), off(rng), off(rng)) * 3.0f);
   }
   size_t i = 0;
-  long before = gAllocations;
+  long before = gBenchAllocations;
   for (auto _ : state) {
     auto& p = paths[i++ & 255];
     BeamInfo beam(p.first, p.second, 0.5f);
@@ -189,6 +181,6 @@ static void BM_SweptSphereThroughOctree(benchmark::State& state) {
     benchmark::DoNotOptimize(tree.IntersectNearest(beam, &hit, 0));
   }
   state.counters["queries/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["allocs/query"] = double(gAllocations - before) / double(state.iterations());
+  state.counters["allocs/query"] = double(gBenchAllocations - before) / double(state.iterations());
 }
 BENCHMARK(BM_SweptSphereThroughOctree);

@@ -13,6 +13,7 @@ public:
     (void)level;
     return 0xFFFFFFFFu;
   }
+  virtual void SetScale(float scale) { (void)scale; }
   // The screen size (pixels) the texture is wanted at this frame; cached
   // textures keep the largest request and pick their level from it.
   virtual void RequestScale(float pixels) { (void)pixels; }

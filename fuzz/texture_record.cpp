@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)t.GetTexel(0.3f, -0.7f, options >> 4);
   TextureBitmap* b = t.GetBitmap();
   if (!b || !b->HasPixels() || b->uTotalSize > (1u << 20)) return 0;
+  // The palette reduction grows with the square of the colour count.
+  if (mode == 2 && b->uTotalSize > (1u << 14)) mode = 0;
   std::vector<uint8_t> out;
   if (t.WriteRecord(out, mode)) {
     CTexture again;

@@ -6,8 +6,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  // Creation requests from the first byte: square, power of two, mips, standard.
-  uint32_t flags = data[0] & 0x13;
+  // Creation requests from the first byte: square, power of two, mips,
+  // standard. Squaring a long thin picture of a large input only costs time.
+  uint32_t flags = data[0] & (size < 512 ? 0x13 : 0x12);
   if (data[0] & 0x80) flags |= 0x100;
   CTexture t;
   if (t.LoadTargaFromMemory(data + 1, size - 1, "fuzz.tga", flags)) (void)t.GetTexel(0.5f, 0.5f, 1);

@@ -8,4 +8,7 @@ mkdir -p "$RUN/data"
 cp -f "$BUILD/sarvok" "$RUN/sarvok"
 if [ -d content ]; then
   cp -rf content/. "$RUN/"
+  # The ini cache answers instead of the ini files once it exists; drop it so
+  # edited tables are read again (it is rebuilt at exit).
+  rm -f "$RUN/data/inicache.bin"
 fi

@@ -152,3 +152,13 @@ CommandLineOptions ParseCommandLine(std::string_view arguments) {
   }
   return o;
 }
+
+namespace {
+std::string& ProcessCommandLine() {
+  static std::string s;
+  return s;
+}
+}  // namespace
+
+void SetProcessCommandLine(std::string text) { ProcessCommandLine() = std::move(text); }
+const std::string& GetProcessCommandLine() { return ProcessCommandLine(); }

@@ -47,3 +47,8 @@ struct CommandLineOptions {
 };
 
 CommandLineOptions ParseCommandLine(std::string_view arguments);
+
+// The process's argument text, kept for readers that search it later (the
+// debug switch); empty until the shell sets it.
+void SetProcessCommandLine(std::string text);
+const std::string& GetProcessCommandLine();

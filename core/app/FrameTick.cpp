@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include "core/debug/DebugFlags.h"
 #include "core/world/GameWorld.h"
+#include "platform/input/KeyState.h"
+#include "platform/input/VirtualKeys.h"
 #include "platform/PlatformClock.h"
 
 int FrameTick(IFrameShell& shell, uint32_t& lastTickTime) {
@@ -62,6 +65,14 @@ int FrameTick(IFrameShell& shell, uint32_t& lastTickTime) {
     std::snprintf(title, sizeof(title), "Time To Render=%.2fms, Frame Rate = %.2f, Time Per Tick = %.2f", renderMs,
                   1000.0f / (renderMs + sumTickMs), perTickMs);
     shell.SetTitle(title);
+  }
+
+  if (g_bGameDebugging && (plat::GetAsyncKeyState(plat::VKey::Pause) & plat::kKeyPressedBit)) {
+    // Held until Pause comes again; the paused time is not caught up.
+    uint32_t start = plat::GetTimeMs();
+    while ((plat::GetAsyncKeyState(plat::VKey::Pause) & (plat::kKeyDownBit | plat::kKeyPressedBit)) == 0)
+      plat::SleepMs(1);
+    lastTickTime += plat::GetTimeMs() - start;
   }
   return 1;
 }

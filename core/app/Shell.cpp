@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "core/app/FrameTick.h"
 #include "core/app/ShellState.h"
+#include "core/input/InputMan.h"
 #include "core/resource/ResourceCache.h"
 #include "device/cursor/SoftwareCursor.h"
 #include "game/rules/GameRules.h"
@@ -16,6 +17,7 @@
 #include "platform/PlatformFile.h"
 #include "platform/PlatformRandom.h"
 #include "platform/PlatformRegistry.h"
+#include "platform/input/KeyState.h"
 #include "platform/instance/SingleInstance.h"
 #include "session/SessionManager.h"
 
@@ -41,6 +43,11 @@ plat::CSingleInstance* gInstanceLock = nullptr;
 
 CSoundMan& SoundMan() {
   static CSoundMan s;
+  return s;
+}
+
+CInputMan& InputMan() {
+  static CInputMan s;
   return s;
 }
 
@@ -100,9 +107,10 @@ void OnActivateApp(bool active, bool minimized) {
   SoundMan().MuteAll();
 }
 
-void PostKeyMessage(int virtualKey, int /*character*/) {
-  // The input manager takes keyboard input when it exists; the shell keeps
-  // the last typed key for the screens.
+void PostKeyMessage(int virtualKey, int character) {
+  // The hooks already gave the input manager the key itself; this posts
+  // with code 0, so the step only sees an empty character event.
+  InputMan().PostDeviceInput(1, 0, false, static_cast<float>(virtualKey), static_cast<float>(character), 1.0f);
   if (virtualKey != 0) {
     g_iLastTypedKey = virtualKey;
     g_uLastTypedKeyTime = plat::GetTimeMs();
@@ -182,12 +190,15 @@ void SetGameDisplayMode() {
 }
 
 void InitGame(void* window, void* instance, const char* arguments) {
+  // A Print Screen pressed before start must not count as pressed later.
+  plat::GetAsyncKeyState(plat::VKey::Snapshot);
   CGameRules::Load();
   CSarvokSettings& settings = CSarvokSettings::Get();
   settings.LoadDefault();
   SetCurrentSettings(&settings);
 
-  gOptions = ParseCommandLine(arguments ? arguments : "");
+  SetProcessCommandLine(arguments ? arguments : "");
+  gOptions = ParseCommandLine(GetProcessCommandLine());
   g_bSafeMode = gOptions.bSafeMode;
 
   gWorld = new CSarvokWorld(window, instance);
@@ -209,8 +220,12 @@ void InitGame(void* window, void* instance, const char* arguments) {
   gResourceCache = new CResourceCache;
 
   m.uReserved = 0;
+  InputMan().Init(instance, window);
+  InputMan().SetFreeCursor(true);
   SoundMan().Init(gResourceCache, window, &settings);
+  settings.ApplyToInput(InputMan());
   gWorld->SetResourceCache(gResourceCache);
+  gWorld->SetInputManager(&InputMan());
   gWorld->SetSoundManager(&SoundMan());
   gWorld->SetRenderManager(gRenderManager);
 
@@ -301,10 +316,16 @@ int RunMainLoop() {
       }
       WndProc(e);
     }
+    InputMan().PumpJoysticks();
     if (FrameTick() == 0) return 0;
     if (gInstanceLock && gInstanceLock->PollRaiseRequest()) plat::RaiseMainWindow();
     // Between steps the loop waits for the next event or the next step's
     // due time, whichever comes first, rather than spinning.
-    if (!plat::PeekWindowEvent()) plat::WaitWindowEvent(MsUntilNextStep(gLastTickTime));
+    if (!plat::PeekWindowEvent()) {
+      uint32_t wait = MsUntilNextStep(gLastTickTime);
+      // A joystick is read every 20 ms, steps or not.
+      if (InputMan().IsJoystickPolling() && wait > CInputMan::kJoystickPeriodMs) wait = CInputMan::kJoystickPeriodMs;
+      plat::WaitWindowEvent(wait);
+    }
   }
 }

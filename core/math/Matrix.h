@@ -126,21 +126,18 @@ struct TTransform {
     const float a10 = rot.rows[1].x, a11 = rot.rows[1].y, a12 = rot.rows[1].z;
     const float a20 = rot.rows[2].x, a21 = rot.rows[2].y, a22 = rot.rows[2].z;
     const float ox = origin.x, oy = origin.y, oz = origin.z;
-    float b[12];
-    for (int r = 0; r < 3; ++r) {
-      b[r * 3] = other.rot.rows[r].x;
-      b[r * 3 + 1] = other.rot.rows[r].y;
-      b[r * 3 + 2] = other.rot.rows[r].z;
-    }
-    b[9] = other.origin.x;
-    b[10] = other.origin.y;
-    b[11] = other.origin.z;
-    for (int r = 0; r < 3; ++r)
-      out.rot.rows[r].Set(b[r * 3] * a00 + b[r * 3 + 1] * a10 + b[r * 3 + 2] * a20,
-                          b[r * 3] * a01 + b[r * 3 + 1] * a11 + b[r * 3 + 2] * a21,
-                          b[r * 3] * a02 + b[r * 3 + 1] * a12 + b[r * 3 + 2] * a22);
-    out.origin.Set(ox + b[9] * a00 + b[10] * a10 + b[11] * a20, oy + b[9] * a01 + b[10] * a11 + b[11] * a21,
-                   oz + b[9] * a02 + b[10] * a12 + b[11] * a22);
+    const float b00 = other.rot.rows[0].x, b01 = other.rot.rows[0].y, b02 = other.rot.rows[0].z;
+    const float b10 = other.rot.rows[1].x, b11 = other.rot.rows[1].y, b12 = other.rot.rows[1].z;
+    const float b20 = other.rot.rows[2].x, b21 = other.rot.rows[2].y, b22 = other.rot.rows[2].z;
+    const float px = other.origin.x, py = other.origin.y, pz = other.origin.z;
+    out.rot.rows[0].Set(b00 * a00 + b01 * a10 + b02 * a20, b00 * a01 + b01 * a11 + b02 * a21,
+                        b00 * a02 + b01 * a12 + b02 * a22);
+    out.rot.rows[1].Set(b10 * a00 + b11 * a10 + b12 * a20, b10 * a01 + b11 * a11 + b12 * a21,
+                        b10 * a02 + b11 * a12 + b12 * a22);
+    out.rot.rows[2].Set(b20 * a00 + b21 * a10 + b22 * a20, b20 * a01 + b21 * a11 + b22 * a21,
+                        b20 * a02 + b21 * a12 + b22 * a22);
+    out.origin.Set(ox + px * a00 + py * a10 + pz * a20, oy + px * a01 + py * a11 + pz * a21,
+                   oz + px * a02 + py * a12 + pz * a22);
     return out;
   }
   TTransform& SetProduct(const TTransform& a, const TTransform& b) { return a.Compose(*this, b); }

@@ -3,6 +3,7 @@
 #include "audio/SoundMan.h"
 #include "core/DebugLog.h"
 #include "core/app/ShellState.h"
+#include "core/debug/DebugFlags.h"
 #include "core/resource/ResourceCache.h"
 #include "core/world/GameActionLayer.h"
 #include "device/cursor/SoftwareCursor.h"
@@ -46,6 +47,7 @@ CGameWorld::CGameWorld(void* window, void* instance)
     : pWindow(window), pInstance(instance), pOctree(std::make_unique<COctree>()), idTable(100) {
   bTickNow = 0;
   SetCurrentWorld(this);
+  CheckDebugCommandLine();
   pUIResourceCache = new CUIResourceCache;
   Reset();
 }

@@ -116,6 +116,11 @@ public:
   bool BringCurrentLayerToTop();
   bool HasLayers() const { return !vLayers.empty(); }
   const std::vector<CGameActionLayer*>& GetLayers() const { return vLayers; }
+  // The on-screen message layer registers itself here: RemoveAllLayers
+  // spares it. Forgotten when it is erased.
+  void SetMessageLayer(CGameActionLayer* layer) { pMessageLayer = layer; }
+  CGameActionLayer* GetMessageLayer() const { return pMessageLayer; }
+  CControlInterface* GetInputManager() const { return pInput; }
   // One frame: every live layer drawn from the bottom up.
   void Render(CRenderManager* renderManager, float seconds);
 
@@ -191,6 +196,7 @@ private:
   CIdTable idTable;
   std::vector<int32_t> vWalkIds;  // reused by the object pass
   std::vector<CGameActionLayer*> vLayers;
+  CGameActionLayer* pMessageLayer = nullptr;
   std::vector<CGenericCam*> vCameras;
   int32_t iCurrentCamera = 0;
   std::vector<uint8_t> vMessageBuffer;

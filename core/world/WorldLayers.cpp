@@ -1,12 +1,15 @@
 // The action-layer stack, the world step and the frame.
 #include "audio/SoundMan.h"
 #include "core/DebugLog.h"
+#include "core/debug/DebugFlags.h"
 #include "core/world/ControlInterface.h"
 #include "core/world/GameActionLayer.h"
 #include "core/world/GameWorld.h"
 #include "device/cursor/SoftwareCursor.h"
 #include "effects/world/WorldEffects.h"
 #include "objects/camera/GenericCam.h"
+#include "scene/render/RasterizerInterface.h"
+#include "scene/render/RenderManager.h"
 #include "ui/shared/UIShared.h"
 
 bool CGameActionLayer::BlocksInputBelow() { return false; }
@@ -33,9 +36,9 @@ void CGameWorld::RemoveCurrentLayer() {
 }
 
 int CGameWorld::RemoveAllLayers() {
-  // The on-screen message layer, which outlives every screen, does not
-  // exist yet; every layer is marked.
-  for (CGameActionLayer* l : vLayers) l->MarkForDeletion();
+  // The on-screen message layer outlives every screen.
+  for (CGameActionLayer* l : vLayers)
+    if (l != pMessageLayer) l->MarkForDeletion();
   return static_cast<int>(vLayers.size());
 }
 
@@ -53,6 +56,7 @@ bool CGameWorld::BringCurrentLayerToTop() {
 void CGameWorld::EraseLayer(size_t index) {
   CGameActionLayer* l = vLayers[index];
   vLayers.erase(vLayers.begin() + static_cast<std::ptrdiff_t>(index));
+  if (l == pMessageLayer) pMessageLayer = nullptr;
   delete l;
 }
 
@@ -86,6 +90,7 @@ void CGameWorld::Tick(float seconds) {
       DebugPrintf("Erasing Layer\n");
       continue;
     }
+    for (const InputEvent& e : vStepEvents) CheckDebugKeySequences(e);
     if (!layer->bActive) continue;
     if (!inputBlocked) {
       for (const InputEvent& e : vStepEvents) layer->HandleInput(e);
@@ -138,6 +143,13 @@ void CGameWorld::Render(CRenderManager* renderManager, float seconds) {
   }
   PostRender(renderManager, &lockSlot);
   if (pSoftwareCursor) RenderOverlay(renderManager, &lockSlot);
-  // Unlocking and presenting the back buffer belong to the rasterizer.
+  if (CRasterizerInterface* r = renderManager ? renderManager->GetRasterizer() : nullptr) {
+    SurfaceDesc* d = r->GetSurfaceDesc();
+    if (d && d->pPixels) {
+      lockSlot = nullptr;
+      r->UnlockBackBuffer();
+    }
+    r->EndFrame();
+  }
   fRenderTime += static_cast<float>(frameTimer.Stop());
 }

@@ -85,10 +85,11 @@ CGfxDevice::~CGfxDevice() {
   }
   if (pStream) pStream->Release();
   if (pIndices) pIndices->Release();
-  if (pRenderTarget) pRenderTarget->Release();
-  if (pDepthStencil) pDepthStencil->Release();
+  DropBinding(pRenderTarget, pBackBuffer);
+  DropBinding(pDepthStencil, pAutoDepth);
   if (pBackBuffer) pBackBuffer->Release();
   if (pAutoDepth) pAutoDepth->Release();
+  for (CGfxObject* o : liveObjects) o->Detach();
   pSystem->Release();
 }
 
@@ -115,10 +116,9 @@ bool CGfxDevice::MakeDefaultSurfaces() {
     pAutoDepth->bCountedLive = false;
     --iLiveDefaultPool;
   }
+  // The swap chain's reference also stands for the binding of its surfaces.
   pRenderTarget = pBackBuffer;
-  pRenderTarget->AddRef();
   pDepthStencil = pAutoDepth;
-  if (pDepthStencil) pDepthStencil->AddRef();
   viewport = {0, 0, params.uBackBufferWidth, params.uBackBufferHeight, 0.0f, 1.0f};
   return true;
 }
@@ -162,6 +162,10 @@ void CGfxDevice::SetDefaultStates() {
   material = {};
 }
 
+void CGfxDevice::DropBinding(CGfxSurface* bound, CGfxSurface* swapChainOwn) {
+  if (bound && bound != swapChainOwn) bound->Release();
+}
+
 void CGfxDevice::Record(Call c, uint32_t a, uint32_t b, uint32_t cc, float f, const void* p) {
   if (bRecord) calls.push_back({c, a, b, cc, f, p});
 }
@@ -198,8 +202,8 @@ Result CGfxDevice::Reset(PresentParameters& p) {
   // reference to the swap chain's surfaces beyond the device's own.
   if (iLiveDefaultPool > 0) return kErrInvalidCall;
   if (pRenderTarget != pBackBuffer || pDepthStencil != pAutoDepth) return kErrInvalidCall;
-  if (pBackBuffer && pBackBuffer->RefCount() > 2) return kErrInvalidCall;
-  if (pAutoDepth && pAutoDepth->RefCount() > 2) return kErrInvalidCall;
+  if (pBackBuffer && pBackBuffer->RefCount() > 1) return kErrInvalidCall;
+  if (pAutoDepth && pAutoDepth->RefCount() > 1) return kErrInvalidCall;
   for (auto*& t : pTextures) {
     if (t) t->Release();
     t = nullptr;
@@ -208,8 +212,6 @@ Result CGfxDevice::Reset(PresentParameters& p) {
   pStream = nullptr;
   if (pIndices) pIndices->Release();
   pIndices = nullptr;
-  if (pRenderTarget) pRenderTarget->Release();
-  if (pDepthStencil) pDepthStencil->Release();
   if (pBackBuffer) pBackBuffer->Release();
   if (pAutoDepth) pAutoDepth->Release();
   pRenderTarget = pDepthStencil = pBackBuffer = pAutoDepth = nullptr;
@@ -369,12 +371,12 @@ Result CGfxDevice::SetRenderTarget(CGfxSurface* target, CGfxSurface* depth) {
   if (target && depth && (depth->Width() < target->Width() || depth->Height() < target->Height()))
     return kErrInvalidCall;
   if (target) {
-    target->AddRef();
-    if (pRenderTarget) pRenderTarget->Release();
+    if (target != pBackBuffer) target->AddRef();
+    DropBinding(pRenderTarget, pBackBuffer);
     pRenderTarget = target;
   }
-  if (depth) depth->AddRef();
-  if (pDepthStencil) pDepthStencil->Release();
+  if (depth && depth != pAutoDepth) depth->AddRef();
+  DropBinding(pDepthStencil, pAutoDepth);
   pDepthStencil = depth;
   viewport = {0, 0, pRenderTarget->Width(), pRenderTarget->Height(), 0.0f, 1.0f};
   BackendSetRenderTarget();

@@ -27,6 +27,8 @@ class CGfxTexture;
 class CGfxObject {
 public:
   virtual ~CGfxObject() = default;
+  // The device went away first: forget it.
+  virtual void Detach() = 0;
   uint32_t AddRef() { return ++uRefs; }
   uint32_t Release();
   uint32_t RefCount() const { return uRefs; }
@@ -68,6 +70,7 @@ public:
   uint32_t uBackendId = 0;          // the backend's own object, if any
   uint32_t uBackendDepthId = 0;
   bool bCountedLive = false;  // counted among the device's default-pool objects
+  void Detach() override { pDevice = nullptr; }
 
 private:
   CGfxDevice* pDevice;
@@ -99,6 +102,7 @@ public:
   CGfxSurface* PeekLevel(uint32_t face, uint32_t level) const;
   uint32_t uBackendId = 0;
   bool bLevelsDirty = true;
+  void Detach() override { pDevice = nullptr; }
 
 private:
   CGfxDevice* pDevice;
@@ -121,6 +125,7 @@ public:
   uint32_t FormatOrFvf() const { return uFormat; }
   const uint8_t* Data() const { return vData.data(); }
   uint32_t uLastLockFlags = 0;
+  void Detach() override { pDevice = nullptr; }
 
 private:
   CGfxDevice* pDevice;
@@ -305,6 +310,7 @@ public:
 
   // Live objects of the default pool; a reset is refused while any remain.
   int iLiveDefaultPool = 0;
+  std::set<CGfxObject*> liveObjects;
   CGfxSystem* System() const { return pSystem; }
   const PresentParameters& Params() const { return params; }
   bool InScene() const { return bInScene; }
@@ -327,6 +333,7 @@ protected:
   virtual bool BackendReset() { return true; }
   void Record(Call c, uint32_t a = 0, uint32_t b = 0, uint32_t cc = 0, float f = 0.0f, const void* p = nullptr);
   bool MakeDefaultSurfaces();
+  static void DropBinding(CGfxSurface* bound, CGfxSurface* swapChainOwn);
   void SetDefaultStates();
 
   CGfxSystem* pSystem;
@@ -362,6 +369,9 @@ CGfxSystem* CreateGfxSystem();
 // The handle the device layer passes as its window: non-null while the
 // platform's main window exists.
 void* GetMainWindowHandle();
+// Shows a message that ends the program (a box where a screen exists) and
+// writes it to the debug output.
+void ShowFatalMessage(const char* text, const char* caption);
 // Client size of the window behind a handle.
 void GetWindowClientSize(void* window, uint32_t& width, uint32_t& height);
 

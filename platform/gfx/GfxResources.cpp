@@ -75,6 +75,7 @@ CGfxSurface::CGfxSurface(CGfxDevice* device, SurfaceKind k, uint32_t width, uint
     vData.assign(size_t(iPitch) * height, 0);
   }
   bRenderTarget = (k == SurfaceKind::RenderTarget || k == SurfaceKind::BackBuffer);
+  if (pDevice) pDevice->liveObjects.insert(this);
   if (pool == POOL_DEFAULT && pDevice) {
     ++pDevice->iLiveDefaultPool;
     bCountedLive = true;
@@ -83,6 +84,7 @@ CGfxSurface::CGfxSurface(CGfxDevice* device, SurfaceKind k, uint32_t width, uint
 
 CGfxSurface::~CGfxSurface() {
   if (pDevice) {
+    pDevice->liveObjects.erase(this);
     pDevice->OnSurfaceDestroyed(*this);
     if (bCountedLive) --pDevice->iLiveDefaultPool;
   }
@@ -131,10 +133,14 @@ CGfxTexture::CGfxTexture(CGfxDevice* device, uint32_t size, uint32_t levels, uin
     }
   }
   if (p == POOL_DEFAULT && device) ++device->iLiveDefaultPool;
+  if (device) device->liveObjects.insert(this);
 }
 
 CGfxTexture::~CGfxTexture() {
-  if (pDevice) pDevice->OnTextureDestroyed(*this);
+  if (pDevice) {
+    pDevice->OnTextureDestroyed(*this);
+    pDevice->liveObjects.erase(this);
+  }
   for (CGfxSurface* s : vLevels) {
     s->pParent = nullptr;
     s->Release();
@@ -162,10 +168,13 @@ CGfxSurface* CGfxTexture::GetCubeMapSurface(uint32_t face, uint32_t level) {
 CGfxBuffer::CGfxBuffer(CGfxDevice* device, bool index, uint32_t bytes, uint32_t use, uint32_t formatOrFvf, Pool p)
     : pDevice(device), bIndex(index), uUsage(use), uFormat(formatOrFvf), pool(p), vData(bytes, 0) {
   if (pool == POOL_DEFAULT && pDevice) ++pDevice->iLiveDefaultPool;
+  if (pDevice) pDevice->liveObjects.insert(this);
 }
 
 CGfxBuffer::~CGfxBuffer() {
-  if (pool == POOL_DEFAULT && pDevice) --pDevice->iLiveDefaultPool;
+  if (!pDevice) return;
+  if (pool == POOL_DEFAULT) --pDevice->iLiveDefaultPool;
+  pDevice->liveObjects.erase(this);
 }
 
 Result CGfxBuffer::Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) {

@@ -9,6 +9,10 @@
 #include <string>
 
 #include "platform/PlatformClock.h"
+#include "platform/input/InputHooks.h"
+#include "platform/input/KeyState.h"
+#include "platform/input/KeyTable.h"
+#include "platform/input/WindowInput.h"
 
 namespace plat {
 namespace {
@@ -21,7 +25,10 @@ struct WindowState {
   std::string sTitle;
   int iWidth = 0, iHeight = 0;
   bool bPopup = false;
-  bool bKeyHeld[256] = {};
+  bool bWatching = false;
+  // The null backend's cursor and focus.
+  int iCursorX = 0, iCursorY = 0;
+  bool bForeground = true;
 };
 
 WindowState& State() {
@@ -29,48 +36,67 @@ WindowState& State() {
   return s;
 }
 
-int TranslateKey(SDL_Keycode k) {
-  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
-  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
-  if (k >= SDLK_F1 && k <= SDLK_F12) return VKey::F1 + (k - SDLK_F1);
-  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 0x61 + (k - SDLK_KP_1);
-  switch (k) {
-    case SDLK_KP_0: return 0x60;
-    case SDLK_BACKSPACE: return VKey::Back;
-    case SDLK_TAB: return VKey::Tab;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VKey::Return;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return VKey::Shift;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL: return VKey::Control;
-    case SDLK_LALT:
-    case SDLK_RALT: return VKey::Menu;
-    case SDLK_PAUSE: return VKey::Pause;
-    case SDLK_ESCAPE: return VKey::Escape;
-    case SDLK_SPACE: return VKey::Space;
-    case SDLK_PAGEUP: return 0x21;
-    case SDLK_PAGEDOWN: return 0x22;
-    case SDLK_END: return 0x23;
-    case SDLK_HOME: return 0x24;
-    case SDLK_LEFT: return VKey::Left;
-    case SDLK_UP: return VKey::Up;
-    case SDLK_RIGHT: return VKey::Right;
-    case SDLK_DOWN: return VKey::Down;
-    case SDLK_PRINTSCREEN: return VKey::Snapshot;
-    case SDLK_INSERT: return 0x2D;
-    case SDLK_DELETE: return VKey::Delete;
-    case SDLK_MINUS: return 0xBD;
-    case SDLK_EQUALS: return 0xBB;
-    case SDLK_COMMA: return 0xBC;
-    case SDLK_PERIOD: return 0xBE;
-    case SDLK_SLASH: return 0xBF;
-    case SDLK_BACKQUOTE: return 0xC0;
-    default: return 0;
+void Push(const WindowEvent& e) { State().queue.push_back(e); }
+
+int ButtonVirtualKey(int button) {
+  return button == 1 ? VKey::LButton : button == 2 ? VKey::RButton : button == 3 ? VKey::MButton : 0;
+}
+
+int SdlButton(uint8_t b) { return b == SDL_BUTTON_LEFT ? 1 : b == SDL_BUTTON_RIGHT ? 2 : b == SDL_BUTTON_MIDDLE ? 3 : 0; }
+
+// Runs as SDL takes each event in, before anything reads the queue: the key
+// state is current even for a loop that only polls.
+int KeyStateWatch(void*, SDL_Event* ev) {
+  switch (ev->type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (!ev->key.repeat)
+        NoteKeyTransition(VirtualKeyFromScancode(ev->key.keysym.scancode), ev->type == SDL_KEYDOWN);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      NoteKeyTransition(ButtonVirtualKey(SdlButton(ev->button.button)), ev->type == SDL_MOUSEBUTTONDOWN);
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+void SyncToggles() {
+  SDL_Keymod m = SDL_GetModState();
+  SetKeyToggled(VKey::Capital, (m & KMOD_CAPS) != 0);
+  SetKeyToggled(VKey::NumLock, (m & KMOD_NUM) != 0);
+}
+
+// The window procedure's share of one key transition, after the hooks.
+void DeliverKey(int vk, bool down, bool repeat) {
+  RunKeyboardHooks(vk, !down, down ? repeat : true);
+  if (!down) return;
+  WindowEvent e;
+  e.type = WindowEventType::KeyDown;
+  e.iKey = vk;
+  Push(e);
+  // Control characters come with their key, as the typed-text stream
+  // carries printable text only.
+  if (vk == VKey::Back || vk == VKey::Tab || vk == VKey::Return || vk == VKey::Escape) {
+    WindowEvent c;
+    c.type = WindowEventType::Char;
+    c.iChar = vk;
+    Push(c);
   }
 }
 
-void Push(const WindowEvent& e) { State().queue.push_back(e); }
+void DeliverButton(int button, bool down, int x, int y) {
+  if (button == 0) return;
+  RunMouseHooks(button, !down, x, y);
+  WindowEvent e;
+  e.type = down ? WindowEventType::ButtonDown : WindowEventType::ButtonUp;
+  e.iButton = button - 1;
+  e.iX = x;
+  e.iY = y;
+  Push(e);
+}
 
 // An interrupt or termination signal asks the window to close, so the
 // program shuts down through its normal path (settings, caches written).
@@ -137,20 +163,8 @@ void DrainSdl() {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
-        int vk = TranslateKey(ev.key.keysym.sym);
-        if (vk > 0 && vk < 256) s.bKeyHeld[vk] = ev.type == SDL_KEYDOWN;
-        if (ev.type == SDL_KEYUP || vk == 0) break;
-        e.type = WindowEventType::KeyDown;
-        e.iKey = vk;
-        Push(e);
-        // Control characters come with their key, as the typed-text stream
-        // carries printable text only.
-        if (vk == VKey::Back || vk == VKey::Tab || vk == VKey::Return || vk == VKey::Escape) {
-          WindowEvent c;
-          c.type = WindowEventType::Char;
-          c.iChar = vk;
-          Push(c);
-        }
+        int vk = VirtualKeyFromScancode(ev.key.keysym.scancode);
+        if (vk != 0) DeliverKey(vk, ev.type == SDL_KEYDOWN, ev.key.repeat != 0);
         break;
       }
       case SDL_TEXTINPUT: {
@@ -169,17 +183,11 @@ void DrainSdl() {
         Push(e);
         break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        int b = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-        // Double clicks reach the window as plain presses only once.
-        if (ev.type == SDL_MOUSEBUTTONDOWN && ev.button.clicks > 1 && (ev.button.clicks % 2) == 0) break;
-        e.type = ev.type == SDL_MOUSEBUTTONDOWN ? WindowEventType::ButtonDown : WindowEventType::ButtonUp;
-        e.iButton = b;
-        e.iX = ev.button.x;
-        e.iY = ev.button.y;
-        Push(e);
+      case SDL_MOUSEBUTTONUP:
+        // The window class asks for no double clicks: every press is a
+        // plain press.
+        DeliverButton(SdlButton(ev.button.button), ev.type == SDL_MOUSEBUTTONDOWN, ev.button.x, ev.button.y);
         break;
-      }
       case SDL_MOUSEWHEEL:
         e.type = WindowEventType::Wheel;
         e.iWheel = ev.wheel.y * 120;
@@ -213,6 +221,9 @@ bool CreateMainWindow(const char* title, int clientWidth, int clientHeight, bool
       if (s.pWindow) {
         s.backend = WindowBackend::Sdl;
         SDL_StartTextInput();
+        SDL_AddEventWatch(KeyStateWatch, nullptr);
+        s.bWatching = true;
+        SyncToggles();
       } else {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
       }
@@ -235,6 +246,10 @@ bool CreateMainWindow(const char* title, int clientWidth, int clientHeight, bool
 void DestroyMainWindow() {
   WindowState& s = State();
   if (!s.bOpen) return;
+  if (s.bWatching) {
+    SDL_DelEventWatch(KeyStateWatch, nullptr);
+    s.bWatching = false;
+  }
   if (s.pWindow) {
     SDL_DestroyWindow(s.pWindow);
     s.pWindow = nullptr;
@@ -243,7 +258,8 @@ void DestroyMainWindow() {
   s.queue.clear();
   s.bOpen = false;
   s.backend = WindowBackend::Null;
-  std::memset(s.bKeyHeld, 0, sizeof(s.bKeyHeld));
+  s.bForeground = true;
+  ResetKeyStates();
 }
 
 bool HasMainWindow() { return State().bOpen; }
@@ -321,20 +337,83 @@ void GetClientSize(int& width, int& height) {
 
 bool IsKeyHeld(int virtualKey) {
   if (virtualKey <= 0 || virtualKey >= 256) return false;
-  DrainSdl();
+  PumpInputBackend();
+  if (IsKeyDownNoQuery(virtualKey)) return true;
   if (State().backend == WindowBackend::Sdl) {
     // The live keyboard state also knows keys held since before the window
     // saw any event (F12 held at start-up).
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    auto held = [keys](SDL_Scancode a, SDL_Scancode b) { return keys[a] != 0 || keys[b] != 0; };
-    if (virtualKey >= 'A' && virtualKey <= 'Z' && keys[SDL_SCANCODE_A + (virtualKey - 'A')]) return true;
-    if (virtualKey >= VKey::F1 && virtualKey <= VKey::F12 && keys[SDL_SCANCODE_F1 + (virtualKey - VKey::F1)])
-      return true;
-    if (virtualKey == VKey::Control && held(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL)) return true;
-    if (virtualKey == VKey::Shift && held(SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT)) return true;
-    if (virtualKey == VKey::Menu && held(SDL_SCANCODE_LALT, SDL_SCANCODE_RALT)) return true;
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc)
+      if (keys[sc] && VirtualKeyFromScancode(sc) == virtualKey) return true;
   }
-  return State().bKeyHeld[virtualKey];
+  return false;
+}
+
+void PumpInputBackend() {
+  if (State().backend == WindowBackend::Sdl) SDL_PumpEvents();
+}
+
+bool GetCursorClientPos(int& x, int& y) {
+  WindowState& s = State();
+  if (!s.bOpen) return false;
+  if (s.backend == WindowBackend::Sdl) {
+    // The global position less the window's own, so a cursor outside the
+    // window still reads (negative or beyond the client size).
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(s.pWindow, &wx, &wy);
+    x = gx - wx;
+    y = gy - wy;
+    return true;
+  }
+  x = s.iCursorX;
+  y = s.iCursorY;
+  return true;
+}
+
+void SetCursorClientPos(int x, int y) {
+  WindowState& s = State();
+  if (!s.bOpen) return;
+  if (s.backend == WindowBackend::Sdl) {
+    SDL_WarpMouseInWindow(s.pWindow, x, y);
+    return;
+  }
+  s.iCursorX = x;
+  s.iCursorY = y;
+}
+
+bool IsMainWindowForeground() {
+  WindowState& s = State();
+  if (!s.bOpen) return false;
+  if (s.backend == WindowBackend::Sdl) return SDL_GetKeyboardFocus() == s.pWindow;
+  return s.bForeground;
+}
+
+void SetNullWindowForeground(bool foreground) { State().bForeground = foreground; }
+
+void InjectKey(int virtualKey, bool down, bool repeat) {
+  if (virtualKey <= 0 || virtualKey >= 256) return;
+  if (!repeat || !down) NoteKeyTransition(virtualKey, down);
+  DeliverKey(virtualKey, down, repeat);
+}
+
+void InjectMouseButton(int button, bool down, int clientX, int clientY) {
+  NoteKeyTransition(ButtonVirtualKey(button), down);
+  WindowState& s = State();
+  s.iCursorX = clientX;
+  s.iCursorY = clientY;
+  DeliverButton(button, down, clientX, clientY);
+}
+
+void InjectMouseMove(int clientX, int clientY) {
+  WindowState& s = State();
+  s.iCursorX = clientX;
+  s.iCursorY = clientY;
+  WindowEvent e;
+  e.type = WindowEventType::MouseMove;
+  e.iX = clientX;
+  e.iY = clientY;
+  Push(e);
 }
 
 }  // namespace plat

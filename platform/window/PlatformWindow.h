@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/input/VirtualKeys.h"
+
 namespace plat {
 
 enum class WindowEventType : uint8_t {
@@ -35,12 +37,6 @@ struct WindowEvent {
   int32_t iWheel = 0;
 };
 
-// Virtual-key codes the shell and the event translation use.
-namespace VKey {
-constexpr int Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x11, Menu = 0x12, Pause = 0x13,
-              Escape = 0x1B, Space = 0x20, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, Snapshot = 0x2C,
-              Delete = 0x2E, F1 = 0x70, F12 = 0x7B;
-}  // namespace VKey
 
 enum class WindowBackend { Sdl, Null };
 
@@ -67,7 +63,8 @@ void RaiseMainWindow();
 // Borderless full-screen pop-up, or back to the framed window.
 void SetWindowPopup(bool popup);
 void GetClientSize(int& width, int& height);
-// True while the key (virtual-key code) is held, as far as the backend knows.
+// True while the key (virtual-key code) is held, as far as the backend
+// knows; unlike GetAsyncKeyState it clears no pressed bit.
 bool IsKeyHeld(int virtualKey);
 
 }  // namespace plat

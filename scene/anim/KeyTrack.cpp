@@ -60,6 +60,54 @@ bool FindKey(const std::vector<Key>& keys, float t, size_t& i, float& f) {
   return true;
 }
 
+// FindKey, trying key hint first: channels exported together share their
+// key times, so the position channel's key is usually the rotation
+// channel's too, and checking it costs no search.
+template <class Key>
+bool FindKeyWithHint(const std::vector<Key>& keys, float t, size_t hint, size_t& i, float& f) {
+  const size_t n = keys.size();
+  if (hint + 1 < n && keys[hint].fTime <= t && t < keys[hint + 1].fTime && t > keys[0].fTime &&
+      t < keys[n - 1].fTime) {
+    i = hint;
+    float frac = (t - keys[i].fTime) * keys[i].fInvSpan;
+    if (!(frac > 0.0f)) frac = 0.0f;
+    if (frac > 1.0f) frac = 1.0f;
+    f = frac;
+    return true;
+  }
+  return FindKey(keys, t, i, f);
+}
+
+// The rotation keys' slerp, the same arc as TQuaternion::Slerp (shorter
+// arc, a plain blend when the keys are nearly equal, renormalised) with
+// fewer transcendental calls, since it runs for every bone every step:
+// sin θ = sqrt(1 − dot²) and sin((1 − t)θ) = sin θ cos tθ − cos θ sin tθ,
+// so one arc cosine and one sine/cosine pair do.
+TQuaternion& SlerpKeys(TQuaternion& out, const TQuaternion& a, TQuaternion b, float t) {
+  float dot = a.Dot(b);
+  if (dot < 0.0f) {
+    b = TQuaternion(-b.x, -b.y, -b.z, -b.w);
+    dot = -dot;
+  }
+  float ka, kb;
+  if (1.0f - dot > 0.001f) {
+    const float theta = std::acos(dot);
+    const float sinTheta = std::sqrt((1.0f - dot) * (1.0f + dot));
+    const float st = std::sin(t * theta);
+    const float ct = std::cos(t * theta);
+    kb = st / sinTheta;
+    ka = ct - dot * kb;
+  } else {
+    ka = 1.0f - t;
+    kb = t;
+  }
+  TQuaternion r(a.x * ka + b.x * kb, a.y * ka + b.y * kb, a.z * ka + b.z * kb, a.w * ka + b.w * kb);
+  float len = std::sqrt(r.Dot(r));
+  if (len == 0.0f) len = 1.0f;
+  out = TQuaternion(r.x / len, r.y / len, r.z / len, r.w / len);
+  return out;
+}
+
 template <class Key>
 void RecomputeChannelSpans(std::vector<Key>& keys) {
   for (size_t i = 0; i < keys.size(); ++i) {
@@ -130,7 +178,7 @@ TTransform& KeyTrack::Evaluate(float t, TTransform& out) const {
   TVector3 origin(0.0f, 0.0f, 0.0f);
   TMatrix rot;
   rot.SetIdentity();
-  size_t i;
+  size_t i = 0;
   float f;
   if (FindKey(vPositionKeys, t, i, f)) {
     if (f == 0.0f)
@@ -140,17 +188,17 @@ TTransform& KeyTrack::Evaluate(float t, TTransform& out) const {
     else
       LerpVectors(origin, vPositionKeys[i].vPosition, vPositionKeys[i + 1].vPosition, f);
   }
-  if (FindKey(vRotationKeys, t, i, f)) {
+  if (FindKeyWithHint(vRotationKeys, t, i, i, f)) {
     TQuaternion q;
     if (f == 0.0f)
       q = vRotationKeys[i].qRotation;
     else if (f == 1.0f)
       q = vRotationKeys[i + 1].qRotation;
     else
-      q.Slerp(vRotationKeys[i].qRotation, vRotationKeys[i + 1].qRotation, f);
+      SlerpKeys(q, vRotationKeys[i].qRotation, vRotationKeys[i + 1].qRotation, f);
     q.ToMatrix(rot);
   }
-  if (FindKey(vMatrixKeys, t, i, f)) {
+  if (FindKeyWithHint(vMatrixKeys, t, i, i, f)) {
     TMatrix m;
     if (f == 0.0f) {
       m = vMatrixKeys[i].mMatrix;

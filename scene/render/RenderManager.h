@@ -238,6 +238,10 @@ private:
                       float v);
   void RequestTextureScale(CTexture* texture, float pixels);
   void AddQuadEntry(int firstVertex, CTexture* texture, float depth);
+  // A projected point with four screen offsets (in units of size × the
+  // projection scale there): the sprites that keep the point's depth.
+  void DrawProjectedQuad(const TVector3& point, float size, const float offsets[4][2], CTexture* texture,
+                         TColor color);
   // Corners around a view centre: shared by stretched sprites and billboards.
   void DrawViewQuad(const TVector3& point, const TVector3& viewA, const TVector3& viewB, CTexture* texture,
                     const float u[2], const float v[2], TColor color, bool billboardV);

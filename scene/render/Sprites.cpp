@@ -85,7 +85,8 @@ static CProjected Project(const CRenderManager& rm, const TVector3& p) {
   return out;
 }
 
-void CRenderManager::DrawSprite(const TVector3& point, float size, CTexture* texture, TColor color) {
+void CRenderManager::DrawProjectedQuad(const TVector3& point, float size, const float offsets[4][2],
+                                       CTexture* texture, TColor color) {
   TVector3 v = WorldToView(point);
   if (!(v.x > fNear)) return;
   CProjected c = Project(*this, v);
@@ -95,50 +96,42 @@ void CRenderManager::DrawSprite(const TVector3& point, float size, CTexture* tex
   uint32_t diffuse = ApplyColorHook(color.GetPacked());
   int first = -1;
   for (int i = 0; i < 4; ++i) {
-    int k = AddSpriteVertex(c.sx + ((i & 1) ? s : -s), c.sy + (i < 2 ? -s : s), c.sz, c.rhw, diffuse, spec,
+    int k = AddSpriteVertex(c.sx + s * offsets[i][0], c.sy + s * offsets[i][1], c.sz, c.rhw, diffuse, spec,
                             (i & 1) ? 0.98f : 0.02f, i >= 2 ? 0.98f : 0.02f);
     if (i == 0) first = k;
   }
   AddQuadEntry(first, texture, v.x);
 }
 
-void CRenderManager::DrawAlignedSprite(const TVector3& point, float dx, float dy, float size, CTexture* texture,
-                                       TColor color) {
-  TVector3 v = WorldToView(point);
-  if (!(v.x > fNear)) return;
-  CProjected c = Project(*this, v);
-  float s = size * ProjectionScale(c.rhw);
-  uint32_t spec = FogSpecular(FogVisibility(v, point.z));
-  RequestTextureScale(texture, 2.0f * s);
-  uint32_t diffuse = ApplyColorHook(color.GetPacked());
-  int first = -1;
+void CRenderManager::DrawSprite(const TVector3& point, float size, CTexture* texture, TColor color) {
+  static const float kSquare[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+  DrawProjectedQuad(point, size, kSquare, texture, color);
+}
+
+namespace {
+// Corner i of a quad spanned by two screen axes: ±a ± b, the sign of a from
+// bit 0 and the sign of b from bit 1.
+void AxisCorners(float out[4][2], float ax, float ay, float bx, float by) {
   for (int i = 0; i < 4; ++i) {
     float s1 = (i & 1) ? -1.0f : 1.0f, s2 = (i & 2) ? -1.0f : 1.0f;
-    float x = c.sx + s * (s1 * -dy + s2 * dx);
-    float y = c.sy + s * (s1 * dx + s2 * dy);
-    int k = AddSpriteVertex(x, y, c.sz, c.rhw, diffuse, spec, (i & 1) ? 0.98f : 0.02f, i >= 2 ? 0.98f : 0.02f);
-    if (i == 0) first = k;
+    out[i][0] = s1 * ax + s2 * bx;
+    out[i][1] = s1 * ay + s2 * by;
   }
-  AddQuadEntry(first, texture, v.x);
+}
+}  // namespace
+
+void CRenderManager::DrawAlignedSprite(const TVector3& point, float dx, float dy, float size, CTexture* texture,
+                                       TColor color) {
+  float corners[4][2];
+  AxisCorners(corners, -dy, dx, dx, dy);
+  DrawProjectedQuad(point, size, corners, texture, color);
 }
 
 void CRenderManager::DrawOrientedSprite(const TVector3& point, float ax, float ay, float bx, float by,
                                         CTexture* texture, TColor color) {
-  TVector3 v = WorldToView(point);
-  if (!(v.x > fNear)) return;
-  CProjected c = Project(*this, v);
-  float s = ProjectionScale(c.rhw);
-  uint32_t spec = FogSpecular(FogVisibility(v, point.z));
-  RequestTextureScale(texture, 2.0f * s);
-  uint32_t diffuse = ApplyColorHook(color.GetPacked());
-  int first = -1;
-  for (int i = 0; i < 4; ++i) {
-    float s1 = (i & 1) ? -1.0f : 1.0f, s2 = (i & 2) ? -1.0f : 1.0f;
-    int k = AddSpriteVertex(c.sx + s * (s1 * ax + s2 * bx), c.sy + s * (s1 * ay + s2 * by), c.sz, c.rhw, diffuse,
-                            spec, (i & 1) ? 0.98f : 0.02f, i >= 2 ? 0.98f : 0.02f);
-    if (i == 0) first = k;
-  }
-  AddQuadEntry(first, texture, v.x);
+  float corners[4][2];
+  AxisCorners(corners, ax, ay, bx, by);
+  DrawProjectedQuad(point, 1.0f, corners, texture, color);
 }
 
 void CRenderManager::DrawViewQuad(const TVector3& point, const TVector3& A, const TVector3& B, CTexture* texture,

@@ -16,7 +16,8 @@ ImageReadResult ReadTarga(const uint8_t* data, size_t size, TargaImage& out) {
   uint16_t height = r.U16();
   uint8_t bits = r.U8();
   if (colourMapType != 0 || imageType != 2 || (bits != 24 && bits != 32)) return ImageReadResult::kWrongKind;
-  if (width > kMaxTextureDimension || height > kMaxTextureDimension) return ImageReadResult::kBadFile;
+  if (width == 0 || height == 0 || width > kMaxTextureDimension || height > kMaxTextureDimension)
+    return ImageReadResult::kBadFile;
   size_t start = 18 + size_t(idLength);
   size_t bytes = size_t(width) * height * (bits / 8);
   if (start > size || bytes > size - start) return ImageReadResult::kBadFile;

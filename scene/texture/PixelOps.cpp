@@ -1,6 +1,7 @@
 #include "scene/texture/PixelOps.h"
 
 #include <bit>
+#include <initializer_list>
 
 int MaskLowBit(uint32_t mask) { return mask ? std::countr_zero(mask) : -1; }
 int MaskHighBit(uint32_t mask) { return mask ? 31 - std::countl_zero(mask) : -1; }
@@ -128,8 +129,25 @@ void ResampleNearest(const uint8_t* source, uint8_t* destination, uint32_t sw, u
   }
 }
 
+namespace {
+// Four masks that are the four bytes of a 32-bit pixel, in any order: each
+// channel average is then the average of one byte.
+bool IsByteLayout32(const PixelMasks& m) {
+  uint32_t seen = 0;
+  for (uint32_t mask : {m.uRed, m.uGreen, m.uBlue, m.uAlpha}) {
+    if (mask != 0xff && mask != 0xff00 && mask != 0xff0000 && mask != 0xff000000) return false;
+    seen |= mask;
+  }
+  return seen == 0xffffffff;
+}
+}  // namespace
+
 void BuildMipLevel(const uint8_t* source, uint8_t* destination, uint32_t sw, uint32_t sh, uint32_t bpp,
                    const PixelMasks& m) {
+  if (bpp == 4 && IsByteLayout32(m)) {
+    BoxFilterMip32(source, destination, sw, sh);
+    return;
+  }
   uint32_t w = NextMipSize(sw), h = NextMipSize(sh);
   size_t pitch = size_t(sw) * bpp;
   for (uint32_t y = 0; y < h; ++y) {

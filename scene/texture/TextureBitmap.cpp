@@ -158,7 +158,7 @@ bool TextureBitmap::Create(const uint8_t* pixels, uint32_t bpp, uint32_t width, 
   uFlags = flags;
   (void)forceCopy;  // the bitmap always keeps its own copy; the caller keeps its pixels
 
-  AllocatePixels(true);
+  AllocatePixels(!(pixels && width && height));  // otherwise every level is written below
   if (pixels && width && height) {
     if (resample) {
       ResampleNearest(pixels, vPixels.data(), width, height, w, h, bpp);

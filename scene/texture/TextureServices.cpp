@@ -1,6 +1,7 @@
 #include "scene/texture/TextureServices.h"
 
 #include "core/DebugLog.h"
+#include "core/settings/Settings.h"
 
 TextureServices& GetTextureServices() {
   static TextureServices services;
@@ -8,13 +9,13 @@ TextureServices& GetTextureServices() {
 }
 
 float TextureDetailLevel() {
-  auto fn = GetTextureServices().pfnGetTextureDetail;
-  return fn ? fn() : 1.0f;
+  const CSettings* s = GetCurrentSettings();
+  return s ? s->display.fDetail[5] : 1.0f;
 }
 
 uint32_t TextureLoadOption() {
-  auto fn = GetTextureServices().pfnGetTextureOption;
-  return fn ? fn() : 0;
+  const CSettings* s = GetCurrentSettings();
+  return s ? s->display.uTextureOption : 0;
 }
 
 void TextureLoadProgress() {

@@ -1,20 +1,16 @@
 #pragma once
-// What textures need from the layers around them, as replaceable hooks: the
-// settings (texture detail and the heads-only option), the rasterizer that
-// holds device copies, the software cursor that keeps moving during long
-// loads, and the platform's message box. Each hook may be left empty;
-// textures then behave as on a machine without that service (full detail,
-// no rasterizer to tell, no cursor, the message logged instead of shown).
+// What textures need from the layers around them: the current settings
+// (texture detail and the heads-only option, read directly), and as
+// replaceable hooks the rasterizer that holds device copies, the software
+// cursor that keeps moving during long loads, and the platform's message
+// box. Each hook may be left empty; textures then behave as on a machine
+// without that service (no rasterizer to tell, no cursor, the message
+// logged instead of shown).
 #include <cstdint>
 
 class CTexture;
 
 struct TextureServices {
-  // Detail level 5 of the display block; anything but 1.0 drops the top level
-  // of textures with more than three levels when they are loaded.
-  float (*pfnGetTextureDetail)() = nullptr;
-  // The display block's texture option; 1 loads records without decoding.
-  uint32_t (*pfnGetTextureOption)() = nullptr;
   // Called once per record read, so the cursor can be redrawn.
   void (*pfnLoadProgress)() = nullptr;
   // Tells the current rasterizer to forget the texture's device copy
@@ -27,8 +23,11 @@ struct TextureServices {
 
 TextureServices& GetTextureServices();
 
-// Conveniences over the hooks with their defaults.
+// Detail level 5 of the current settings' display block (1.0 without
+// settings); anything else drops the top level of textures with more than
+// three levels when they are loaded.
 float TextureDetailLevel();
+// The display block's texture option; 1 loads records without decoding.
 uint32_t TextureLoadOption();
 void TextureLoadProgress();
 void TextureMessageBox(const char* text, const char* caption);

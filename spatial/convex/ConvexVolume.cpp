@@ -8,7 +8,7 @@ void CConvexVolume::Clear() {
   planes.clear();
   for (auto& p : projections) p.clear();
   packedPlanes.clear();
-  for (auto& p : packedEdges) p.clear();
+  packedEdges.clear();
 }
 
 void CConvexVolume::ClearProjections() {
@@ -27,16 +27,23 @@ void CConvexVolume::Pack() {
     g.nz[lane] = planes[k].normal.z;
     g.d[lane] = planes[k].offset;
   }
-  for (int i = 0; i < 3; ++i) {
-    const std::vector<HullEdge2D>& edges = projections[i];
-    packedEdges[i].assign((edges.size() + 3) / 4,
-                          PackedEdges{{0, 0, 0, 0}, {0, 0, 0, 0}, {-1, -1, -1, -1}});
-    for (size_t k = 0; k < edges.size(); ++k) {
-      PackedEdges& g = packedEdges[i][k / 4];
+  // Edge i of projection p reads u = axis p and v = axis (p + 1) mod 3; the
+  // third coefficient is 0, which adds exactly nothing to the value.
+  size_t total = projections[0].size() + projections[1].size() + projections[2].size();
+  packedEdges.assign((total + 3) / 4, PackedPlanes{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {-1, -1, -1, -1}});
+  size_t k = 0;
+  for (int p = 0; p < 3; ++p) {
+    for (const HullEdge2D& e : projections[p]) {
+      PackedPlanes& g = packedEdges[k / 4];
       int lane = int(k % 4);
-      g.a[lane] = edges[k].a;
-      g.b[lane] = edges[k].b;
-      g.c[lane] = edges[k].c;
+      float coeff[3] = {0, 0, 0};
+      coeff[p] = e.a;
+      coeff[p == 2 ? 0 : p + 1] = e.b;
+      g.nx[lane] = coeff[0];
+      g.ny[lane] = coeff[1];
+      g.nz[lane] = coeff[2];
+      g.d[lane] = e.c;
+      ++k;
     }
   }
 }

@@ -37,8 +37,8 @@ struct HullEdge2D {
 static_assert(sizeof(HullEdge2D) == 20 && std::is_trivially_copyable_v<HullEdge2D>);
 static_assert(std::is_trivially_copyable_v<VolumePlane>);
 
-// Four planes or four edges side by side, so the box test runs four lanes
-// at a time. Unused lanes hold a never-rejecting, always-inside entry.
+// Four planes side by side, so the box test runs four lanes at a time.
+// Unused lanes hold a never-rejecting, always-inside entry.
 typedef float VolumeLanes __attribute__((vector_size(16)));
 typedef int32_t VolumeMask __attribute__((vector_size(16)));
 
@@ -69,9 +69,6 @@ inline bool AnyLane(VolumeLanes mask) {
 
 struct alignas(16) PackedPlanes {
   VolumeLanes nx, ny, nz, d;
-};
-struct alignas(16) PackedEdges {
-  VolumeLanes a, b, c;
 };
 
 class CConvexVolume {
@@ -117,7 +114,9 @@ class CConvexVolume {
   void BuildFullFrustum(const CameraView& view);
 
   std::vector<PackedPlanes> packedPlanes;
-  std::vector<PackedEdges> packedEdges[3];
+  // The 2D edges of all three projections as planes with one zero
+  // coefficient: a·u + b·v + c over the box's corners is the same value.
+  std::vector<PackedPlanes> packedEdges;
 };
 
 // The planar hull of n (x, y) pairs (points[2i], points[2i + 1]) as indices,
@@ -161,6 +160,7 @@ inline int CConvexVolume::ClassifyBox(const TAabb& box) const {
   const TAabb& v = bounds;
   const bool overlaps = (v.min.x < box.max.x) & (v.max.x >= box.min.x) & (v.min.y < box.max.y) &
                         (v.max.y >= box.min.y) & (v.min.z < box.max.z) & (v.max.z >= box.min.z);
+  if (!overlaps) return -1;
   const bool contains = (box.min.x <= v.min.x) & (box.min.y <= v.min.y) & (box.min.z <= v.min.z) &
                         (box.max.x >= v.max.x) & (box.max.y >= v.max.y) & (box.max.z >= v.max.z);
   // The planes are cheap next to a mispredicted exit, so they are tested
@@ -182,21 +182,19 @@ inline int CConvexVolume::ClassifyBox(const TAabb& box) const {
     outsideLanes = (VolumeLanes)((VolumeMask)outsideLanes | (nearValue > zero));
     notInsideLanes = (VolumeLanes)((VolumeMask)notInsideLanes | (farValue >= zero));
   }
-  const bool outside = (!overlaps) | ((!contains) & AnyLane(outsideLanes));
+  const bool outside = (!contains) & AnyLane(outsideLanes);
   const bool inside = !AnyLane(notInsideLanes);
-  if (outside | contains | inside) return outside ? -1 : (contains ? 0 : 1);
+  // Arithmetic rather than a chain of selects, which would branch on
+  // verdicts that are as good as random along an octree walk.
+  if (outside | contains | inside) return int(inside & !outside & !contains) - int(outside);
 
-  const float lo[3] = {box.min.x, box.min.y, box.min.z};
-  const float hi[3] = {box.max.x, box.max.y, box.max.z};
   VolumeLanes rejected = zero;
-  for (int i = 0; i < 3; ++i) {
-    const int j = i == 2 ? 0 : i + 1;
-    const VolumeLanes u0 = {lo[i], lo[i], lo[i], lo[i]}, u1 = {hi[i], hi[i], hi[i], hi[i]};
-    const VolumeLanes v0 = {lo[j], lo[j], lo[j], lo[j]}, v1 = {hi[j], hi[j], hi[j], hi[j]};
-    for (const PackedEdges& e : packedEdges[i]) {
-      const VolumeLanes value = LanesMin(e.a * u0, e.a * u1) + LanesMin(e.b * v0, e.b * v1) + e.c;
-      rejected = (VolumeLanes)((VolumeMask)rejected | (value > zero));
-    }
+  for (const PackedPlanes& e : packedEdges) {
+    const VolumeLanes ax = e.nx * x0, bx = e.nx * x1;
+    const VolumeLanes ay = e.ny * y0, by = e.ny * y1;
+    const VolumeLanes az = e.nz * z0, bz = e.nz * z1;
+    const VolumeLanes value = LanesMin(ax, bx) + LanesMin(ay, by) + LanesMin(az, bz) + e.d;
+    rejected = (VolumeLanes)((VolumeMask)rejected | (value > zero));
   }
   return AnyLane(rejected) ? -1 : 0;
 }

@@ -168,7 +168,13 @@ void COctree::DestroyNodes() {
   uPoolSize = 0;
 }
 
-void COctree::PrepareInsert(CBoundedObject* object) {
+bool COctree::PrepareInsert(CBoundedObject* object) {
+  if (!pRoot) return false;
+  // A NaN or infinite box would spread over every octant; refuse it.
+  if (!BoxIsFinite(object->box)) {
+    DebugPrintf("COctree: refusing an object with a non-finite box\n");
+    return false;
+  }
   object->uObjectFlags |= ObjectFlags::InOctree;
   if (object->uObjectFlags & ObjectFlags::SingleNode) {
     delete object->pNodeList;
@@ -176,15 +182,11 @@ void COctree::PrepareInsert(CBoundedObject* object) {
   } else if (!object->pNodeList) {
     object->pNodeList = new std::vector<COctreeMembership>;
   }
+  return true;
 }
 
 bool COctree::Insert(CBoundedObject* object, int straddleLevel) {
-  if (!pRoot) return false;
-  if (!BoxIsFinite(object->box)) {
-    DebugPrintf("COctree: refusing an object with a non-finite box\n");
-    return false;
-  }
-  PrepareInsert(object);
+  if (!PrepareInsert(object)) return false;
   TVector3 s = object->box.max - object->box.min;
   TVector3 c = (pRoot->box.max - pRoot->box.min) * 0.5f;
   int k = 0;
@@ -228,12 +230,7 @@ void COctree::Place(COctreeNode* node, CBoundedObject* object, int targetDepth, 
 }
 
 bool COctree::InsertLimited(CBoundedObject* object, int maxLevels) {
-  if (!pRoot) return false;
-  if (!BoxIsFinite(object->box)) {
-    DebugPrintf("COctree: refusing an object with a non-finite box\n");
-    return false;
-  }
-  PrepareInsert(object);
+  if (!PrepareInsert(object)) return false;
   TVector3 s = object->box.max - object->box.min;
   TVector3 c = (pRoot->box.max - pRoot->box.min) * 0.5f;
   int k = 0;
@@ -284,12 +281,7 @@ void COctree::PlaceLimited(COctreeNode* node, CBoundedObject* object, int levels
 }
 
 bool COctree::InsertAtDepth(CBoundedObject* object, int depth, bool subdivide) {
-  if (!pRoot) return false;
-  if (!BoxIsFinite(object->box)) {
-    DebugPrintf("COctree: refusing an object with a non-finite box\n");
-    return false;
-  }
-  PrepareInsert(object);
+  if (!PrepareInsert(object)) return false;
   if (subdivide)
     PlaceLimited(pRoot, object, depth);
   else

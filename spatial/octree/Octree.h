@@ -141,7 +141,7 @@ private:
   friend class COctreeTestAccess;
 
   uint32_t NextStamp();
-  void PrepareInsert(CBoundedObject* object);
+  bool PrepareInsert(CBoundedObject* object);
   void Place(COctreeNode* node, CBoundedObject* object, int targetDepth, int straddle);
   void PlaceLimited(COctreeNode* node, CBoundedObject* object, int levelsLeft);
   void PruneUpward(COctreeNode* node);

@@ -14,50 +14,44 @@ std::vector<CBoundedObject*>& COctree::Output(std::vector<CBoundedObject*>* out)
   return vResults;
 }
 
-std::vector<CBoundedObject*>& COctree::QueryBox(const TAabb& query, std::vector<CBoundedObject*>* out,
-                                                uint32_t include, uint32_t exclude) {
-  std::vector<CBoundedObject*>& result = Output(out);
-  if (!pRoot) return result;
-  const uint32_t stamp = NextStamp();
-  vNodeScratch.clear();
-  vNodeScratch.push_back(pRoot);
-  while (!vNodeScratch.empty()) {
-    COctreeNode* n = vNodeScratch.back();
-    vNodeScratch.pop_back();
+namespace {
+// The box walk shared by the box query and the count: each unstamped object
+// passing the masks is offered to take() once.
+template <typename Take>
+void WalkBox(COctreeNode* root, std::vector<COctreeNode*>& stack, uint32_t stamp, const TAabb& query,
+             uint32_t include, uint32_t exclude, Take&& take) {
+  stack.clear();
+  stack.push_back(root);
+  while (!stack.empty()) {
+    COctreeNode* n = stack.back();
+    stack.pop_back();
     n->uVisitStamp = stamp;
     for (COctreeLink* l = n->objects.Head(); l; l = l->pNext) {
       CBoundedObject* o = l->pObject;
       if (!PassesFlagMasks(o->uObjectFlags, include, exclude) || o->uQueryStamp == stamp) continue;
       o->uQueryStamp = stamp;
-      if (BoxesMeet(o->box, query)) result.push_back(o);
+      if (BoxesMeet(o->box, query)) take(o);
     }
     uint32_t mask = n->OctantMask(query);
     for (int oct = 7; oct >= 0; --oct)
-      if ((mask & (1u << oct)) && n->pChildren[oct]) vNodeScratch.push_back(n->pChildren[oct]);
+      if ((mask & (1u << oct)) && n->pChildren[oct]) stack.push_back(n->pChildren[oct]);
   }
+}
+}  // namespace
+
+std::vector<CBoundedObject*>& COctree::QueryBox(const TAabb& query, std::vector<CBoundedObject*>* out,
+                                                uint32_t include, uint32_t exclude) {
+  std::vector<CBoundedObject*>& result = Output(out);
+  if (!pRoot) return result;
+  WalkBox(pRoot, vNodeScratch, NextStamp(), query, include, exclude,
+          [&result](CBoundedObject* o) { result.push_back(o); });
   return result;
 }
 
 int COctree::CountInBox(const TAabb& query, uint32_t include) {
   if (!pRoot) return 0;
-  const uint32_t stamp = NextStamp();
   int count = 0;
-  vNodeScratch.clear();
-  vNodeScratch.push_back(pRoot);
-  while (!vNodeScratch.empty()) {
-    COctreeNode* n = vNodeScratch.back();
-    vNodeScratch.pop_back();
-    n->uVisitStamp = stamp;
-    for (COctreeLink* l = n->objects.Head(); l; l = l->pNext) {
-      CBoundedObject* o = l->pObject;
-      if ((o->uObjectFlags & include) != include || o->uQueryStamp == stamp) continue;
-      o->uQueryStamp = stamp;
-      if (BoxesMeet(o->box, query)) ++count;
-    }
-    uint32_t mask = n->OctantMask(query);
-    for (int oct = 7; oct >= 0; --oct)
-      if ((mask & (1u << oct)) && n->pChildren[oct]) vNodeScratch.push_back(n->pChildren[oct]);
-  }
+  WalkBox(pRoot, vNodeScratch, NextStamp(), query, include, 0, [&count](CBoundedObject*) { ++count; });
   return count;
 }
 

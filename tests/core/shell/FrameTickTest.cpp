@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "core/app/FrameTick.h"
 #include "core/world/GameActionLayer.h"
 #include "core/world/GameWorld.h"
+#include "core/debug/DebugFlags.h"
 #include "platform/PlatformClock.h"
+#include "platform/input/KeyState.h"
+#include "platform/input/VirtualKeys.h"
 
 namespace {
 
@@ -155,4 +160,35 @@ TEST(FrameTickWait, TimeUntilNextStep) {
   clock.Set(1040);
   EXPECT_EQ(MsUntilNextStep(1000), 0u);
   plat::SetClock(nullptr);
+}
+
+TEST_F(FrameTickTest, GameDebugPauseHoldsTheClock) {
+  plat::ResetKeyStates();
+  auto tapPause = [] {
+    plat::NoteKeyTransition(plat::VKey::Pause, true);
+    plat::NoteKeyTransition(plat::VKey::Pause, false);
+  };
+  // Without game debugging Pause is only a key.
+  tapPause();
+  clock.Advance(34);
+  uint32_t before = last;
+  EXPECT_EQ(FrameTick(shell, last), 1);
+  EXPECT_EQ(last, before + 33);
+
+  g_bGameDebugging = 1;
+  tapPause();
+  clock.Advance(33);
+  before = last;
+  // The paused time (moved on by the other thread before its key press)
+  // is added to the tick mark, so no steps are caught up after it.
+  std::thread resume([this, tapPause] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    clock.Advance(500);
+    tapPause();
+  });
+  EXPECT_EQ(FrameTick(shell, last), 1);
+  resume.join();
+  EXPECT_EQ(last, before + 33 + 500);
+  g_bGameDebugging = 0;
+  plat::ResetKeyStates();
 }

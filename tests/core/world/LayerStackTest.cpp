@@ -5,7 +5,10 @@
 
 #include "WorldTestObjects.h"
 #include "core/world/ControlInterface.h"
+#include "core/math/CameraView.h"
 #include "objects/camera/GenericCam.h"
+#include "scene/render/RasterizerInterface.h"
+#include "scene/render/RenderManager.h"
 
 namespace {
 
@@ -175,4 +178,91 @@ TEST_F(LayerStackTest, CamerasCycleOverActiveOnes) {
   EXPECT_EQ(world.GetCurrentCameraIndex(), 1);
   world.SetCurrentCamera(cams[3]);
   EXPECT_EQ(world.GetCurrentCamera(), cams[3]);
+}
+
+namespace {
+
+// Counts what the frame asks of the device at its end.
+class CFrameRasterizer : public CRasterizerInterface {
+public:
+  SurfaceDesc* GetSurfaceDesc() override { return &desc; }
+  SurfaceDesc* LockBackBuffer() override {
+    desc.pPixels = pixels;
+    return &desc;
+  }
+  void UnlockBackBuffer() override {
+    desc.pPixels = nullptr;
+    ++iUnlocks;
+  }
+  SurfaceDesc* LockPrimarySurface() override { return nullptr; }
+  void SetCamera(CameraView&, const float*) override {}
+  void DrawTriangles(const TLVertex*, int, const uint16_t*, int, CTexture*, CTexture*, float) override {}
+  bool EndFrame() override {
+    ++iPresents;
+    return true;
+  }
+  SurfaceDesc desc;
+  uint8_t pixels[16] = {};
+  int iUnlocks = 0, iPresents = 0;
+};
+
+// Draws 2D pixels: locks the back buffer once per frame through the slot.
+class CPixelLayer : public CGameActionLayer {
+public:
+  void Render(CRenderManager* rm, void** slot) override {
+    if (!*slot) *slot = rm->GetRasterizer()->LockBackBuffer();
+    pSeen = *slot;
+  }
+  void* pSeen = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LayerStackTest, FrameEndUnlocksAndPresents) {
+  CFrameRasterizer raster;
+  CRenderManager rm;
+  rm.Attach(&raster, CameraView{}, nullptr, nullptr, 31);
+  world.Render(&rm, 0.033f);  // nothing locked: presented only
+  EXPECT_EQ(raster.iUnlocks, 0);
+  EXPECT_EQ(raster.iPresents, 1);
+  auto* a = new CPixelLayer;
+  auto* b = new CPixelLayer;
+  world.PushLayer(a);
+  world.PushLayer(b);
+  world.Render(&rm, 0.033f);
+  EXPECT_EQ(b->pSeen, &raster.desc);  // the second layer found the buffer locked
+  EXPECT_EQ(raster.iUnlocks, 1);
+  EXPECT_EQ(raster.iPresents, 2);
+  EXPECT_EQ(raster.desc.pPixels, nullptr);
+}
+
+TEST_F(LayerStackTest, RemoveAllLayersSparesTheMessageLayer) {
+  CTraceLayer* screen = Push("screen");
+  CTraceLayer* messages = Push("messages");
+  world.SetMessageLayer(messages);
+  EXPECT_EQ(world.RemoveAllLayers(), 2);
+  EXPECT_TRUE(screen->IsDead());
+  EXPECT_FALSE(messages->IsDead());
+  world.Tick(0.033f);
+  ASSERT_EQ(world.GetLayers().size(), 1u);
+  // Once it ends itself and is erased, the world forgets it.
+  messages->MarkForDeletion();
+  world.Tick(0.033f);
+  EXPECT_FALSE(world.HasLayers());
+  EXPECT_EQ(world.GetMessageLayer(), nullptr);
+}
+
+TEST_F(LayerStackTest, LayerPushedDuringTheWalkWaitsForTheNextStep) {
+  world.SetInputManager(nullptr);
+  CTraceLayer* a = Push("a");
+  a->onUpdate = [this](CTraceLayer& self) {
+    world.PushLayer(new CTraceLayer("pushed"));
+    self.onUpdate = nullptr;
+  };
+  gTrace.clear();
+  world.Tick(0.033f);
+  EXPECT_EQ(gTrace, std::vector<std::string>{"a:update"});
+  gTrace.clear();
+  world.Tick(0.033f);
+  EXPECT_EQ(gTrace, (std::vector<std::string>{"pushed:update", "a:update"}));
 }

@@ -69,6 +69,33 @@ TEST(KeyTrack, RotationTakesTheShortestArc) {
   EXPECT_NEAR(out.rot.rows[0].y, std::sin(kPi / 4), 1e-5f);
 }
 
+TEST(KeyTrack, RotationBetweenKeysIsTheQuaternionSlerp) {
+  // The track's own slerp must give the same turn as the quaternion type's,
+  // for keys far apart, nearly equal, and on opposite hemispheres.
+  const float angles[] = {0.0005f, 0.05f, 0.6f, 2.0f, 3.1f, -2.5f};
+  const float fractions[] = {0.1f, 0.37f, 0.5f, 0.93f};
+  TVector3 axis(0.3f, -0.5f, 0.8f);
+  axis.Normalize();
+  for (float angle : angles) {
+    TQuaternion a, b;
+    a.FromAxisAngle(TVector3(1, 0, 0), 0.4f);
+    b.FromAxisAngle(axis, angle);
+    KeyTrack t;
+    t.vRotationKeys = {{0.0f, 0.0f, a}, {1.0f, 0.0f, b}};
+    t.RecomputeSpans();
+    for (float f : fractions) {
+      TQuaternion q;
+      q.Slerp(a, b, f);
+      TMatrix expected;
+      q.ToMatrix(expected);
+      TTransform out;
+      t.Evaluate(f, out);
+      SCOPED_TRACE(testing::Message() << "angle " << angle << " f " << f);
+      ExpectRowsNear(out.rot, expected);
+    }
+  }
+}
+
 TEST(KeyTrack, MatrixChannelAppliesBeforeTheRotationAtAndBetweenKeys) {
   // A stretch along the local X axis, then a quarter turn about Z: the local
   // X axis ends up along world Y, stretched.

@@ -81,6 +81,7 @@ TEST(TargaInput, DamagedAndUnsupportedFilesAreRefused) {
       {"header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 17)},
       {"identification past end", Targa(0, 2, 32, 2, 2, {}, 200)},
       {"too large", Targa(0, 2, 32, 60000, 60000, px)},
+      {"zero height", Targa(0, 2, 32, 2, 0, px)},
   };
   for (const Case& c : cases) {
     CTexture t;

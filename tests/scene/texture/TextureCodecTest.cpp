@@ -69,6 +69,26 @@ TEST(AlphaRuns, DamagedBlocksAreRefused) {
   }
 }
 
+TEST(JpegPayload, SplitAndMergeAreInverse) {
+  auto src = MakeArgb(Gradient(4, 4, -1), 4, 4, 0x10);
+  const TextureBitmap& a = *src->GetBitmap();
+  std::vector<uint8_t> rgb, alpha;
+  a.SplitRgbAlpha(rgb, &alpha);
+  ASSERT_EQ(rgb.size(), 21u * 3);
+  ASSERT_EQ(alpha.size(), 21u);
+  EXPECT_EQ(rgb[3 * 5], uint8_t(Pixel(a, 0, 1, 1) >> 16));
+  TextureBitmap b = a;
+  std::fill(b.vPixels.begin(), b.vPixels.end(), 0);
+  b.MergeRgbAlpha(rgb.data(), alpha.data(), alpha.size(), 0);
+  EXPECT_TRUE(std::equal(a.vPixels.begin(), a.vPixels.end(), b.vPixels.begin()));
+  // Other pixel sizes produce nothing.
+  CTexture rgb24;
+  std::vector<uint8_t> px(16 * 3, 1);
+  ASSERT_TRUE(rgb24.CreateFromPixels(px.data(), 3, 4, 4, 0xff0000, 0xff00, 0xff, 0, 0, "c", false));
+  rgb24.GetBitmap()->SplitRgbAlpha(rgb, &alpha);
+  EXPECT_TRUE(rgb.empty());
+}
+
 TEST(JpegPayload, RoundTripWithinTolerance) {
   for (int alpha : {255, -1}) {
     auto src = MakeArgb(Gradient(64, 32, alpha), 64, 32, 0x12 | 0x10);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/ByteStream.h"
+#include "core/settings/Settings.h"
 #include "scene/texture/JpegCodec.h"
 #include "device/DDTexture.h"
 #include "scene/texture/BitmapDatabase.h"
@@ -464,4 +465,30 @@ TEST(TextureDevice, DeviceCopyGoesWithTheLastReference) {
   EXPECT_EQ(gDeviceCopies, 0);
   EXPECT_EQ(gRasterizerReleases, 3);
   GetTextureServices().pfnReleaseDeviceTexture = nullptr;
+}
+
+TEST(TextureRecord, LoadFollowsTheDetailAndTextureOptionSettings) {
+  CTempDir dir;
+  {
+    auto src = MakeArgb(Gradient(16, 16), 16, 16, 0x13);
+    ASSERT_TRUE(src->SaveRecordFile(dir.File("d.tex"), 0));
+  }
+  CSettings settings;
+  SetCurrentSettings(&settings);
+  FileSource from(dir.File("d.tex"), -1);
+  struct Case {
+    float detail;
+    uint32_t option;
+    uint32_t width;
+    bool pixels;
+  };
+  for (Case c : {Case{1.0f, 0, 16, true}, Case{0.5f, 0, 8, true}, Case{1.0f, 1, 16, false}}) {
+    settings.display.fDetail[5] = c.detail;
+    settings.display.uTextureOption = c.option;
+    CTexture t;
+    ASSERT_TRUE(t.Load(&from, true));
+    EXPECT_EQ(t.GetBitmap()->uWidth, c.width);
+    EXPECT_EQ(t.GetBitmap()->HasPixels(), c.pixels);
+  }
+  SetCurrentSettings(nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "core/math/CameraView.h"
 #include "spatial/convex/ConvexVolume.h"
+#include "platform/PlatformRandom.h"
 #include "spatial/polyhedron/TwoBoxHull.h"
 
 namespace {
@@ -99,4 +100,53 @@ TEST(ConvexVolume, FromTwoBoxHull) {
       {Box(5, 0, 0, 6, 1, 1), -1},
   };
   for (const Case& c : cases) EXPECT_EQ(v->ClassifyBox(c.box), c.expected);
+}
+
+namespace {
+
+// The box test step by step with the selector flags, as a reference for the
+// branch-free four-lane form.
+int ReferenceClassifyBox(const CConvexVolume& v, const TAabb& box) {
+  if (!box.Overlaps(v.bounds)) return -1;
+  if (box.Contains(v.bounds)) return 0;
+  bool inside = true;
+  for (const VolumePlane& p : v.planes) {
+    TVector3 c;
+    if (p.normal.Dot(box.GetCorner(c, p.negFlags)) + p.offset > 0) return -1;
+    if (p.normal.Dot(box.GetCorner(c, p.posFlags)) + p.offset >= 0) inside = false;
+  }
+  if (inside) return 1;
+  const float lo[3] = {box.min.x, box.min.y, box.min.z}, hi[3] = {box.max.x, box.max.y, box.max.z};
+  for (int i = 0; i < 3; ++i) {
+    int j = (i + 1) % 3;
+    const float cu[4] = {lo[i], hi[i], lo[i], hi[i]}, cv[4] = {lo[j], lo[j], hi[j], hi[j]};
+    for (const HullEdge2D& e : v.projections[i])
+      if (e.a * cu[e.negFlags] + e.b * cv[e.negFlags] + e.c > 0) return -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TEST(ConvexVolume, ClassifyBoxMatchesCornerRule) {
+  // Grid-aligned volumes and boxes make exact ties on planes and edges common.
+  auto hull = BuildTwoBoxHull(Box(0, 0, 0, 4, 4, 4), Box(8, 2, 1, 10, 3, 3));
+  auto poly = CConvexVolume::FromPolyhedron(*hull);
+  CameraView cam = TestLens();
+  cam.view.LookAt({3, 1, 2}, false);
+  auto lens = CConvexVolume::FromLens(cam, true);
+  plat::SRand(21);
+  auto grid = [] { return float(plat::Rand() % 28) * 0.5f - 2; };
+  int counts[3] = {};
+  for (const CConvexVolume* v : {poly.get(), lens.get()})
+    for (int n = 0; n < 20000; ++n) {
+      TVector3 a(grid(), grid(), grid()), b(grid(), grid(), grid());
+      TAabb box;
+      box.SetFromPoints(a, b);
+      int expected = ReferenceClassifyBox(*v, box);
+      ++counts[expected + 1];
+      ASSERT_EQ(v->ClassifyBox(box), expected) << box.min.x << " " << box.min.y << " " << box.min.z << " / "
+                                               << box.max.x << " " << box.max.y << " " << box.max.z;
+    }
+  for (int c : counts) EXPECT_GT(c, 100);  // every verdict was exercised
 }
