@@ -21,10 +21,11 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-20}
 for f in build-fuzz/fuzz_*; do
   [ -x "$f" ] || continue
   name=$(basename "$f" | sed 's/^fuzz_//')
-  work=build-fuzz/corpus-$name
+  # Absolute paths: a target may change its working directory.
+  work=$PWD/build-fuzz/corpus-$name
   mkdir -p "$work"
   echo "fuzzing $name for ${FUZZ_SECONDS}s"
   "$f" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-    "$work" "fuzz/corpus/$name" >build-fuzz/$name.log 2>&1 || { tail -50 build-fuzz/$name.log; exit 1; }
+    "$work" "$PWD/fuzz/corpus/$name" >build-fuzz/$name.log 2>&1 || { tail -50 build-fuzz/$name.log; exit 1; }
 done
 echo "all tests passed"

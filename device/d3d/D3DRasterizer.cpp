@@ -310,12 +310,15 @@ void CD3DRasterizer::SetAlphaTest(bool on, uint8_t reference) {
     SetState(RS_ALPHATESTENABLE, 1);
     SetState(RS_ALPHAFUNC, CMP_GREATEREQUAL);
     SetState(RS_ALPHAREF, reference);
+    uAlphaRef = reference;
   } else {
     SetState(RS_ALPHATESTENABLE, 0);
   }
 }
 void CD3DRasterizer::SetAlphaBlend(bool on) {
-  if (hasHolder()) SetState(RS_ALPHABLENDENABLE, on ? 1 : 0);
+  if (!hasHolder()) return;
+  SetState(RS_ALPHABLENDENABLE, on ? 1 : 0);
+  bAlphaBlend = on;  // the next bind compares with what the caller set
 }
 
 bool CD3DRasterizer::BeginFrame() {
@@ -393,7 +396,10 @@ void CD3DRasterizer::SetCamera(CameraView& camera, const float* viewport) {
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) t.m[r * 4 + c] = (c == 3 || r == 3) ? (r == c ? 1.0f : 0.0f) : mView.m[c * 4 + r];
   holder.pDevice->SetTransform(TS_TEXTURE1, t);
-  if (pCurrentShader) pCurrentShader->ApplyRenderStates();
+  if (pCurrentShader) {
+    pCurrentShader->ApplyRenderStates();
+    iStage0Mode = 0;  // the shader set stage 0 its own way
+  }
 }
 
 bool CD3DRasterizer::SetRenderTarget(CTexture* texture, int customIndex, int cubeFace, bool withDepth) {

@@ -495,13 +495,14 @@ Result CGfxDevice::SetPixelShader(uint32_t handle) {
   return kOk;
 }
 
-Result CGfxDevice::CreateVertexShader(const uint32_t*, const uint32_t*, uint32_t* handle, uint32_t use) {
+Result CGfxDevice::CreateVertexShader(const uint32_t* declaration, const uint32_t*, uint32_t* handle, uint32_t use) {
   Record(Call::CreateVertexShader, use);
   *handle = 0;
   if (pSystem->script.caps.uVertexShaderVersion <= 0x100 && (use & usage::kSoftwareProcessing) == 0)
     return kErrInvalidCall;
   *handle = uNextProgram++;
   vPrograms.push_back(*handle);
+  OnProgramCreated(*handle, declaration);
   return kOk;
 }
 

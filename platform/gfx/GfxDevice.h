@@ -320,6 +320,7 @@ public:
   virtual void OnSurfaceUnlock(CGfxSurface& s, bool wrote) { (void)s, (void)wrote; }
   virtual void OnSurfaceDestroyed(CGfxSurface& s) { (void)s; }
   virtual void OnTextureDestroyed(CGfxTexture& t) { (void)t; }
+  virtual void OnProgramCreated(uint32_t handle, const uint32_t* declaration) { (void)handle, (void)declaration; }
 
 protected:
   virtual void BackendClear(uint32_t flags, uint32_t argb, float z) { (void)flags, (void)argb, (void)z; }

@@ -125,6 +125,11 @@ public:
   void OnSurfaceUnlock(CGfxSurface& s, bool wrote) override { (void)s, (void)wrote; }
   void OnSurfaceDestroyed(CGfxSurface& s) override;
   void OnTextureDestroyed(CGfxTexture& t) override;
+  // Declarations list stream 0 then register types; a colour in the third
+  // register is the pre-lit layout, else the lightmapped one.
+  void OnProgramCreated(uint32_t handle, const uint32_t* declaration) override {
+    programFormats[handle] = declaration && declaration[3] == 4 ? fvf::kPosNormColorUv : fvf::kPosNormUv2;
+  }
 
 protected:
   void BackendClear(uint32_t flags, uint32_t argb, float z) override;
@@ -253,8 +258,18 @@ GLuint CGlDevice::Framebuffer(CGfxSurface& s) {
 void CGlDevice::UploadSurface(CGfxSurface& s) {
   uint32_t n = s.Width() * s.Height();
   vScratch.resize(size_t(n) * 4);
+  GLuint tex;
+  if (s.Kind() == SurfaceKind::TextureLevel) {
+    if (!s.pParent) return;
+    if (!s.pParent->uBackendId) {
+      PrepareTexture(*s.pParent);  // makes the texture and uploads its levels
+      return;
+    }
+    tex = s.pParent->uBackendId;
+  } else {
+    tex = ColorTexture(s);
+  }
   ToBgra(s.Data(), s.GetFormat(), n, vScratch.data());
-  GLuint tex = ColorTexture(s);
   GLenum target = GL_TEXTURE_2D;
   if (s.pParent && s.pParent->IsCube()) {
     glBindTexture(GL_TEXTURE_CUBE_MAP, tex);

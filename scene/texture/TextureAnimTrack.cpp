@@ -28,8 +28,25 @@ bool CTextureAnimTrack::Read(CByteReader& reader) {
     reader.Skip(reader.Remaining() + 1);
     return false;
   }
-  vBytes.assign(reader.Current(), reader.Current() + size);
+  std::vector<uint8_t> bytes(reader.Current(), reader.Current() + size);
   reader.Skip(size);
+  if (!SetBytes(std::move(bytes))) {
+    reader.Skip(reader.Remaining() + 1);
+    return false;
+  }
+  return true;
+}
+
+bool CTextureAnimTrack::SetBytes(std::vector<uint8_t> bytes) {
+  KeyTrack decoded;
+  CByteReader r(bytes.data(), bytes.size());
+  if (!decoded.Read(r) || r.Tell() != bytes.size()) {
+    vBytes.clear();
+    track = KeyTrack();
+    return false;
+  }
+  vBytes = std::move(bytes);
+  track = std::move(decoded);
   return true;
 }
 

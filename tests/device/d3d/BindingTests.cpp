@@ -353,3 +353,21 @@ TEST_F(NullRasterizerTest, RenderTargetSwitching) {
   EXPECT_FALSE(rasterizer->SetRenderTarget(plain.get(), -1, 0, false));
   EXPECT_EQ(Dev().CurrentRenderTarget(), back);
 }
+
+TEST_F(NullRasterizerTest, CallerStateChangesAreSeenByTheNextBind) {
+  ASSERT_TRUE(Start());
+  auto t = MakeTexture(16);
+  ASSERT_TRUE(rasterizer->BeginFrame());
+  DrawQuad(*rasterizer, t.get());
+  EXPECT_EQ(Dev().GetRenderState(RS_ALPHABLENDENABLE), 0u);
+  // A caller turns blending on between two draws of the same opaque texture.
+  rasterizer->SetAlphaBlend(true);
+  DrawQuad(*rasterizer, t.get());
+  EXPECT_EQ(Dev().GetRenderState(RS_ALPHABLENDENABLE), 0u);
+  rasterizer->SetZWrite(false);
+  DrawQuad(*rasterizer, t.get());
+  EXPECT_EQ(Dev().GetRenderState(RS_ZWRITEENABLE), 1u);
+  rasterizer->SetAlphaTest(true, 0x90);
+  DrawQuad(*rasterizer, t.get());
+  EXPECT_EQ(Dev().GetRenderState(RS_ALPHAREF), 0u);
+}

@@ -60,7 +60,8 @@ TEST(TextureRecord, AnimationTrackBytesRoundTrip) {
   track.U32(0);
   ASSERT_EQ(track.Size(), 156u);
   auto t = std::make_unique<CTextureAnimTrack>();
-  t->SetBytes(track.Buffer());
+  ASSERT_TRUE(t->SetBytes(track.Buffer()));
+  EXPECT_STREQ(t->GetTrack().GetName(), "uvnode");
   a->SetAnimTrack(std::move(t));
   std::vector<uint8_t> rec = Record(*a, 0);
   CTexture b;

@@ -1,0 +1,33 @@
+#include "device/d3d/DisplayModeSwitch.h"
+
+#include "device/d3d/D3DRasterizer.h"
+
+namespace {
+CD3DRasterizer* gRasterizer = nullptr;
+}
+
+CD3DRasterizer* GetD3DRasterizer() { return gRasterizer; }
+
+bool SwitchDisplayMode(const DisplaySettings& settings, bool frontEnd, bool safeMode) {
+  if (!gRasterizer) gRasterizer = new CD3DRasterizer;
+  DisplaySettings mode = settings;
+  if (frontEnd) {
+    mode.uWidth = 640;
+    mode.uHeight = 480;
+    mode.uBitsPerPixel = 16;
+  }
+  if (!gRasterizer->Init(gfx::GetMainWindowHandle(), mode, safeMode, false)) return false;
+  if (!frontEnd) gRasterizer->InitCache(true);
+  return true;
+}
+
+int GetInterfacePixelFormat() {
+  SurfaceDesc* d = gRasterizer ? gRasterizer->GetSurfaceDesc() : nullptr;
+  if (!d) return 16;
+  return d->uGreenMask == 0x3E0 ? 15 : int(8 * d->uBytesPerPixel);
+}
+
+void DestroyD3DRasterizer() {
+  delete gRasterizer;
+  gRasterizer = nullptr;
+}
