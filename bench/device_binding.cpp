@@ -4,6 +4,7 @@
 // there is no GPU) when a display can be had, else on the null device.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,9 @@ namespace {
 
 std::unique_ptr<CD3DRasterizer> MakeRasterizer(uint32_t width, uint32_t height, bool& gl) {
   SetD3DSystem(nullptr);
-  gl = CGlDisplay::Get().Open(int(width), int(height));
+  // SARVOK_BENCH_NULL=1 measures the layer alone, on the null device.
+  const char* forceNull = std::getenv("SARVOK_BENCH_NULL");
+  gl = !(forceNull && *forceNull == '1') && CGlDisplay::Get().Open(int(width), int(height));
   if (!gl) {
     CNullScript script;
     script.modes.push_back({width, height, 60, FMT_X8R8G8B8});

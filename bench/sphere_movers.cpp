@@ -3,9 +3,6 @@
 // allocations per step (none once the shared lists have grown).
 #include <benchmark/benchmark.h>
 
-// GCC pairs the counting operator new with the registration's sized delete
-// and calls it a mismatch; both sides are malloc and free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "bench/support/AllocationCounter.h"
 
 #include <memory>

@@ -4,9 +4,11 @@
 
 #include "audio/SoundMan.h"
 #include "core/DebugLog.h"
+#include "core/app/DisplayServices.h"
 #include "core/app/FrameTick.h"
 #include "core/app/ShellState.h"
 #include "core/input/InputMan.h"
+#include "core/math/CameraView.h"
 #include "core/resource/ResourceCache.h"
 #include "device/cursor/SoftwareCursor.h"
 #include "game/rules/GameRules.h"
@@ -19,6 +21,7 @@
 #include "platform/PlatformRegistry.h"
 #include "platform/input/KeyState.h"
 #include "platform/instance/SingleInstance.h"
+#include "scene/render/RenderManager.h"
 #include "session/SessionManager.h"
 
 int g_iClientWidth = 640;
@@ -176,16 +179,43 @@ void WndProc(const plat::WindowEvent& e) {
   }
 }
 
+namespace {
+DisplayServices gDisplayServices;
+
+// Switches the device's mode and (re)attaches the render manager to the
+// rasterizer; without a device layer only the colour depth is recorded.
+void SwitchMode(bool frontEnd) {
+  CSettings* s = GetCurrentSettings();
+  const DisplayServices& d = gDisplayServices;
+  if (!d.pfnSwitchDisplayMode || !s) {
+    g_iScreenColorDepth = frontEnd ? 16 : (s ? static_cast<int>(s->display.uBitsPerPixel) : 16);
+    return;
+  }
+  if (!d.pfnSwitchDisplayMode(s->display, frontEnd, g_bSafeMode != 0)) {
+    DebugPrintf("Shell: the display mode could not be set.\n");
+    return;
+  }
+  g_iScreenColorDepth = d.pfnGetInterfacePixelFormat ? d.pfnGetInterfacePixelFormat() : 16;
+  CRasterizerInterface* rasterizer = d.pfnGetRasterizer ? d.pfnGetRasterizer() : nullptr;
+  if (!gRenderManager) gRenderManager = new CRenderManager;
+  CameraView camera;
+  gRenderManager->Attach(rasterizer, camera, nullptr, nullptr, CRenderManager::kSortTranslucent);
+  if (gWorld) gWorld->SetRenderManager(gRenderManager);
+}
+}  // namespace
+
+void SetDisplayServices(const DisplayServices& services) { gDisplayServices = services; }
+const DisplayServices& GetDisplayServices() { return gDisplayServices; }
+
 void SetFrontEndDisplayMode() {
   if (!g_bMatchDisplayMode) return;
-  // The device layer sets the colour depth of the front end's 16-bit mode.
-  g_iScreenColorDepth = 16;
+  SwitchMode(true);
   g_bMatchDisplayMode = false;
 }
 
 void SetGameDisplayMode() {
   if (g_bMatchDisplayMode) return;
-  if (CSettings* s = GetCurrentSettings()) g_iScreenColorDepth = static_cast<int>(s->display.uBitsPerPixel);
+  SwitchMode(false);
   g_bMatchDisplayMode = true;
 }
 
@@ -295,7 +325,11 @@ void ShutdownGame() {
   SoundMan().Shutdown();
   delete gResourceCache;
   gResourceCache = nullptr;
+  if (gDisplayServices.pfnGetRasterizer)
+    if (CRasterizerInterface* r = gDisplayServices.pfnGetRasterizer()) r->ReleaseTextureCache();
+  delete gRenderManager;
   gRenderManager = nullptr;
+  if (gDisplayServices.pfnDestroy) gDisplayServices.pfnDestroy();
   DebugPrintf("Program should quit normally now...\n");
   plat::ShowSystemCursor(true);
   plat::WindowEvent quit;

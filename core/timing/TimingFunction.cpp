@@ -1,5 +1,6 @@
 #include "core/timing/TimingFunction.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -255,7 +256,9 @@ void TimingFunction::Parse(const char* text, std::vector<uint8_t>& stream) {
 
 namespace {
 
-inline float EvaluateShape(const uint8_t* leaf, float t) {
+// The general form of a shape term: every flag, every shape, every list
+// length, read straight from the leaf record.
+[[gnu::noinline]] float EvaluateShape(const uint8_t* leaf, float t) {
   float phase = Load<float>(leaf);
   float rate = Load<float>(leaf + 8);
   float amp = Load<float>(leaf + 12);
@@ -293,27 +296,117 @@ inline float EvaluateShape(const uint8_t* leaf, float t) {
   return (s0 + (s1 - s0) * (x - static_cast<float>(i))) * amp;
 }
 
-}  // namespace
+// Evaluation runs for every live particle every frame, so the common terms
+// take a shorter road below. Everything there gives bit for bit what the
+// general forms give; anything unusual is handed to them.
 
-float TimingFunction::Evaluate(const uint8_t* node, float t) {
-  // Recursion depth is the tree's depth, which Parse bounds by kMaxDepth.
-  if (!node) return 0;
-  int32_t kind = Load<int32_t>(node);
-  if (kind == kShape) return EvaluateShape(node + kHeaderSize, t);
-  if (kind == kConstant) return Load<float>(node + 8);
-  if (kind < kProduct || kind > kQuotient) return 0;
-  float left = Evaluate(node + kHeaderSize, t);
-  float right = Evaluate(node + Load<int32_t>(node + 4), t);
+// b - floor(b), bit for bit, without the library call. Below 2^23 the
+// truncation is exact and so is b - trunc(b); the + 0 turns the -0 that
+// b = -0 leaves into the +0 the general form gives.
+[[gnu::always_inline]] inline float Fraction(float b) {
+  if (!(std::fabs(b) < 8388608.0f)) return b - std::floor(b);  // huge, infinite or NaN
+  float f = b - static_cast<float>(static_cast<int32_t>(b));
+  if (f < 0) f += 1.0f;
+  return f + 0.0f;
+}
+
+// The named shapes' sample runs as the interpolation wants them, so the
+// fast road reads one small row instead of converting the count each time.
+// Rows of fewer than two samples are left to the general form.
+struct SampleRun {
+  const float* pSamples;
+  float fSpan;      // samples - 1
+  int32_t iLastPair;  // samples - 2: the last index that has a successor
+};
+const std::array<SampleRun, TimingFunction::kShapeCount> gRuns = [] {
+  std::array<SampleRun, TimingFunction::kShapeCount> runs{};
+  for (int i = 0; i < TimingFunction::kShapeCount; ++i)
+    runs[i] = {gShapes[i].fSamples, static_cast<float>(gShapes[i].iCount - 1), gShapes[i].iCount - 2};
+  return runs;
+}();
+
+[[gnu::always_inline]] inline float Interpolate(const uint8_t* samples, float x, int32_t lastPair) {
+  int32_t i = static_cast<int32_t>(x);
+  if (i > lastPair) i = lastPair;
+  float s0 = Load<float>(samples + 4 * static_cast<size_t>(i));
+  float s1 = Load<float>(samples + 4 * static_cast<size_t>(i) + 4);
+  return s0 + (s1 - s0) * (x - static_cast<float>(i));
+}
+
+// A shape term with a sample list of two or more values (the user's or a
+// named shape's); the rare rest (one value, NULL, CONSTANT, an unknown
+// shape) goes to the general form.
+[[gnu::always_inline]] inline float EvaluateShapeFast(const uint8_t* leaf, float t) {
+  float b = (t - Load<float>(leaf)) * Load<float>(leaf + 8);
+  uint16_t flags = Load<uint16_t>(leaf + 22);
+  if (flags) {
+    if (flags & TimingFunction::kPeriodic) b = Fraction(b);
+    if (flags & TimingFunction::kMasked) {
+      float c = b * Load<float>(leaf + 16);
+      if (c > 1) return 0;
+      b = c;
+    }
+  }
+  if (!(b >= 0 && b < 1)) return 0;
+
+  int32_t count = Load<int32_t>(leaf + 24);
+  float amp = Load<float>(leaf + 12);
+  if (count >= 2)
+    return Interpolate(leaf + TimingFunction::kLeafSize, b * static_cast<float>(count - 1), count - 2) * amp;
+  uint16_t shape = Load<uint16_t>(leaf + 20);  // as unsigned, a negative index fails the bound too
+  if (count <= 0 && shape < TimingFunction::kShapeCount && gRuns[shape].iLastPair >= 0) {
+    const SampleRun& run = gRuns[shape];
+    return Interpolate(reinterpret_cast<const uint8_t*>(run.pSamples), b * run.fSpan, run.iLastPair) * amp;
+  }
+  return EvaluateShape(leaf, t);
+}
+
+inline bool IsOperator(int32_t kind) {
+  return kind >= TimingFunction::kProduct && kind <= TimingFunction::kQuotient;
+}
+
+[[gnu::always_inline]] inline float Combine(int32_t kind, float left, float right) {
   switch (kind) {
-    case kProduct:
+    case TimingFunction::kProduct:
       return right * left;
-    case kSum:
+    case TimingFunction::kSum:
       return right + left;
-    case kDifference:
+    case TimingFunction::kDifference:
       return left - right;
     default:
       return left / right;  // a zero divisor gives infinity, as authored
   }
+}
+
+[[gnu::always_inline]] inline float EvaluateOperand(const uint8_t* node, float t) {
+  int32_t kind = Load<int32_t>(node);
+  if (kind == TimingFunction::kShape) return EvaluateShapeFast(node + TimingFunction::kHeaderSize, t);
+  if (kind == TimingFunction::kConstant) return Load<float>(node + 8);
+  return IsOperator(kind) ? TimingFunction::Evaluate(node, t) : 0.0f;
+}
+
+}  // namespace
+
+float TimingFunction::Evaluate(const uint8_t* node, float t) {
+  if (!node) return 0;
+  // A chain a + b - c * d ... compiles to a tree that leans left, with
+  // mostly single terms on the right. Walking the left spine in a loop and
+  // folding it back up saves a call per operator; only operators on the
+  // right (and spines longer than a chunk) recurse, so the recursion is
+  // never deeper than the tree, which Parse bounds by kMaxDepth.
+  constexpr int kSpineChunk = 16;
+  const uint8_t* spine[kSpineChunk];
+  int n = 0;
+  while (n < kSpineChunk && IsOperator(Load<int32_t>(node))) {
+    spine[n++] = node;
+    node += kHeaderSize;
+  }
+  float value = EvaluateOperand(node, t);
+  while (n > 0) {
+    const uint8_t* op = spine[--n];
+    value = Combine(Load<int32_t>(op), value, EvaluateOperand(op + Load<int32_t>(op + 4), t));
+  }
+  return value;
 }
 
 void TimingFunction::WriteUsage(std::string& out) {

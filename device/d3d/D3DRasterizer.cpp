@@ -227,6 +227,10 @@ void CD3DRasterizer::SetDefaultStates() {
   material.diffuse = material.ambient = {1, 1, 1, 1};
   material.specular = {0, 0, 0, 1};
   holder.pDevice->SetMaterial(material);
+  bMaterialSet = true;
+  vLightCache.clear();
+  vLightOnCache.clear();
+  bAmbientKnown = false;
   uAddressBits = 0;
   uBlendBits = 0;
   uAlphaRef = 0;

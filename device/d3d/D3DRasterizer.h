@@ -36,6 +36,11 @@ struct DeviceInstanceServices {
   bool (*pfnGetWorldTransform)(CMeshInstance* instance, TTransform& out) = nullptr;
   void (*pfnGetColor)(CMeshInstance* instance, float rgba[4]) = nullptr;
   float (*pfnGetOpacity)(CMeshInstance* instance) = nullptr;
+  // The lights of an instance's own light list that reach it; false when
+  // the instance has no list of its own.
+  bool (*pfnCollectLights)(CMeshInstance* instance, std::vector<DeviceLightSource>& out) = nullptr;
+  // The full-fog flag of the instance's root.
+  bool (*pfnIsFullFog)(CMeshInstance* instance) = nullptr;
 };
 DeviceInstanceServices& GetDeviceInstanceServices();
 
@@ -132,6 +137,9 @@ public:
   void SetDeviceLights(const DeviceLightSource* lights, int count);
   void PrepareInstanceLighting(CMeshInstance* instance);
   void SetMaterialColor(const float rgb[3], float opacity);
+  // Cached light switches and ambient level, for the shaders.
+  void EnableDeviceLight(int index, bool on);
+  void SetAmbient(uint32_t argb);
 
   // Dynamic buffers: a write pointer for n elements and the first element's
   // index; null when the buffer cannot be had.
@@ -234,6 +242,10 @@ private:
   TVector3 vInstanceViewDir{1, 0, 0};
   float fInstanceViewOffset = 0.0f;
   int iLightCount = 0;
+  std::vector<gfx::Light> vLightCache;
+  std::vector<int8_t> vLightOnCache;  // -1 unknown
+  uint32_t uAmbient = 0;
+  bool bAmbientKnown = false, bMaterialSet = false;
 
   // Immediate drawing.
   gfx::CGfxBuffer* pLineBuffer = nullptr;
@@ -243,6 +255,7 @@ private:
   uint32_t uLineCount = 0;
   DynamicBuffer softwareVertices, hardwareVertices, hardwareIndices, softwareIndices;
   std::vector<uint32_t> vColorKeyBuffer;
+  std::vector<TLVertex> vLineScratch;
 };
 
 // Moves point p of the segment towards q onto the rectangle.

@@ -330,8 +330,12 @@ void CD3DRasterizer::SetDeviceLights(const DeviceLightSource* lights, int count)
         else
           dl.fAttenuation0 = 1.0f;
       }
-      d->SetLight(uint32_t(set), dl);
-      d->LightEnable(uint32_t(set), true);
+      if (size_t(set) >= vLightCache.size() || !(vLightCache[size_t(set)] == dl)) {
+        if (vLightCache.size() <= size_t(set)) vLightCache.resize(size_t(set) + 1);
+        d->SetLight(uint32_t(set), dl);
+        vLightCache[size_t(set)] = dl;
+      }
+      EnableDeviceLight(set, true);
       ++set;
     }
   } else {
@@ -340,13 +344,31 @@ void CD3DRasterizer::SetDeviceLights(const DeviceLightSource* lights, int count)
   uint32_t word = 0xFF000000u;
   for (int k = 0; k < 3; ++k)
     word |= uint32_t(std::clamp(int(ambient[k] * 255.0f), 0, 255)) << (16 - 8 * k);
-  SetState(RS_AMBIENT, word);
-  for (int i = set; i < iLightCount; ++i) d->LightEnable(uint32_t(i), false);
+  SetAmbient(word);
+  for (int i = set; i < iLightCount; ++i) EnableDeviceLight(i, false);
   iLightCount = set;
+}
+
+void CD3DRasterizer::EnableDeviceLight(int index, bool on) {
+  if (!hasHolder() || index < 0) return;
+  if (vLightOnCache.size() <= size_t(index)) vLightOnCache.resize(size_t(index) + 1, -1);
+  if (vLightOnCache[size_t(index)] == (on ? 1 : 0)) return;
+  holder.pDevice->LightEnable(uint32_t(index), on);
+  vLightOnCache[size_t(index)] = on ? 1 : 0;
+}
+
+void CD3DRasterizer::SetAmbient(uint32_t argb) {
+  if (!hasHolder() || (bAmbientKnown && uAmbient == argb)) return;
+  SetState(RS_AMBIENT, argb);
+  uAmbient = argb;
+  bAmbientKnown = true;
 }
 
 void CD3DRasterizer::SetMaterialColor(const float rgb[3], float opacity) {
   if (!hasHolder()) return;
-  material.diffuse = material.ambient = {rgb[0], rgb[1], rgb[2], opacity};
+  ColorValue c{rgb[0], rgb[1], rgb[2], opacity};
+  if (bMaterialSet && material.diffuse == c && material.ambient == c) return;
+  material.diffuse = material.ambient = c;
   holder.pDevice->SetMaterial(material);
+  bMaterialSet = true;
 }

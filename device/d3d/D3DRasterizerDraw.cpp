@@ -64,7 +64,8 @@ void CD3DRasterizer::DrawLine(const TLVertex* vertices, int vertexCount, const u
   BindTextures(nullptr, nullptr);
   if (!bDrawEnabled) return;
   // Clipped copies: the caller's vertices stay as they were.
-  std::vector<TLVertex> v(vertices, vertices + vertexCount);
+  std::vector<TLVertex>& v = vLineScratch;
+  v.assign(vertices, vertices + vertexCount);
   float xMax = float(targetDesc.uWidth) - 1.0f, yMax = float(targetDesc.uHeight) - 1.0f;
   for (int i = 0; i + 1 < vertexCount; ++i) {
     ClipScreenPoint(v[size_t(i)], v[size_t(i + 1)], 0.0f, 0.0f, xMax, yMax);

@@ -5,6 +5,7 @@
 
 #include "device/image/BlendTables.h"
 #include "device/image/ImageFormat.h"
+#include "device/image/PaletteCopyWide.h"
 
 namespace {
 
@@ -132,12 +133,21 @@ struct Placer {
   }
 };
 
+// Below this many pixels loading the palette into registers costs more
+// than the wide copy saves.
+constexpr int kWideCopyMin = 16;
+
 // Copies count palette colours; the hot path of full-screen pictures, so
-// 16-bit targets take eight indices per step with one load and two stores.
+// 16-bit targets take the wide copy where the processor has it, and
+// otherwise eight indices per step with one load and two stores.
 template <class Ops, bool kDouble>
 void CopySpan(const Placer<Ops, kDouble>& out, int at, const uint8_t* idx, int count, const uint16_t* pal) {
   int i = 0;
   if constexpr (!kDouble && Ops::kBytes == 2) {
+    if (count >= kWideCopyMin && HasWidePaletteCopy16()) {
+      CopyPaletteSpan16Wide(out.At(at), idx, count, pal);
+      return;
+    }
     uint8_t* d = out.At(at);
     for (; i + 8 <= count; i += 8) {
       uint64_t q;

@@ -7,6 +7,7 @@
 #include "device/image/GenericImage.h"
 #include "device/image/ImageMessage.h"
 #include "device/image/PackedCoder.h"
+#include "device/image/PaletteCopyWide.h"
 #include "device/image/PaletteSpans.h"
 #include "platform/PlatformFile.h"
 
@@ -136,7 +137,7 @@ void CPalettizedImage::BltRow(uint8_t* dst, int row, int firstX, int count) {
   if (count <= 0) return;
   if (bCoded)
     DrawPalettizedRow(iSpanBits, dst, RowCodeAt(row), nullptr, firstX, count, aPalette);
-  else if (bPairsCurrent && (iSpanBits == 15 || iSpanBits == 16))
+  else if (bPairsCurrent && (iSpanBits == 15 || iSpanBits == 16) && !HasWidePaletteCopy16())
     DrawPlainRowPairs16(dst, pData + uPixelOffset + size_t(row) * size_t(iWidth) + size_t(firstX), count,
                         vPairTable.data());
   else
@@ -275,8 +276,10 @@ bool CPalettizedImage::BuildPairTable() {
 void CPalettizedImage::SelectSpanOps(int bitsPerPixel) {
   iSpanBits = bitsPerPixel;
   // Large plain pictures draw two pixels per lookup; building the table
-  // costs about as much as drawing 64K pixels, so small ones skip it.
-  if (pData && !bCoded && (bitsPerPixel == 15 || bitsPerPixel == 16) && iWidth * iHeight >= 65536) {
+  // costs about as much as drawing 64K pixels, so small ones skip it. The
+  // wide copy is faster still and needs no table.
+  if (pData && !bCoded && (bitsPerPixel == 15 || bitsPerPixel == 16) && iWidth * iHeight >= 65536 &&
+      !HasWidePaletteCopy16()) {
     bPairsCurrent = !vPairTable.empty() && std::memcmp(aPairPalette, aPalette, sizeof aPalette) == 0;
     if (!bPairsCurrent) BuildPairTable();
   } else {

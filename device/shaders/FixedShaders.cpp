@@ -163,7 +163,11 @@ void CSourceVertexShader::SetTransformAndFog(CMeshInstance* instance) {
   RS(RS_RANGEFOGENABLE, 1);
   float start = 1000000.0f, end = 1000000.0f;
   const CFog* fog = r->Fog();
-  if (fog && fog->bEnabled) {
+  const DeviceInstanceServices& services = GetDeviceInstanceServices();
+  if (instance && services.pfnIsFullFog && services.pfnIsFullFog(instance)) {
+    start = 0.0f;
+    end = 1.0f;
+  } else if (fog && fog->bEnabled) {
     float e = 1.0f;
     if (!fog->settings.bConstantFog)
       e = std::clamp((fog->settings.fEndElevation - world.origin.z) * fog->fElevationScale, 0.0f, 1.0f);
@@ -180,9 +184,13 @@ void CSourceVertexShader::SetLights(CMeshInstance* instance) {
   CD3DRasterizer* r = GetShaderRasterizer();
   CGfxDevice* d = Dev();
   if (!r || !d) return;
-  // The scene's own light lists are not handed over yet: the instance is lit
-  // by the ambient level alone.
-  r->SetDeviceLights(nullptr, 0);
+  static std::vector<DeviceLightSource> collected;  // reused: no allocation per instance
+  collected.clear();
+  const DeviceInstanceServices& services = GetDeviceInstanceServices();
+  if (instance && services.pfnCollectLights && services.pfnCollectLights(instance, collected))
+    r->SetDeviceLights(collected.data(), int(collected.size()));
+  else
+    r->SetDeviceLights(nullptr, 0);
   uSavedAmbient = d->GetRenderState(RS_AMBIENT);
   iSavedLights = r->EnabledLightCount();
   bLightsOn = true;
@@ -196,13 +204,13 @@ void CSourceVertexShader::SetMaterial(CTexture* texture) {
   r->BindTextures(texture, nullptr);
   if (texture && (texture->uFlags & 0x200)) {
     if (bLightsOn) {
-      for (int i = 0; i < iSavedLights; ++i) d->LightEnable(uint32_t(i), false);
-      RS(RS_AMBIENT, ApplyColorHook(0xFFFFFFFFu));
+      for (int i = 0; i < iSavedLights; ++i) r->EnableDeviceLight(i, false);
+      r->SetAmbient(ApplyColorHook(0xFFFFFFFFu));
       bLightsOn = false;
     }
   } else if (!bLightsOn) {
-    for (int i = 0; i < iSavedLights; ++i) d->LightEnable(uint32_t(i), true);
-    RS(RS_AMBIENT, uSavedAmbient);
+    for (int i = 0; i < iSavedLights; ++i) r->EnableDeviceLight(i, true);
+    r->SetAmbient(uSavedAmbient);
     bLightsOn = true;
   }
 }

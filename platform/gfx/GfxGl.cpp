@@ -165,6 +165,7 @@ private:
   bool bCombine3 = false;
   std::vector<uint8_t> vScratch;
   std::vector<float> vClip;
+  std::vector<float> vFog;
 };
 
 CGlDevice::~CGlDevice() {
@@ -720,7 +721,7 @@ void CGlDevice::BackendDraw(PrimitiveType type, uint32_t vertexCount, uint32_t p
     glDisableClientState(GL_COLOR_ARRAY);
     glColor4f(1, 1, 1, 1);
   }
-  std::vector<float> fog;
+  std::vector<float>& fog = vFog;
   if ((format & fvf::kSpecular) && glIsEnabled(GL_FOG)) {
     // The specular alpha is the visibility: fog coordinate 1 - alpha.
     fog.resize(vertexCount);

@@ -9,6 +9,7 @@ void CConvexVolume::Clear() {
   for (auto& p : projections) p.clear();
   packedPlanes.clear();
   packedEdges.clear();
+  useWide = false;
 }
 
 void CConvexVolume::ClearProjections() {
@@ -46,6 +47,7 @@ void CConvexVolume::Pack() {
       ++k;
     }
   }
+  PackWide();
 }
 
 void CConvexVolume::UpdatePlanes() {

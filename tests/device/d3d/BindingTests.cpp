@@ -1,7 +1,10 @@
 // Render states per texture, state caching, shaders, lights and filtering.
 #include "NullRasterizer.h"
 #include "core/math/CameraView.h"
+#include <cstring>
+
 #include "device/shaders/FixedShaders.h"
+#include "scene/render/Fog.h"
 #include "device/texcache/FixedTextureCache.h"
 
 using namespace gfx;
@@ -178,7 +181,7 @@ TEST_F(NullRasterizerTest, SameShaderArgumentsTwiceMakeNoCalls) {
   EXPECT_EQ(Dev().CountCalls(Call::SetStreamSource), 0u);
   EXPECT_EQ(Dev().CountCalls(Call::SetIndices), 0u);
   EXPECT_EQ(Dev().CountCalls(Call::SetTransform), 1u);  // the instance's world transform
-  EXPECT_EQ(Dev().CountCalls(Call::SetMaterial), 1u);
+  EXPECT_EQ(Dev().CountCalls(Call::SetMaterial), 0u);   // same colour as before
 }
 
 TEST_F(NullRasterizerTest, ShaderTableLookups) {
@@ -240,6 +243,9 @@ TEST_F(NullRasterizerTest, LightListIsCutAtTheDeviceLimit) {
   EXPECT_TRUE(Dev().IsLightEnabled(1));
   EXPECT_FALSE(Dev().IsLightEnabled(2));
   EXPECT_EQ(Dev().GetRenderState(RS_AMBIENT), 0xFF7F3F00u);
+  Dev().ClearCalls();
+  rasterizer->SetDeviceLights(lights, 4);  // the same again: nothing to tell the device
+  EXPECT_TRUE(Dev().calls.empty());
   rasterizer->SetDeviceLights(lights + 1, 1);
   EXPECT_TRUE(Dev().IsLightEnabled(0));
   EXPECT_FALSE(Dev().IsLightEnabled(1));
@@ -370,4 +376,88 @@ TEST_F(NullRasterizerTest, CallerStateChangesAreSeenByTheNextBind) {
   rasterizer->SetAlphaTest(true, 0x90);
   DrawQuad(*rasterizer, t.get());
   EXPECT_EQ(Dev().GetRenderState(RS_ALPHAREF), 0u);
+}
+
+TEST_F(NullRasterizerTest, FogRangeOfTheFixedShaders) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(rasterizer->BeginFrame());
+  CShaderInterface* s3 = GetShader(rasterizer->Shaders(), 3);
+  auto fogStart = [&] {
+    float f;
+    uint32_t w = Dev().GetRenderState(RS_FOGSTART);
+    std::memcpy(&f, &w, 4);
+    return f;
+  };
+  auto fogEnd = [&] {
+    float f;
+    uint32_t w = Dev().GetRenderState(RS_FOGEND);
+    std::memcpy(&f, &w, 4);
+    return f;
+  };
+  int a = 0, b = 0, c = 0;
+  // No fog object: both far away.
+  rasterizer->SetShader(s3, nullptr, nullptr, reinterpret_cast<CMeshInstance*>(&a), nullptr, -1);
+  EXPECT_EQ(fogStart(), 1000000.0f);
+  EXPECT_EQ(fogEnd(), 1000000.0f);
+  // A root with the full-fog flag: 0 to 1 whatever the fog.
+  static int* fullFogInstance = &b;
+  GetDeviceInstanceServices().pfnIsFullFog = [](CMeshInstance* i) {
+    return reinterpret_cast<int*>(i) == fullFogInstance;
+  };
+  rasterizer->SetShader(s3, nullptr, nullptr, reinterpret_cast<CMeshInstance*>(&b), nullptr, -1);
+  EXPECT_EQ(fogStart(), 0.0f);
+  EXPECT_EQ(fogEnd(), 1.0f);
+  // Height fog above its band: elevation factor 0 gives no fog, not a division by zero.
+  CFog fog;
+  fog.bEnabled = true;
+  fog.settings.bConstantFog = false;
+  fog.settings.fEndElevation = -10.0f;
+  fog.settings.fZeroVisibilityDistance = 100.0f;
+  fog.fElevationScale = 0.1f;
+  rasterizer->SetFog(&fog);
+  rasterizer->SetShader(s3, nullptr, nullptr, reinterpret_cast<CMeshInstance*>(&c), nullptr, -1);
+  EXPECT_EQ(fogEnd(), 3.4028235e38f);
+  rasterizer->SetFog(nullptr);
+  GetDeviceInstanceServices() = DeviceInstanceServices();
+}
+
+TEST_F(NullRasterizerTest, ShaderForInstance) {
+  struct Case {
+    InstanceShaderFacts facts;
+    int id;  // -1: none
+  };
+  auto f = [](bool skinned, bool animated, bool fog, bool lightmaps, bool prelit, bool layers, bool colour) {
+    InstanceShaderFacts x;
+    x.bSkinned = skinned, x.bAnimatedTexture = animated, x.bReachesFog = fog, x.bHasLightmaps = lightmaps;
+    x.bPrelit = prelit, x.bHasLayers = layers, x.bVertexColour = colour;
+    return x;
+  };
+  const Case cases[] = {
+      {f(false, false, false, false, false, false, false), 3}, {f(false, false, false, false, false, false, true), 4},
+      {f(false, false, false, false, false, true, false), 4},  {f(false, false, false, true, false, false, true), 5},
+      {f(false, true, false, false, false, false, false), 3},  {f(false, false, true, false, true, false, false), 6},
+      {f(false, false, true, true, false, false, false), 7},   {f(true, false, false, false, false, false, false), -1},
+  };
+  ASSERT_TRUE(Start());
+  static InstanceShaderFacts current;
+  GetShaderInstanceServices().pfnDescribe = [](CMeshInstance*, InstanceShaderFacts& out) {
+    out = current;
+    return true;
+  };
+  int token = 0;
+  auto* instance = reinterpret_cast<CMeshInstance*>(&token);
+  for (const Case& c : cases) {
+    current = c.facts;
+    CShaderInterface* s = GetShaderForInstance(rasterizer.get(), instance, nullptr);
+    EXPECT_EQ(s ? s->GetShaderId() : -1, c.id);
+  }
+  // Without vertex programs the fogged and animated paths have no shader.
+  Dev().System()->script.caps.uVertexShaderVersion = 0;
+  rasterizer->Holder().caps.uVertexShaderVersion = 0;
+  current = f(false, false, true, false, false, false, false);
+  EXPECT_EQ(GetShaderForInstance(rasterizer.get(), instance, nullptr), nullptr);
+  rasterizer->SetSoftwareVertexProcessing(true);
+  current = InstanceShaderFacts();
+  EXPECT_EQ(GetShaderForInstance(rasterizer.get(), instance, nullptr), nullptr);
+  GetShaderInstanceServices() = ShaderInstanceServices();
 }

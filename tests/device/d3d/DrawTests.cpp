@@ -167,3 +167,41 @@ TEST_F(NullRasterizerTest, ScreenRoundTripsThroughTheFirstCache) {
   EXPECT_EQ(d->pPixels[d->iPitch * 479 + 1279], 0x34);
   rasterizer->UnlockBackBuffer();
 }
+
+TEST_F(NullRasterizerTest, ColorKeyedCopyMakesBlackTransparentWithItsNeighboursColour) {
+  CNullScript script;
+  script.desktop.format = FMT_X8R8G8B8;
+  script.caps.uDevCaps = 0;  // 32-bit standard format: exact colours
+  ASSERT_TRUE(Start(script, MakeDisplay(640, 480, 16, true)));
+  std::vector<uint32_t> pixels(16, 0xFF000000u);
+  pixels[1] = 0xFF112233u;
+  pixels[4] = 0xFF445566u;
+  auto source = std::make_unique<CTexture>();
+  source->CreateFromPixels(pixels.data(), 4, 4, 4, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u, 0, "src", true);
+  source->uFlags = 0;
+  auto target = MakeTexture(4);
+  ASSERT_TRUE(rasterizer->PrepareTexture(source.get()));
+  rasterizer->CopyTextureColorKeyed(source.get(), target.get());
+  const uint32_t* out = reinterpret_cast<const uint32_t*>(target->GetBitmap()->GetMipData(0));
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(out[0], 0x00000000u);  // black at the very start: colour 0
+  EXPECT_EQ(out[1], 0xFF112233u);
+  EXPECT_EQ(out[2], 0x00112233u);  // black: the colour before it, no alpha
+  EXPECT_EQ(out[3], 0x00112233u);
+  EXPECT_EQ(out[4], 0xFF445566u);  // a new row keeps going from the row above
+  EXPECT_EQ(out[5], 0x00445566u);
+}
+
+TEST_F(NullRasterizerTest, LockedTextureIsUploadedAgainOnUnlock) {
+  ASSERT_TRUE(Start());
+  auto t = MakeTexture(16);
+  ASSERT_TRUE(rasterizer->BeginFrame());
+  rasterizer->BindTextures(t.get(), nullptr);
+  SurfaceDesc d;
+  ASSERT_TRUE(rasterizer->LockTexture(t.get(), &d));
+  EXPECT_EQ(d.uWidth, 16u);
+  EXPECT_NE(d.pPixels, nullptr);
+  Dev().ClearCalls();
+  rasterizer->UnlockTexture(t.get());
+  EXPECT_GT(Dev().CountCalls(Call::CopyRects), 0u);
+}
