@@ -9,7 +9,6 @@ void CConvexVolume::Clear() {
   for (auto& p : projections) p.clear();
   packedPlanes.clear();
   packedEdges.clear();
-  useWide = false;
 }
 
 void CConvexVolume::ClearProjections() {
@@ -47,7 +46,6 @@ void CConvexVolume::Pack() {
       ++k;
     }
   }
-  PackWide();
 }
 
 void CConvexVolume::UpdatePlanes() {

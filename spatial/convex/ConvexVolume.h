@@ -98,10 +98,6 @@ class CConvexVolume {
   void ClearProjections();
   void Pack();
 
-  // True when ClassifyBox runs the eight-lane form: at most 8 planes and 8
-  // edges per projection (every camera volume) on a processor with AVX2.
-  bool UsesWideLanes() const { return useWide; }
-
   const TAabb& GetBounds() const { return bounds; }
   uint32_t GetPlaneCount() const { return uint32_t(planes.size()); }
   const std::vector<VolumePlane>& GetPlanes() const { return planes; }
@@ -116,21 +112,6 @@ class CConvexVolume {
   void Clear();
   void BuildFarFrustum(const CameraView& view);
   void BuildFullFrustum(const CameraView& view);
-
-  // The frustum test is the hot path of every view query. Eight lanes hold
-  // all its planes in one register and each projection's edges in one, so a
-  // box costs a third of the four-lane instructions. The build flags stay at
-  // the baseline, so that form is compiled for AVX2 alone and chosen at Pack
-  // time when the processor has it; everything else runs the four-lane form.
-  struct WideLanes {
-    float nx[8], ny[8], nz[8], d[8];  // planes; unused lanes never reject, always inside
-    float a[3][8], b[3][8], c[3][8];  // edges of each projection; unused lanes never reject
-    float boundsMin[4], boundsMax[4];
-  };
-  void PackWide();
-  int ClassifyBoxWide(const TAabb& box) const;
-  WideLanes wide{};
-  bool useWide = false;
 
   std::vector<PackedPlanes> packedPlanes;
   // The 2D edges of all three projections as planes with one zero
@@ -175,7 +156,6 @@ const std::vector<int>& ClipPolygonToPlanes(std::vector<TVector3>& vertices, con
 // Every plane (and every edge of a projection) is evaluated before the
 // verdict: a few multiplies are cheaper than mispredicted exits.
 inline int CConvexVolume::ClassifyBox(const TAabb& box) const {
-  if (useWide) return ClassifyBoxWide(box);
   // box.Overlaps(bounds) and box.Contains(bounds), without branches.
   const TAabb& v = bounds;
   const bool overlaps = (v.min.x < box.max.x) & (v.max.x >= box.min.x) & (v.min.y < box.max.y) &
