@@ -33,7 +33,7 @@ T At(const uint8_t* p) {
   return v;
 }
 
-float PlainShape(const uint8_t* leaf, float t, const std::vector<float>& named, bool namedKnown) {
+float PlainShape(const uint8_t* leaf, float t, const std::vector<float>& named) {
   float b = (t - At<float>(leaf)) * At<float>(leaf + 8);
   uint16_t flags = At<uint16_t>(leaf + 22);
   if (flags & 1) b -= std::floor(b);
@@ -46,8 +46,8 @@ float PlainShape(const uint8_t* leaf, float t, const std::vector<float>& named, 
   std::vector<float> s;
   int32_t count = At<int32_t>(leaf + 24);
   if (count > 0) {
-    for (int32_t i = 0; i < count; ++i) s.push_back(At<float>(leaf + 28 + 4 * i));
-  } else if (namedKnown) {
+    for (int32_t i = 0; i < count; ++i) s.push_back(At<float>(leaf + 28 + 4 * static_cast<size_t>(i)));
+  } else {
     s = named;
   }
   float amp = At<float>(leaf + 12);
@@ -57,41 +57,30 @@ float PlainShape(const uint8_t* leaf, float t, const std::vector<float>& named, 
   float x = b * static_cast<float>(n - 1);
   int i = static_cast<int>(x);
   if (i > n - 2) i = n - 2;
-  return (s[i] + (s[i + 1] - s[i]) * (x - static_cast<float>(i))) * amp;
+  float s0 = s[static_cast<size_t>(i)], s1 = s[static_cast<size_t>(i) + 1];
+  return (s0 + (s1 - s0) * (x - static_cast<float>(i))) * amp;
 }
 
-// Named shape samples as the evaluator sees them, read back through
-// one-term functions (NOISE's are drawn at run time).
-std::vector<float> NamedSamples(int shape) {
-  static const int kCounts[] = {0, 1, 8, 3, 2, 2, 5, 7, 4, 4, 9, 7, 4, 4, 7, 4, 4};
-  std::vector<float> out;
-  if (shape < 0 || shape >= TimingFunction::kShapeCount) return out;
-  std::string text = std::string("function( type=") + TimingFunction::GetShapeName(shape) + " )";
-  int n = kCounts[shape];
-  for (int i = 0; i < n; ++i) out.push_back(n == 1 ? Eval(text.c_str(), 0) : Eval(text.c_str(), static_cast<float>(i) / static_cast<float>(n - 1)));
-  if (n > 1) {
-    // The last sample sits at b = 1, outside the run; read it just before and
-    // use the table value the run ends on instead.
-    std::vector<uint8_t> s;
-    TimingFunction::Parse(text.c_str(), s);
-    out.back() = std::nextafter(1.0f, 0.0f);  // placeholder, replaced below
-    float before = TimingFunction::Evaluate(s, std::nextafter(1.0f, 0.0f));
-    out.back() = before;  // close enough only as a fallback; see below
-  }
-  return out;
-}
+// The named shapes' samples, NOISE left out (its samples are drawn at run
+// time, and it takes the same road as the others).
+const std::vector<std::vector<float>> kNamed = {
+    {}, {1}, {}, {0, 1, 0}, {0, 1}, {1, 0}, {0.5f, 1, 0.5f, 0, 0.5f}, {0, 0.3f, 0.7f, 1, 0.7f, 0.3f, 0},
+    {0, 0.3f, 0.7f, 1}, {1, 0.7f, 0.3f, 0}, {0.5f, 0.8f, 1, 0.8f, 0.5f, 0.2f, 0, 0.2f, 0.5f},
+    {0, 0.5f, 0.9f, 1, 0.9f, 0.5f, 0}, {0, 0.5f, 0.9f, 1}, {1, 0.9f, 0.5f, 0}, {0, 0.1f, 0.5f, 1, 0.5f, 0.1f, 0},
+    {0, 0.1f, 0.5f, 1}, {1, 0.5f, 0.1f, 0},
+};
 
-float Plain(const uint8_t* node, float t, const std::vector<std::vector<float>>& named) {
+float Plain(const uint8_t* node, float t) {
   int32_t kind = At<int32_t>(node);
   if (kind == 0) return At<float>(node + 8);
   if (kind == 1) {
     int16_t shape = At<int16_t>(node + 12 + 20);
     bool known = shape >= 0 && shape < TimingFunction::kShapeCount;
-    return PlainShape(node + 12, t, known ? named[static_cast<size_t>(shape)] : std::vector<float>(), known);
+    return PlainShape(node + 12, t, known ? kNamed[static_cast<size_t>(shape)] : std::vector<float>());
   }
   if (kind < 2 || kind > 5) return 0;
-  float l = Plain(node + 12, t, named);
-  float r = Plain(node + At<int32_t>(node + 4), t, named);
+  float l = Plain(node + 12, t);
+  float r = Plain(node + At<int32_t>(node + 4), t);
   return kind == 2 ? r * l : kind == 3 ? r + l : kind == 4 ? l - r : l / r;
 }
 
@@ -191,6 +180,61 @@ TEST(TimingFunction, HugeOrDeepExpressionsAreBounded) {
   for (int i = 0; i < 100; ++i) ok += "function(type=CONSTANT) + ";
   ok += "0";
   EXPECT_FLOAT_EQ(Eval(ok.c_str(), 0.5f), 100.0f);
+}
+
+bool SameBits(float a, float b) {
+  if (std::isnan(a) && std::isnan(b)) return true;
+  uint32_t x, y;
+  std::memcpy(&x, &a, 4);
+  std::memcpy(&y, &b, 4);
+  return x == y;
+}
+
+TEST(TimingFunction, EvaluationMatchesPlainReading) {
+  std::string longChain;  // a left spine longer than the evaluator walks in one go
+  for (int i = 0; i < 40; ++i) longChain += "function(type=SMOOTH_WAVE, P, period=0.7, phase=0.1) * 2 - ";
+  longChain += "function(type=LINEAR_RISE)";
+  const std::string texts[] = {
+      "function( type=SMOOTH_SPIKE, P ) * 2 + function( type=LINEAR_RISE, period=3 ) - function( type=SLOW_FALL, P ) + "
+      "function( type=(0, 1, 0.5), P ) * function( type=FAST_FALL, mask=0.5, P )",
+      "function(type=LINEAR_SPIKE, P, period=2, amp=-3, phase=0.25) / function(type=SMOOTH_RISE, period=4, mask=2)",
+      "function(type=(7), P) + function(type=(-0, 2), P) * function(type=(1, -1, 4, 0.25, 3), mask=0.3, P, period=0.5)",
+      "function(type=NULL, amp=5) + function(type=CONSTANT, amp=3, P) - function(type=NO_SUCH_SHAPE)",
+      "function(type=(-0, 2), P)",  // the sign of a zero survives a lone term
+      "2 * (function(type=LINEAR_WAVE, P) - (function(type=FAST_SPIKE, P, period=0.1) * 3 + function(type=SLOW_RISE)))",
+      "function(type=SMOOTH_FALL, P, period=1e-7) + function(type=LINEAR_FALL, amp=1e39) / 0",
+      longChain,
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  std::vector<float> times = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 2.0f, 3.0f, 1e-30f, -1e-30f, 8388607.5f, 8388608.0f,
+                              -8388609.0f, 3e9f, -3e9f, 1e30f, inf, -inf, nan, std::nextafter(1.0f, 0.0f)};
+  for (float t = -3.0f; t < 6.0f; t += 0.0137f) times.push_back(t);
+  for (const std::string& text : texts) {
+    std::vector<uint8_t> s;
+    TimingFunction::Parse(text.c_str(), s);
+    for (float t : times) {
+      float fast = TimingFunction::Evaluate(s, t);
+      float plain = Plain(s.data(), t);
+      ASSERT_TRUE(SameBits(fast, plain)) << text.substr(0, 60) << " at " << t << ": " << fast << " vs " << plain;
+    }
+  }
+}
+
+TEST(TimingFunction, UnknownNodeKindsGiveZero) {
+  // A damaged stream: operators whose left or right operand has a kind
+  // outside the known ones read that operand as 0.
+  std::vector<uint8_t> s;
+  TimingFunction::Parse("function(type=CONSTANT) + 2", s);
+  std::vector<uint8_t> badLeft = s, badRight = s;
+  int32_t bogus = 9;
+  std::memcpy(badLeft.data() + TimingFunction::kHeaderSize, &bogus, 4);
+  int32_t rightAt;
+  std::memcpy(&rightAt, s.data() + 4, 4);
+  std::memcpy(badRight.data() + rightAt, &bogus, 4);
+  EXPECT_EQ(TimingFunction::Evaluate(s, 0.5f), 3.0f);
+  EXPECT_EQ(TimingFunction::Evaluate(badLeft, 0.5f), 2.0f);
+  EXPECT_EQ(TimingFunction::Evaluate(badRight, 0.5f), 1.0f);
+  EXPECT_EQ(TimingFunction::Evaluate(badRight.data() + rightAt, 0.5f), 0.0f);
 }
 
 TEST(TimingFunction, Usage) {
