@@ -135,14 +135,21 @@ void CPalettizedImage::BltRow(uint8_t* dst, int row, int firstX, int count) {
   }
   if (count > iWidth - firstX) count = iWidth - firstX;
   if (count <= 0) return;
-  if (bCoded)
+  if (bCoded) {
     DrawPalettizedRow(iSpanBits, dst, RowCodeAt(row), nullptr, firstX, count, aPalette);
-  else if (bPairsCurrent && (iSpanBits == 15 || iSpanBits == 16) && !HasWidePaletteCopy16())
-    DrawPlainRowPairs16(dst, pData + uPixelOffset + size_t(row) * size_t(iWidth) + size_t(firstX), count,
-                        vPairTable.data());
+    return;
+  }
+  const uint8_t* indices = pData + uPixelOffset + size_t(row) * size_t(iWidth);
+  bool target16 = iSpanBits == 15 || iSpanBits == 16;
+  // Full-screen plain pictures go straight to the fastest copy this
+  // processor has: calling through the span dispatch for every row costs a
+  // tenth of the whole drawing.
+  if (target16 && count >= 16 && HasWidePaletteCopy16())
+    CopyPaletteSpan16Wide(dst, indices + firstX, count, aPalette);
+  else if (target16 && bPairsCurrent && !HasWidePaletteCopy16())
+    DrawPlainRowPairs16(dst, indices + firstX, count, vPairTable.data());
   else
-    DrawPalettizedRow(iSpanBits, dst, nullptr, pData + uPixelOffset + size_t(row) * size_t(iWidth), firstX, count,
-                      aPalette);
+    DrawPalettizedRow(iSpanBits, dst, nullptr, indices, firstX, count, aPalette);
 }
 
 void CPalettizedImage::BltRow2x(uint8_t* dst, int row, int firstX, int count, int pitch) {
