@@ -1,6 +1,9 @@
 // Loads the whole rule set from generated ini text: the input is cut at NUL
 // bytes into the rule files, in the order of kFiles.
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,9 +21,17 @@ void EnterScratchFolder() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "sarvok-fuzz-rules";
+  // One folder per process: two runs at once (CI and a local run) would
+  // otherwise write each other's files, and the file lock would refuse the
+  // saves, so neither would see the input it was given.
+  static const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("sarvok-fuzz-rules-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir / "data");
   std::filesystem::current_path(dir);
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  });
 }
 
 }  // namespace

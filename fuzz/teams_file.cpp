@@ -1,7 +1,10 @@
 // Feeds arbitrary bytes to the saved-teams file readers as data/teams.dat.
 // Every whole record's checksum is fixed up first (unless the first byte is
 // odd), so that the loader gets past the checksum to the record readers.
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,9 +19,17 @@ void EnterScratchFolder() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "sarvok-fuzz-teams";
+  // One folder per process: two runs at once (CI and a local run) would
+  // otherwise write each other's files, and the file lock would refuse the
+  // saves, so neither would see the input it was given.
+  static const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("sarvok-fuzz-teams-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir / "data");
   std::filesystem::current_path(dir);
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  });
 }
 
 }  // namespace

@@ -48,8 +48,10 @@ bool CSingleInstance::Acquire() {
   int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (c >= 0) {
     if (::connect(c, reinterpret_cast<sockaddr*>(&addr), len) == 0) {
+      // The holder may close between our connect and this send; that must
+      // be a failed knock, not a SIGPIPE that ends this process.
       char req = kRaiseRequest;
-      (void)!::write(c, &req, 1);
+      (void)!::send(c, &req, 1, MSG_NOSIGNAL);
     }
     ::close(c);
   }

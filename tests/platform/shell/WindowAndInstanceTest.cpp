@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "platform/PlatformClock.h"
 #include "platform/instance/SingleInstance.h"
@@ -60,4 +62,25 @@ TEST(NullWindow, EventsComeBackInOrder) {
   EXPECT_EQ(plat::GetWindowTitle(), "Time To Render");
   plat::DestroyMainWindow();
   EXPECT_FALSE(plat::HasMainWindow());
+}
+
+// A second copy that knocks just as the first shuts down finds the
+// connection closed under it: that must be a refusal, not a SIGPIPE that
+// kills the knocking process.
+TEST(SingleInstance, KnockingOnAClosingInstanceDoesNotKillTheCaller) {
+  std::string name = "sarvok-test-knock-" + std::to_string(plat::GetPerformanceCounter());
+  std::atomic<bool> stop{false};
+  std::thread holder([&] {
+    plat::CSingleInstance first(name);
+    while (!stop.load()) {
+      first.Acquire();
+      first.Release();
+    }
+  });
+  for (int i = 0; i < 5000; ++i) {
+    plat::CSingleInstance second(name);
+    if (second.Acquire()) second.Release();
+  }
+  stop = true;
+  holder.join();
 }
