@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/ini/IniCacheStore.h"
+#include "fuzz/support/ScratchFolder.h"
 #include "game/rules/GameRules.h"
 
 namespace {
@@ -17,27 +18,10 @@ const char* const kFiles[] = {"globals.ini",  "Attacks.ini",    "Effects.ini",  
                               "Daggers.ini",  "Bows.ini",       "OtherWeapons.ini", "Levels_Pit.ini",
                               "Levels_Mor.ini", "Levels_Col.ini"};
 
-void EnterScratchFolder() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  // One folder per process: two runs at once (CI and a local run) would
-  // otherwise write each other's files, and the file lock would refuse the
-  // saves, so neither would see the input it was given.
-  static const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("sarvok-fuzz-rules-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir / "data");
-  std::filesystem::current_path(dir);
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  });
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EnterScratchFolder();
+  EnterFuzzScratchFolder("rules");
   size_t start = 0;
   for (const char* name : kFiles) {
     size_t end = start;

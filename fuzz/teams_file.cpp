@@ -9,33 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/support/ScratchFolder.h"
 #include "game/rules/season/TeamRoster.h"
 #include "game/rules/season/TeamsFile.h"
 #include "platform/PlatformFile.h"
 
-namespace {
-
-void EnterScratchFolder() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  // One folder per process: two runs at once (CI and a local run) would
-  // otherwise write each other's files, and the file lock would refuse the
-  // saves, so neither would see the input it was given.
-  static const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("sarvok-fuzz-teams-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir / "data");
-  std::filesystem::current_path(dir);
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  });
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EnterScratchFolder();
+  EnterFuzzScratchFolder("teams");
   std::vector<uint8_t> bytes(data, data + size);
   bool fix = size == 0 || (data[0] & 1) == 0;
   const size_t n = TeamRecord::kStoredSize;

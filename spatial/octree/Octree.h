@@ -151,6 +151,10 @@ private:
   void ResetStamps(COctreeNode* node);
 
   // Query walks.
+  // Takes a node's objects (unvisited ancestors first, whole); with a volume
+  // only those not outside it, and never recursively.
+  void CollectNode(COctreeNode* node, bool recursive, const CConvexVolume* volume, uint32_t include,
+                   std::vector<CBoundedObject*>& out);
   void CollectWhole(COctreeNode* node, bool recursive, uint32_t include, std::vector<CBoundedObject*>& out);
   void CollectTested(COctreeNode* node, const CConvexVolume& volume, uint32_t include,
                      std::vector<CBoundedObject*>& out);

@@ -55,11 +55,12 @@ int COctree::CountInBox(const TAabb& query, uint32_t include) {
   return count;
 }
 
-void COctree::CollectWhole(COctreeNode* n, bool recursive, uint32_t include, std::vector<CBoundedObject*>& out) {
+void COctree::CollectNode(COctreeNode* n, bool recursive, const CConvexVolume* volume, uint32_t include,
+                          std::vector<CBoundedObject*>& out) {
   const uint32_t stamp = uQueryCounter;
-  // Unvisited ancestors first: a walk that starts inside the tree must not
-  // miss the objects stored above it.
-  if (n->pParent && n->pParent->uVisitStamp != stamp) CollectWhole(n->pParent, false, include, out);
+  // Unvisited ancestors first, whole: a walk that starts inside the tree must
+  // not miss the objects stored above it.
+  if (n->pParent && n->pParent->uVisitStamp != stamp) CollectNode(n->pParent, false, nullptr, include, out);
   if (n->uVisitStamp == stamp) return;
   n->uVisitStamp = stamp;
   const COctreeObjectList& list = (include & ObjectFlags::Renderable) ? n->renderables : n->objects;
@@ -67,26 +68,22 @@ void COctree::CollectWhole(COctreeNode* n, bool recursive, uint32_t include, std
     CBoundedObject* o = l->pObject;
     if (o->uQueryStamp == stamp) continue;
     o->uQueryStamp = stamp;
-    if ((o->uObjectFlags & include) == include) out.push_back(o);
+    if ((o->uObjectFlags & include) != include) continue;
+    if (volume && volume->ClassifyBox(o->box) == -1) continue;
+    out.push_back(o);
   }
   if (recursive && n->HasChildren())
     for (COctreeNode* c : n->pChildren)
-      if (c) CollectWhole(c, true, include, out);
+      if (c) CollectNode(c, true, volume, include, out);
+}
+
+void COctree::CollectWhole(COctreeNode* n, bool recursive, uint32_t include, std::vector<CBoundedObject*>& out) {
+  CollectNode(n, recursive, nullptr, include, out);
 }
 
 void COctree::CollectTested(COctreeNode* n, const CConvexVolume& volume, uint32_t include,
                             std::vector<CBoundedObject*>& out) {
-  const uint32_t stamp = uQueryCounter;
-  if (n->pParent && n->pParent->uVisitStamp != stamp) CollectWhole(n->pParent, false, include, out);
-  if (n->uVisitStamp == stamp) return;
-  n->uVisitStamp = stamp;
-  const COctreeObjectList& list = (include & ObjectFlags::Renderable) ? n->renderables : n->objects;
-  for (COctreeLink* l = list.Head(); l; l = l->pNext) {
-    CBoundedObject* o = l->pObject;
-    if (o->uQueryStamp == stamp) continue;
-    o->uQueryStamp = stamp;
-    if ((o->uObjectFlags & include) == include && volume.ClassifyBox(o->box) != -1) out.push_back(o);
-  }
+  CollectNode(n, false, &volume, include, out);
 }
 
 void COctree::VolumeWalk(COctreeNode* n, const CConvexVolume& volume, int levels, uint32_t include,
