@@ -9,7 +9,7 @@ ImageHandle ImportTarga(const uint8_t* data, size_t size) {
   uint8_t idLength = r.U8();
   uint8_t mapType = r.U8();
   uint8_t type = r.U8();
-  r.Skip(5);  // colour map specification
+  r.Skip(5);  // colour map origin, length and entry size
   r.Skip(4);  // origin
   int w = r.U16(), h = r.U16();
   int bits = r.U8();

@@ -342,10 +342,10 @@ void CRenderManager::MakeNearPlaneVertex(int tlIndex, int viewBehind, int viewFr
   out.u1 = ta.u1 + (tb.u1 - ta.u1) * t;
   out.v1 = ta.v1 + (tb.v1 - ta.v1) * t;
   out.diffuse = LerpColorWord(ta.diffuse, tb.diffuse, t);
-  uint32_t spec = LerpColorWord(ta.specular, tb.specular, t);
+  uint32_t specularWord = LerpColorWord(ta.specular, tb.specular, t);
   TVector3 world = ViewToWorld(p);
-  spec = (spec & 0x00FFFFFFu) | FogSpecular(FogVisibility(p, world.z));
-  out.specular = spec;
+  specularWord = (specularWord & 0x00FFFFFFu) | FogSpecular(FogVisibility(p, world.z));
+  out.specular = specularWord;
 }
 
 void CRenderManager::EmitNearClippedTriangle(int v0, int v1, int v2, int clipCase) {

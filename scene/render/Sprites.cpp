@@ -91,12 +91,12 @@ void CRenderManager::DrawProjectedQuad(const TVector3& point, float size, const 
   if (!(v.x > fNear)) return;
   CProjected c = Project(*this, v);
   float s = size * ProjectionScale(c.rhw);
-  uint32_t spec = FogSpecular(FogVisibility(v, point.z));
+  uint32_t fogWord = FogSpecular(FogVisibility(v, point.z));
   RequestTextureScale(texture, 2.0f * s);
   uint32_t diffuse = ApplyColorHook(color.GetPacked());
   int first = -1;
   for (int i = 0; i < 4; ++i) {
-    int k = AddSpriteVertex(c.sx + s * offsets[i][0], c.sy + s * offsets[i][1], c.sz, c.rhw, diffuse, spec,
+    int k = AddSpriteVertex(c.sx + s * offsets[i][0], c.sy + s * offsets[i][1], c.sz, c.rhw, diffuse, fogWord,
                             (i & 1) ? 0.98f : 0.02f, i >= 2 ? 0.98f : 0.02f);
     if (i == 0) first = k;
   }
@@ -150,9 +150,9 @@ void CRenderManager::DrawViewQuad(const TVector3& point, const TVector3& A, cons
   int first = -1;
   for (int i = 0; i < 4; ++i) {
     CProjected p = Project(*this, corners[i]);
-    uint32_t spec = FogSpecular(FogVisibilityWithElevation(corners[i], e));
+    uint32_t fogWord = FogSpecular(FogVisibilityWithElevation(corners[i], e));
     float vv = billboardV ? (i < 2 ? v[1] : v[0]) : (i < 2 ? 0.98f : 0.02f);
-    int k = AddSpriteVertex(p.sx, p.sy, p.sz, p.rhw, diffuse, spec, (i & 1) ? u[1] : u[0], vv);
+    int k = AddSpriteVertex(p.sx, p.sy, p.sz, p.rhw, diffuse, fogWord, (i & 1) ? u[1] : u[0], vv);
     RequestTextureScale(texture, extent * ProjectionScale(p.rhw));
     if (i == 0) first = k;
   }
@@ -211,7 +211,7 @@ void CRenderManager::DrawBeam(const TVector3& start, const TVector3& end, float 
 void CRenderManager::DrawSweptQuad(const TVector3 points[4], TColor color, int, CTexture* texture) {
   TVector3 v0 = WorldToView(points[0]);
   if (!(v0.x > fNear)) return;
-  uint32_t spec = FogSpecular(FogVisibility(v0, points[0].z));
+  uint32_t fogWord = FogSpecular(FogVisibility(v0, points[0].z));
   if (texture && texture->GetBitmap())
     RequestTextureScale(texture, 2.0f * static_cast<float>(texture->GetBitmap()->uWidth));
   uint32_t diffuse = ApplyColorHook(color.GetPacked());
@@ -229,7 +229,7 @@ void CRenderManager::DrawSweptQuad(const TVector3 points[4], TColor color, int, 
     }
     CProjected p = Project(*this, v);
     TLVertex& t = vDeferredVertices[static_cast<size_t>(first + kSlot[i])];
-    t = TLVertex{p.sx, p.sy, p.sz, p.rhw, diffuse, spec, kUV[i][0], kUV[i][1], 0.0f, 0.0f};
+    t = TLVertex{p.sx, p.sy, p.sz, p.rhw, diffuse, fogWord, kUV[i][0], kUV[i][1], 0.0f, 0.0f};
   }
   AddQuadEntry(first, texture, v0.x);
 }
