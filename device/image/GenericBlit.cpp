@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/ByteStream.h"
 #include "device/image/GenericImage.h"
 #include "device/image/ImageMessage.h"
 
@@ -33,7 +34,6 @@ inline uint8_t* DstAt(const SpanArgs& a, int bpp) {
 inline const uint8_t* AlphaAt(const SpanArgs& a) {
   return a.pAlpha ? a.pAlpha + ptrdiff_t(a.iSrcY) * a.iAlphaPitch + a.iSrcX : nullptr;
 }
-inline uint16_t L16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline void S16(uint8_t* p, unsigned v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
@@ -49,7 +49,7 @@ void Span565To555(const SpanArgs& a) {
   const uint8_t* s = SrcAt(a, 2);
   uint8_t* d = DstAt(a, 2);
   for (int i = 0; i < a.iCount; ++i) {
-    unsigned v = L16(s + 2 * i);
+    unsigned v = ReadU16(s + 2 * i);
     S16(d + 2 * i, ((v >> 6) << 5) | (v & 31));
   }
 }
@@ -58,7 +58,7 @@ void Span555To565(const SpanArgs& a) {
   const uint8_t* s = SrcAt(a, 2);
   uint8_t* d = DstAt(a, 2);
   for (int i = 0; i < a.iCount; ++i) {
-    unsigned v = L16(s + 2 * i);
+    unsigned v = ReadU16(s + 2 * i);
     S16(d + 2 * i, ((v >> 5) << 6) | (v & 31));
   }
 }
@@ -75,7 +75,7 @@ void Span24To16(const SpanArgs& a) {
     int sr = s[2] >> 3, sg = s[1] >> (8 - kGBits), sb = s[0] >> 3;
     if (al) {
       int level = al[i] / 8;
-      unsigned v = L16(d);
+      unsigned v = ReadU16(d);
       int dr = (v >> kRShift) & 31, dg = (v >> 5) & kGMax, db = v & 31;
       dr = Clamp(dr + ((sr * level) >> 5) - ((level * dr) >> 5), 31);
       dg = Clamp(dg + ((sg * level) >> 5) - ((level * dg) >> 5), kGMax);
@@ -93,7 +93,7 @@ void Span565To24(const SpanArgs& a) {
   const uint8_t* s = SrcAt(a, 2);
   uint8_t* d = DstAt(a, 3);
   for (int i = 0; i < a.iCount; ++i, d += 3) {
-    unsigned v = L16(s + 2 * i);
+    unsigned v = ReadU16(s + 2 * i);
     d[0] = static_cast<uint8_t>(v << 3);
     d[1] = static_cast<uint8_t>((v >> 3) & 0xFC);
     d[2] = static_cast<uint8_t>((v >> 8) & 0xF8);

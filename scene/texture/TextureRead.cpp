@@ -34,7 +34,7 @@ bool CTexture::ReadFromMemory(const FileSource& src, const uint8_t* record, size
     DebugPrintf("CTexture: Texture record of %zu bytes is too short.\n", size);
     DropBitmap();
   } else {
-    uint16_t version = uint16_t(record[0] | (record[1] << 8));
+    uint16_t version = ReadU16(record);
     if (version > kTextureVersion) {
       TextureMessageBox("Texture Version is too new for this build!", "Version Waring");
       DropBitmap();
