@@ -40,7 +40,8 @@ bool GetNumberOption(std::string_view text, std::string_view key, float& out) {
 }  // namespace
 
 const char* FindSubstringNoCase(const char* text, const char* pattern) {
-  if (!text || !pattern) return nullptr;
+  // An empty pattern would "match" at the first blank (0 | 0x20 is a space).
+  if (!text || !pattern || !*pattern) return nullptr;
   for (const char* t = text; *t; ++t) {
     if ((*t | 0x20) != (*pattern | 0x20)) continue;
     const char* a = t;

@@ -121,4 +121,5 @@ TEST(CommandLine, FindSubstringNoCase) {
   EXPECT_EQ(FindSubstringNoCase(t, "worlds"), nullptr);
   EXPECT_EQ(FindSubstringNoCase(nullptr, "x"), nullptr);
   EXPECT_EQ(FindSubstringNoCase(t, nullptr), nullptr);
+  EXPECT_EQ(FindSubstringNoCase(t, ""), nullptr);
 }
