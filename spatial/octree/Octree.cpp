@@ -309,20 +309,21 @@ void COctree::Remove(CBoundedObject* object) {
   // Single-node objects keep no memberships: find them by box.
   TAabb grown = object->box;
   grown.Expand(TVector3(0.1f, 0.1f, 0.1f));
+  // Nodes are visited once each, so they are cleaned as the walk meets them.
   vNodeScratch.clear();
-  std::vector<COctreeNode*> stack;
-  if (BoxesMeet(pRoot->box, grown)) stack.push_back(pRoot);
-  if (stack.empty()) vNodeScratch.push_back(pRoot);
-  while (!stack.empty()) {
-    COctreeNode* n = stack.back();
-    stack.pop_back();
-    vNodeScratch.push_back(n);
-    for (COctreeNode* c : n->pChildren)
-      if (c && BoxesMeet(c->box, grown)) stack.push_back(c);
+  if (BoxesMeet(pRoot->box, grown)) {
+    vNodeScratch.push_back(pRoot);
+  } else {
+    pRoot->objects.EraseAll(object);
+    pRoot->renderables.EraseAll(object);
   }
-  for (COctreeNode* n : vNodeScratch) {
+  while (!vNodeScratch.empty()) {
+    COctreeNode* n = vNodeScratch.back();
+    vNodeScratch.pop_back();
     n->objects.EraseAll(object);
     n->renderables.EraseAll(object);
+    for (COctreeNode* c : n->pChildren)
+      if (c && BoxesMeet(c->box, grown)) vNodeScratch.push_back(c);
   }
 }
 
