@@ -56,6 +56,17 @@ struct TMatrix {
   // 0 rotation, 1 uniform scale, 2 non-uniform scale, judged on row lengths.
   int ClassifyScale(float tol) const;
   bool IsMirrored() const { return Dot(rows[2], Cross(rows[0], rows[1])) < 0.0f; }
+
+  float Determinant() const { return Dot(rows[0], Cross(rows[1], rows[2])); }
+  // Inverse times determinant: the cofactor rows are its columns. Divides
+  // by nothing, so callers decide what a near-zero determinant means.
+  TMatrix& Adjugate(TMatrix& out) const {
+    TVector3 c0 = Cross(rows[1], rows[2]), c1 = Cross(rows[2], rows[0]), c2 = Cross(rows[0], rows[1]);
+    out.Set(c0.x, c1.x, c2.x, c0.y, c1.y, c2.y, c0.z, c1.z, c2.z);
+    return out;
+  }
+  // out = this × o; out may be either operand.
+  TMatrix& MultiplyInto(TMatrix& out, const TMatrix& o) const;
 };
 
 // row-vector product v × m
@@ -70,6 +81,7 @@ inline TMatrix operator*(const TMatrix& a, const TMatrix& b) {
   for (int i = 0; i < 3; ++i) r.rows[i] = a.rows[i] * b;
   return r;
 }
+inline TMatrix& TMatrix::MultiplyInto(TMatrix& out, const TMatrix& o) const { return out = *this * o; }
 
 struct TMatrix4;
 

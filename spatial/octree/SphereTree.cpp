@@ -4,21 +4,12 @@
 #include <cmath>
 
 namespace {
-TMatrix& Adjugate3(TMatrix& out, const TMatrix& m) {
-  const TVector3 &a = m.rows[0], &b = m.rows[1], &c = m.rows[2];
-  out.rows[0].Set(b.y * c.z - b.z * c.y, a.z * c.y - a.y * c.z, a.y * b.z - a.z * b.y);
-  out.rows[1].Set(b.z * c.x - b.x * c.z, a.x * c.z - a.z * c.x, a.z * b.x - a.x * b.z);
-  out.rows[2].Set(b.x * c.y - b.y * c.x, a.y * c.x - a.x * c.y, a.x * b.y - a.y * b.x);
-  return out;
-}
-float Determinant3(const TMatrix& m) { return Dot(m.rows[0], Cross(m.rows[1], m.rows[2])); }
-
 // The adjugate is divided only outside an asymmetric band about zero; inside
 // it the undivided adjugate is what callers get.
 TMatrix& InverseOrAdjugate(TMatrix& out, const TMatrix& m) {
-  float det = Determinant3(m);
+  float det = m.Determinant();
   TMatrix adj;
-  Adjugate3(adj, m);
+  m.Adjugate(adj);
   if (det > 5e-7f || det < -5e-6f) {
     for (auto& r : adj.rows) r *= 1.0f / det;
   }

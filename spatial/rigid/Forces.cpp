@@ -102,7 +102,7 @@ void CBodyPairPointConstraint::Apply() {
   TMatrix k;
   PointResponseMatrix(*pBodyB, pB).Add(k, PointResponseMatrix(*pBodyA, pB));
   const TVector3 da = PointAcceleration(*pBodyB, pA) - PointAcceleration(*pBodyA, pA);
-  const float det = Determinant(k);
+  const float det = k.Determinant();
   if (det == 0.0f) {
     DebugPrintf("Warning: Singularity in constraint force solver!\n");
     return;

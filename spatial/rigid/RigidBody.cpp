@@ -70,9 +70,9 @@ TVector3& MassProperties::FromPointMasses(TVector3& centre, size_t count, const 
     }
   }
   mInertia = inertia;
-  const float det = Determinant(inertia);
+  const float det = inertia.Determinant();
   if (det > 0.0000005f || det < -0.000005f)
-    mInverseInertia = Adjugate(inertia).Scale(mInverseInertia, 1.0f / det);
+    mInverseInertia = inertia.Adjugate(mInverseInertia).Scale(mInverseInertia, 1.0f / det);
   else
     mInverseInertia = inertia;
   return centre;

@@ -34,17 +34,3 @@ inline TMatrix CrossMatrix(const TVector3& r) {
   return m;
 }
 
-inline float Determinant(const TMatrix& m) {
-  return Dot(m.rows[0], Cross(m.rows[1], m.rows[2]));
-}
-
-// Adjugate: inverse times determinant.
-inline TMatrix Adjugate(const TMatrix& m) {
-  TVector3 c0 = Cross(m.rows[1], m.rows[2]);
-  TVector3 c1 = Cross(m.rows[2], m.rows[0]);
-  TVector3 c2 = Cross(m.rows[0], m.rows[1]);
-  // The cofactor rows are the adjugate's columns.
-  TMatrix a;
-  a.Set(c0.x, c1.x, c2.x, c0.y, c1.y, c2.y, c0.z, c1.z, c2.z);
-  return a;
-}
