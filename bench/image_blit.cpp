@@ -2,6 +2,8 @@
 // the speed of unpacking a coded image.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -72,6 +74,35 @@ void BM_MemcpyFullScreen16(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size()));
 }
 
+// The draw and the copy in turns within one run, so that both meet the same
+// moments of a shared machine; the ratio of their best times is the figure
+// the drawing is held to (at most 2).
+void BM_PlainDrawOverMemcpy(benchmark::State& state) {
+  std::vector<uint8_t> data = Image(false);
+  CPalettizedImage img;
+  img.SetData(data.data(), data.size());
+  std::vector<uint16_t> target(size_t(kW) * kH);
+  std::vector<uint8_t> src(size_t(kW) * kH * 2, 3), dst(src.size());
+  using Clock = std::chrono::steady_clock;
+  double bestDraw = 1e30, bestCopy = 1e30;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    img.DrawToRaw(target.data(), {0, 0, kW - 1, kH - 1}, {0, 0, kW - 1, kH - 1}, kW, kH, 2 * kW, 16);
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+    auto t1 = Clock::now();
+    std::memcpy(dst.data(), src.data(), src.size());
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+    auto t2 = Clock::now();
+    bestDraw = std::min(bestDraw, std::chrono::duration<double, std::micro>(t1 - t0).count());
+    bestCopy = std::min(bestCopy, std::chrono::duration<double, std::micro>(t2 - t1).count());
+  }
+  state.counters["draw_us"] = bestDraw;
+  state.counters["memcpy_us"] = bestCopy;
+  state.counters["ratio"] = bestDraw / bestCopy;
+}
+
 void BM_DecodePacked300KB(benchmark::State& state) {
   std::vector<uint8_t> data = Image(true);
   size_t pix = kImageHeaderSize + 512;
@@ -90,7 +121,11 @@ void BM_DecodePacked300KB(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DrawPlainFullScreen16)->Unit(benchmark::kMicrosecond);
+// The machine is shared: the fastest repetition is the one least disturbed.
+double MinOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_DrawPlainFullScreen16)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_DrawCodedFullScreen16)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MemcpyFullScreen16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyFullScreen16)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics("min", MinOf);
+BENCHMARK(BM_PlainDrawOverMemcpy)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_DecodePacked300KB)->Unit(benchmark::kMicrosecond);

@@ -42,6 +42,10 @@ bool CImage::BltFromGeneric(CImage&, const ImageRect&, const ImageRect&) { retur
 bool CImage::StretchFrom(CImage&, const ImageRect&, const ImageRect&) { return false; }
 bool CImage::CreateFromRgbDithered(CImage&, const ImageRect&, const ImageRect&) { return false; }
 void CImage::BltRow(uint8_t*, int, int, int) {}
+
+void CImage::BltRows(uint8_t* dst, ptrdiff_t pitch, int firstRow, int rows, int firstX, int count) {
+  for (int i = 0; i < rows; ++i, dst += pitch) BltRow(dst, firstRow + i, firstX, count);
+}
 void CImage::BltRow2x(uint8_t*, int, int, int, int) {}
 bool CImage::Draw(plat::CDibSection*, int, int) { return false; }
 bool CImage::DrawRect(plat::CDibSection*, const ImageRect&, const ImageRect&) { return false; }
@@ -155,14 +159,13 @@ bool CImage::DrawToRaw(void* pixels, const ImageRect& src, const ImageRect& dst,
   uint8_t* row =
       static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(d.top) * pitch + static_cast<ptrdiff_t>(d.left) * bpp;
   int count = s.right - s.left + 1;
+  if (!doubled) {
+    BltRows(row, pitch, s.top, s.bottom - s.top + 1, s.left, count);
+    return true;
+  }
   for (int y = s.top; y <= s.bottom; ++y) {
-    if (doubled) {
-      BltRow2x(row, y, s.left, count, pitch);
-      row += 2 * static_cast<ptrdiff_t>(pitch);
-    } else {
-      BltRow(row, y, s.left, count);
-      row += pitch;
-    }
+    BltRow2x(row, y, s.left, count, pitch);
+    row += 2 * static_cast<ptrdiff_t>(pitch);
   }
   return true;
 }

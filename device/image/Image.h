@@ -87,6 +87,9 @@ class CImage {
   // operations chosen for the current drawing.
   virtual void BltRow(uint8_t* dst, int row, int firstX, int count);
   virtual void BltRow2x(uint8_t* dst, int row, int firstX, int count, int pitch);
+  // rows source rows from firstRow on, each to dst + n * pitch: BltRow for
+  // each, unless the image has a faster way over a whole block.
+  virtual void BltRows(uint8_t* dst, ptrdiff_t pitch, int firstRow, int rows, int firstX, int count);
   virtual bool Draw(plat::CDibSection* dc, int x, int y);
   virtual bool DrawRect(plat::CDibSection* dc, const ImageRect& src, const ImageRect& dst);
   bool BltTo(CImage& dest, int x, int y);

@@ -141,15 +141,26 @@ void CPalettizedImage::BltRow(uint8_t* dst, int row, int firstX, int count) {
   }
   const uint8_t* indices = pData + uPixelOffset + size_t(row) * size_t(iWidth);
   bool target16 = iSpanBits == 15 || iSpanBits == 16;
-  // Full-screen plain pictures go straight to the fastest copy this
-  // processor has: calling through the span dispatch for every row costs a
-  // tenth of the whole drawing.
   if (target16 && count >= 16 && HasWidePaletteCopy16())
     CopyPaletteSpan16Wide(dst, indices + firstX, count, aPalette);
   else if (target16 && bPairsCurrent && !HasWidePaletteCopy16())
     DrawPlainRowPairs16(dst, indices + firstX, count, vPairTable.data());
   else
     DrawPalettizedRow(iSpanBits, dst, nullptr, indices, firstX, count, aPalette);
+}
+
+void CPalettizedImage::BltRows(uint8_t* dst, ptrdiff_t pitch, int firstRow, int rows, int firstX, int count) {
+  // Full-screen plain pictures go to the fastest copy this processor has in
+  // one call, with the palette loaded once: row by row through the span
+  // dispatch the calls alone cost a tenth of the drawing.
+  bool target16 = iSpanBits == 15 || iSpanBits == 16;
+  if (!pData || bCoded || !target16 || !HasWidePaletteCopy16() || firstRow < 0 || rows <= 0 ||
+      rows > iHeight - firstRow || firstX < 0 || count < 16 || count > iWidth - firstX) {
+    CImage::BltRows(dst, pitch, firstRow, rows, firstX, count);
+    return;
+  }
+  const uint8_t* indices = pData + uPixelOffset + size_t(firstRow) * size_t(iWidth) + size_t(firstX);
+  CopyPaletteRect16Wide(dst, pitch, indices, iWidth, count, rows, aPalette);
 }
 
 void CPalettizedImage::BltRow2x(uint8_t* dst, int row, int firstX, int count, int pitch) {

@@ -19,6 +19,7 @@ class CPalettizedImage : public CImage {
   bool CreateFromRgbDithered(CImage& source, const ImageRect& src, const ImageRect& dst) override;
   void BltRow(uint8_t* dst, int row, int firstX, int count) override;
   void BltRow2x(uint8_t* dst, int row, int firstX, int count, int pitch) override;
+  void BltRows(uint8_t* dst, ptrdiff_t pitch, int firstRow, int rows, int firstX, int count) override;
   bool SetPixelFormat(int format) override;
   void AdjustGamma(double exponent) override;
   void SetFixedColorCount(int count) override { iFixedColorCount = count; }

@@ -182,6 +182,19 @@ TEST(PalettizedDraw, LargePlainPicturesFollowPaletteChanges) {
         ASSERT_EQ(t[size_t(y) * w + x], c) << "pass " << pass << " at " << x << "," << y;
       }
   }
+  // Clipped on the left and at the bottom into a target whose rows are
+  // padded: the block copy must start each row at the pitch and leave the
+  // padding and everything outside the rectangle alone.
+  const int tw = 200, th = 120, pitch = 2 * tw + 14;
+  std::vector<uint8_t> got(size_t(pitch) * th, 0x5A), want = got;
+  const int dx = -3, dy = 40;
+  ASSERT_TRUE(img.DrawToRaw(got.data(), {5, 2, 204, 101}, {dx, dy, dx + 199, dy + 99}, tw, th, pitch, 16));
+  for (int y = dy; y < th; ++y)
+    for (int x = 0; x < dx + 200; ++x) {
+      uint16_t c = img.GetPaletteEntry(idx[size_t(y - dy + 2) * w + size_t(x - dx + 5)]);
+      std::memcpy(want.data() + size_t(y) * pitch + 2 * size_t(x), &c, 2);
+    }
+  EXPECT_EQ(got, want);
   img.BuildPairTable();
   EXPECT_EQ(img.GetPairTable()[255 * 256 + 255], uint32_t(img.GetPaletteEntry(255)) * 0x10001u);
 }
