@@ -25,15 +25,17 @@ std::vector<TVector3> RandomPoints(int n) {
   return p;
 }
 
-void BM_ClassifyBoxFrustum(benchmark::State& state) {
+// Octree-like boxes spread over and around a far, turned frustum: a mix of
+// inside, outside and straddling. wide = false keeps the test to the
+// four-lane form that processors without 256-bit vectors run.
+void ClassifyBoxFrustum(benchmark::State& state, bool wide) {
   CameraView cam;
   cam.far = 200;
   cam.view.origin.Set(0, 0, 5);
   cam.view.LookAt({40, 25, 0}, true);
   cam.BuildFrustum(true);
-  const CConvexVolume& v = *cam.GetFrustum();
-  // Octree-like boxes spread over and around the frustum: a mix of inside,
-  // outside and straddling.
+  CConvexVolume v = *cam.GetFrustum();
+  v.UseWideLanes(wide);
   plat::SRand(99);
   std::vector<TAabb> boxes(4096);
   for (auto& b : boxes) {
@@ -48,12 +50,22 @@ void BM_ClassifyBoxFrustum(benchmark::State& state) {
     for (const TAabb& b : boxes) sum += v.ClassifyBox(b);
     benchmark::DoNotOptimize(sum);
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(boxes.size()));
+  const double tested = double(state.iterations()) * double(boxes.size());
+  state.SetItemsProcessed(int64_t(tested));
+  // The min statistic takes the minimum of every figure, which for a rate
+  // is the slowest repetition; the time per box is the one to read there.
+  state.counters["per_box"] = benchmark::Counter(tested, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["outside"] = counts[0];
   state.counters["straddle"] = counts[1];
   state.counters["inside"] = counts[2];
+  state.counters["wide"] = wide && HasWideVolumeLanes();
 }
+
+void BM_ClassifyBoxFrustum(benchmark::State& state) { ClassifyBoxFrustum(state, true); }
 BENCHMARK(BM_ClassifyBoxFrustum)->Repetitions(5)->ComputeStatistics("min", MinOf);
+
+void BM_ClassifyBoxFrustumFourLanes(benchmark::State& state) { ClassifyBoxFrustum(state, false); }
+BENCHMARK(BM_ClassifyBoxFrustumFourLanes)->Repetitions(5)->ComputeStatistics("min", MinOf);
 
 void BM_ConvexHull3D(benchmark::State& state) {
   std::vector<TVector3> pts = RandomPoints(int(state.range(0)));

@@ -1,5 +1,12 @@
 #include "spatial/convex/ConvexVolume.h"
 
+#include <cmath>
+#include <limits>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "core/math/CameraView.h"
 #include "spatial/polyhedron/HalfEdgePolyhedron.h"
 
@@ -7,8 +14,11 @@ void CConvexVolume::Clear() {
   bounds = TAabb(TVector3(0, 0, 0), TVector3(0, 0, 0));
   planes.clear();
   for (auto& p : projections) p.clear();
-  packedPlanes.clear();
-  packedEdges.clear();
+  laneQuads.clear();
+  wideGroups.clear();
+  wideEdgeGroups.clear();
+  planeQuads = 0;
+  wideLanes = false;
 }
 
 void CConvexVolume::ClearProjections() {
@@ -16,36 +26,124 @@ void CConvexVolume::ClearProjections() {
   Pack();
 }
 
-void CConvexVolume::Pack() {
-  packedPlanes.assign((planes.size() + 3) / 4,
-                      PackedPlanes{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {-1, -1, -1, -1}});
-  for (size_t k = 0; k < planes.size(); ++k) {
-    PackedPlanes& g = packedPlanes[k / 4];
-    int lane = int(k % 4);
-    g.nx[lane] = planes[k].normal.x;
-    g.ny[lane] = planes[k].normal.y;
-    g.nz[lane] = planes[k].normal.z;
-    g.d[lane] = planes[k].offset;
+namespace {
+
+// An edge along a coordinate axis (a or b exactly 0) has a value that moves
+// with one box coordinate only, and monotonically: a·u is ±0 and b·v never
+// decreases with v when b > 0. The corner the edge takes has the box's
+// smallest v when b > 0, which a box passing the bounds test holds at or
+// below the bounds' largest v, and its largest v otherwise, which lies above
+// the bounds' smallest. So when the edge's value at that face of the bounds
+// is not above 0, no box that gets this far is rejected by it. Such edges
+// are the rule, not the exception: the hull's extreme points are the
+// bounds' own.
+bool EdgeImpliedByBounds(const HullEdge2D& e, float uMin, float uMax, float vMin, float vMax) {
+  if (e.a == 0.0f) {
+    const float bv = e.b * (e.b > 0.0f ? vMax : vMin);
+    return !(bv + e.c > 0.0f);
   }
-  // Edge i of projection p reads u = axis p and v = axis (p + 1) mod 3; the
-  // third coefficient is 0, which adds exactly nothing to the value.
-  size_t total = projections[0].size() + projections[1].size() + projections[2].size();
-  packedEdges.assign((total + 3) / 4, PackedPlanes{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {-1, -1, -1, -1}});
-  size_t k = 0;
+  if (e.b == 0.0f) {
+    const float au = e.a * (e.a > 0.0f ? uMax : uMin);
+    return !(au + e.c > 0.0f);
+  }
+  return false;
+}
+
+}  // namespace
+
+void CConvexVolume::Pack() {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float lo[3] = {bounds.min.x, bounds.min.y, bounds.min.z};
+  const float hi[3] = {bounds.max.x, bounds.max.y, bounds.max.z};
+  for (int i = 0; i < 3; ++i) {
+    boundsLo[i] = lo[i];
+    boundsHi[i] = hi[i];
+  }
+  boundsLo[3] = boundsHi[3] = 0;
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 3; ++i) {
+    boundsPass[i] = hi[i];
+    // Nothing is above +inf or NaN, so no box overlaps such a bound.
+    boundsPass[5 + i] = lo[i] < inf ? -std::nextafter(lo[i], inf) : nan;
+    boundsCover[i] = lo[i];
+    boundsCover[5 + i] = -hi[i];
+  }
+  // Lanes 3 and 4 repeat max.x and min.z: they only have to pass.
+  boundsPass[3] = boundsPass[4] = boundsCover[3] = boundsCover[4] = inf;
+
+  struct Lane {
+    float nx, ny, nz, nearLimit, farLimit;
+    int projection;  // of an edge, −1 for a plane
+    const HullEdge2D* edge;
+  };
+  std::vector<Lane> lanes;
+  lanes.reserve(planes.size() + projections[0].size() + projections[1].size() + projections[2].size());
+  for (const VolumePlane& p : planes)
+    lanes.push_back({p.normal.x, p.normal.y, p.normal.z, -p.offset, -p.offset, -1, nullptr});
+  // Edge i of projection p reads u = axis p and v = axis (p + 1) mod 3.
   for (int p = 0; p < 3; ++p) {
+    const int q = p == 2 ? 0 : p + 1;
     for (const HullEdge2D& e : projections[p]) {
-      PackedPlanes& g = packedEdges[k / 4];
-      int lane = int(k % 4);
+      if (EdgeImpliedByBounds(e, lo[p], hi[p], lo[q], hi[q])) continue;
       float coeff[3] = {0, 0, 0};
       coeff[p] = e.a;
-      coeff[p == 2 ? 0 : p + 1] = e.b;
-      g.nx[lane] = coeff[0];
-      g.ny[lane] = coeff[1];
-      g.nz[lane] = coeff[2];
-      g.d[lane] = e.c;
-      ++k;
+      coeff[q] = e.b;
+      lanes.push_back({coeff[0], coeff[1], coeff[2], -e.c, nan, p, &e});
     }
   }
+  const Lane unused{0, 0, 0, nan, nan, -1, nullptr};
+  auto lane = [&](size_t k) -> const Lane& { return k < lanes.size() ? lanes[k] : unused; };
+
+  const size_t planeCount = planes.size();
+  planeQuads = uint32_t((planeCount + 3) / 4);
+  laneQuads.resize((lanes.size() + 3) / 4);
+  for (size_t k = 0; k < laneQuads.size() * 4; ++k) {
+    VolumeLaneQuad& g = laneQuads[k / 4];
+    const Lane& l = lane(k);
+    g.nx[k % 4] = l.nx;
+    g.ny[k % 4] = l.ny;
+    g.nz[k % 4] = l.nz;
+    g.nearLimit[k % 4] = l.nearLimit;
+    g.farLimit[k % 4] = l.farLimit;
+  }
+
+  wideGroups.resize((planeCount + 7) / 8);
+  for (size_t k = 0; k < wideGroups.size() * 8; ++k) {
+    VolumeLaneGroup& g = wideGroups[k / 8];
+    const Lane& l = lane(k);
+    g.nx[k % 8] = l.nx;
+    g.ny[k % 8] = l.ny;
+    g.nz[k % 8] = l.nz;
+    g.nearLimit[k % 8] = l.nearLimit;
+    g.farLimit[k % 8] = l.farLimit;
+  }
+  // Where min and max of each axis sit among the box's eight corner values.
+  static const int32_t kMinIndex[3] = {0, 1, 2}, kMaxIndex[3] = {3, 6, 7};
+  const size_t first = wideGroups.size() * 8;
+  wideEdgeGroups.resize(lanes.size() > first ? (lanes.size() - first + 7) / 8 : 0);
+  for (size_t k = 0; k < wideEdgeGroups.size() * 8; ++k) {
+    VolumeEdgeGroup& g = wideEdgeGroups[k / 8];
+    const Lane& l = lane(first + k);
+    const size_t i = k % 8;
+    if (l.edge) {
+      const int p = l.projection, q = p == 2 ? 0 : p + 1;
+      g.a[i] = l.edge->a;
+      g.b[i] = l.edge->b;
+      g.limit[i] = l.nearLimit;
+      g.u[i] = (l.edge->negFlags & 1) ? kMaxIndex[p] : kMinIndex[p];
+      g.v[i] = (l.edge->negFlags & 2) ? kMaxIndex[q] : kMinIndex[q];
+    } else {
+      g.a[i] = g.b[i] = 0;
+      g.limit[i] = nan;
+      g.u[i] = g.v[i] = 0;
+    }
+  }
+  wideLanes = allowWide && HasWideVolumeLanes();
+}
+
+void CConvexVolume::UseWideLanes(bool allow) {
+  allowWide = allow;
+  wideLanes = allowWide && HasWideVolumeLanes();
 }
 
 void CConvexVolume::UpdatePlanes() {
@@ -197,6 +295,98 @@ std::unique_ptr<CConvexVolume> CConvexVolume::FromPolyhedron(const CHalfEdgePoly
   v->BuildProjections(pts.data(), int(pts.size()), false);
   return v;
 }
+
+int CConvexVolume::ClassifyBoxByRule(const TAabb& box) const {
+  if (!box.Overlaps(bounds)) return -1;
+  if (box.Contains(bounds)) return 0;
+  bool inside = true;
+  for (const VolumePlane& p : planes) {
+    TVector3 c;
+    if (p.normal.Dot(box.GetCorner(c, p.negFlags)) + p.offset > 0) return -1;
+    if (p.normal.Dot(box.GetCorner(c, p.posFlags)) + p.offset >= 0) inside = false;
+  }
+  if (inside) return 1;
+  const float lo[3] = {box.min.x, box.min.y, box.min.z}, hi[3] = {box.max.x, box.max.y, box.max.z};
+  for (int i = 0; i < 3; ++i) {
+    const int j = i == 2 ? 0 : i + 1;
+    const float cu[4] = {lo[i], hi[i], lo[i], hi[i]}, cv[4] = {lo[j], lo[j], hi[j], hi[j]};
+    for (const HullEdge2D& e : projections[i])
+      if (e.a * cu[e.negFlags] + e.b * cv[e.negFlags] + e.c > 0) return -1;
+  }
+  return 0;
+}
+
+#if defined(__SSE__)
+
+// The corner a selector flag picks is the one that minimises (or
+// maximises) each product, so the min and max of the two products give the
+// same values without branches; the sums keep the order n.x·x + n.y·y +
+// n.z·z, so results are identical to testing the selected corners. A plane
+// that rejects the box cannot also find it inside (the near sum never
+// exceeds the far one), so the order "outside by a plane, inside, outside by
+// an edge" is the same as "inside, else outside by any lane".
+int CConvexVolume::ClassifyBoxFourLanes(const TAabb& box) const {
+  const float* b = &box.min.x;
+  const __m128 lo = _mm_loadu_ps(b);         // min.x min.y min.z max.x
+  const __m128 upper = _mm_loadu_ps(b + 2);  // min.z max.x max.y max.z
+  const __m128 hi = _mm_shuffle_ps(upper, upper, _MM_SHUFFLE(3, 3, 2, 1));
+  const __m128 vlo = _mm_load_ps(boundsLo), vhi = _mm_load_ps(boundsHi);
+  // box.Overlaps(bounds) and box.Contains(bounds), three lanes each. Boxes
+  // outside the bounds are common and skip everything else.
+  const int overlaps = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(vlo, hi), _mm_cmple_ps(lo, vhi))) & 7;
+  const int contains = _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(lo, vlo), _mm_cmple_ps(vhi, hi))) & 7;
+  const __m128 minusInf = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+  const __m128 plusInf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  const int unbounded = _mm_movemask_ps(_mm_or_ps(_mm_cmpeq_ps(lo, minusInf), _mm_cmpeq_ps(hi, plusInf))) & 7;
+  if (overlaps != 7) return -1;
+  if ((contains == 7) | (unbounded != 0)) return ClassifyBoxByRule(box);
+
+  const __m128 x0 = _mm_shuffle_ps(lo, lo, 0x00), y0 = _mm_shuffle_ps(lo, lo, 0x55);
+  const __m128 z0 = _mm_shuffle_ps(lo, lo, 0xAA), x1 = _mm_shuffle_ps(lo, lo, 0xFF);
+  const __m128 y1 = _mm_shuffle_ps(upper, upper, 0xAA), z1 = _mm_shuffle_ps(upper, upper, 0xFF);
+  __m128 outside = _mm_setzero_ps(), notInside = _mm_setzero_ps();
+  const VolumeLaneQuad* g = laneQuads.data();
+  const VolumeLaneQuad* const planeEnd = g + planeQuads;
+  const VolumeLaneQuad* const end = g + laneQuads.size();
+  for (; g < planeEnd; ++g) {
+    // minps/maxps are exactly "a < b ? a : b" and "a > b ? a : b".
+    __m128 n = _mm_load_ps(g->nx);
+    __m128 s = _mm_mul_ps(n, x0), t = _mm_mul_ps(n, x1);
+    __m128 nearSum = _mm_min_ps(s, t), farSum = _mm_max_ps(s, t);
+    n = _mm_load_ps(g->ny);
+    s = _mm_mul_ps(n, y0);
+    t = _mm_mul_ps(n, y1);
+    nearSum = _mm_add_ps(nearSum, _mm_min_ps(s, t));
+    farSum = _mm_add_ps(farSum, _mm_max_ps(s, t));
+    n = _mm_load_ps(g->nz);
+    s = _mm_mul_ps(n, z0);
+    t = _mm_mul_ps(n, z1);
+    nearSum = _mm_add_ps(nearSum, _mm_min_ps(s, t));
+    farSum = _mm_add_ps(farSum, _mm_max_ps(s, t));
+    outside = _mm_or_ps(outside, _mm_cmpgt_ps(nearSum, _mm_load_ps(g->nearLimit)));
+    notInside = _mm_or_ps(notInside, _mm_cmpge_ps(farSum, _mm_load_ps(g->farLimit)));
+  }
+  // Four lanes at a time the edges cost more than a mispredicted branch, so
+  // they are left to the boxes the planes leave undecided.
+  const int inside = _mm_movemask_ps(notInside) == 0;
+  if (_mm_movemask_ps(outside) | inside) return inside ? 1 : -1;
+  for (; g < end; ++g) {
+    __m128 n = _mm_load_ps(g->nx);
+    __m128 nearSum = _mm_min_ps(_mm_mul_ps(n, x0), _mm_mul_ps(n, x1));
+    n = _mm_load_ps(g->ny);
+    nearSum = _mm_add_ps(nearSum, _mm_min_ps(_mm_mul_ps(n, y0), _mm_mul_ps(n, y1)));
+    n = _mm_load_ps(g->nz);
+    nearSum = _mm_add_ps(nearSum, _mm_min_ps(_mm_mul_ps(n, z0), _mm_mul_ps(n, z1)));
+    outside = _mm_or_ps(outside, _mm_cmpgt_ps(nearSum, _mm_load_ps(g->nearLimit)));
+  }
+  return -int(_mm_movemask_ps(outside) != 0);
+}
+
+#else
+
+int CConvexVolume::ClassifyBoxFourLanes(const TAabb& box) const { return ClassifyBoxByRule(box); }
+
+#endif
 
 int CConvexVolume::ClassifySphere(const TVector3& centre, float radius) const {
   bool intersects = false;

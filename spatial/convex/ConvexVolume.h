@@ -12,10 +12,6 @@
 
 #include "core/math/Vector.h"
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
-
 struct CameraView;
 class CHalfEdgePolyhedron;
 
@@ -37,39 +33,49 @@ struct HullEdge2D {
 static_assert(sizeof(HullEdge2D) == 20 && std::is_trivially_copyable_v<HullEdge2D>);
 static_assert(std::is_trivially_copyable_v<VolumePlane>);
 
-// Four planes side by side, so the box test runs four lanes at a time.
-// Unused lanes hold a never-rejecting, always-inside entry.
-typedef float VolumeLanes __attribute__((vector_size(16)));
-typedef int32_t VolumeMask __attribute__((vector_size(16)));
-
-// minps and maxps are exactly "a < b ? a : b" and "a < b ? b : a", but the
-// compiler will not pick them for the vector ternary on its own.
-inline VolumeLanes LanesMin(VolumeLanes a, VolumeLanes b) {
-#if defined(__SSE__)
-  return _mm_min_ps(a, b);
-#else
-  return a < b ? a : b;
-#endif
-}
-inline VolumeLanes LanesMax(VolumeLanes a, VolumeLanes b) {
-#if defined(__SSE__)
-  return _mm_max_ps(b, a);
-#else
-  return a < b ? b : a;
-#endif
-}
-inline bool AnyLane(VolumeLanes mask) {
-#if defined(__SSE__)
-  return _mm_movemask_ps(mask) != 0;
-#else
-  VolumeMask m = (VolumeMask)mask;
-  return (m[0] | m[1] | m[2] | m[3]) != 0;
-#endif
-}
-
-struct alignas(16) PackedPlanes {
-  VolumeLanes nx, ny, nz, d;
+// The box test reads the planes and the silhouette edges side by side, four
+// or eight lanes to a group: the planes first, then the edges, each written
+// as a plane whose coefficient for the axis it does not use is 0 (adding an
+// exact 0 leaves the edge's value as it is; a box reaching to infinity
+// would meet 0 · ∞ there, so such boxes take the rule step by step). A sum
+// over the nearest corner above nearLimit rejects the box; a sum over the
+// farthest corner not below farLimit keeps it from being inside. Both
+// limits are −offset: a float sum rounds to 0 only when it is exactly 0 (no
+// flush to zero is ever set), so s + offset > 0 exactly when s > −offset,
+// and the same for ≥. Edges and unused lanes have NaN as farLimit (they
+// never decide "inside"); unused lanes also as nearLimit.
+struct alignas(16) VolumeLaneQuad {
+  float nx[4], ny[4], nz[4];
+  float nearLimit[4], farLimit[4];
 };
+static_assert(sizeof(VolumeLaneQuad) == 80 && std::is_trivially_copyable_v<VolumeLaneQuad>);
+
+struct alignas(32) VolumeLaneGroup {
+  float nx[8], ny[8], nz[8];
+  float nearLimit[8], farLimit[8];
+};
+static_assert(sizeof(VolumeLaneGroup) == 160 && std::is_trivially_copyable_v<VolumeLaneGroup>);
+
+// Edges in the eight-lane form once the plane groups are full: a·u + b·v
+// compared with limit = −c, where u and v are picked out of the box's
+// min.x, min.y, min.z, max.x, min.z, max.x, max.y, max.z by index (the
+// corner the edge's negFlags select). Unused lanes: a = b = 0, limit NaN.
+struct alignas(32) VolumeEdgeGroup {
+  float a[8], b[8], limit[8];
+  int32_t u[8], v[8];
+};
+static_assert(sizeof(VolumeEdgeGroup) == 160 && std::is_trivially_copyable_v<VolumeEdgeGroup>);
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Processors with 256-bit vectors and lane permutes run the box test eight
+// lanes at a time in a function of its own (compiled for them alone, chosen
+// at run time).
+#define CONVEX_WIDE_LANES 1
+#endif
+
+// True when this processor (and its operating system) can run the eight-lane
+// box test; decided once.
+bool HasWideVolumeLanes();
 
 class CConvexVolume {
  public:
@@ -88,7 +94,7 @@ class CConvexVolume {
   // A volume may also be put together by hand: set bounds, push planes with
   // sourceNormal and point, then UpdatePlanes (and BuildProjections when the
   // corners are known). Both refresh the lanes ClassifyBox reads; after any
-  // other direct edit of planes or projections call Pack.
+  // other direct edit of bounds, planes or projections call Pack.
   void UpdatePlanes();
   // Three 2D hulls of the points. With stopAtFlat an axis pair whose hull
   // is degenerate ends the build (the camera builders); without, only that
@@ -96,7 +102,11 @@ class CConvexVolume {
   void BuildProjections(const TVector3* points, int count, bool stopAtFlat = true);
   // Drops the silhouette edges, leaving only the bounds and plane tests.
   void ClearProjections();
+  // Lays out the lanes ClassifyBox reads (with a copy of the bounds).
   void Pack();
+  // The box test runs eight lanes at a time where HasWideVolumeLanes(), four
+  // otherwise; false keeps this volume to four (to compare the two forms).
+  void UseWideLanes(bool allow);
 
   const TAabb& GetBounds() const { return bounds; }
   uint32_t GetPlaneCount() const { return uint32_t(planes.size()); }
@@ -113,10 +123,34 @@ class CConvexVolume {
   void BuildFarFrustum(const CameraView& view);
   void BuildFullFrustum(const CameraView& view);
 
-  std::vector<PackedPlanes> packedPlanes;
-  // The 2D edges of all three projections as planes with one zero
-  // coefficient: a·u + b·v + c over the box's corners is the same value.
-  std::vector<PackedPlanes> packedEdges;
+  // The box test step by step as the rule states it, for the rare boxes
+  // the lanes do not take and processors without SSE.
+  int ClassifyBoxByRule(const TAabb& box) const;
+  // The same verdicts from the lanes.
+  int ClassifyBoxFourLanes(const TAabb& box) const;
+#if defined(CONVEX_WIDE_LANES)
+  __attribute__((target("avx2"))) int ClassifyBoxWide(const TAabb& box) const;
+#endif
+
+  // Lanes as described at VolumeLaneQuad. Edges that lie on a face of the
+  // bounds are left out: no box that passes the bounds test is beyond them.
+  std::vector<VolumeLaneQuad> laneQuads;  // every lane
+  uint32_t planeQuads = 0;                // quads holding at least one plane
+  // The eight-lane form: the planes (and edges in their spare lanes), then
+  // the other edges.
+  std::vector<VolumeLaneGroup> wideGroups;
+  std::vector<VolumeEdgeGroup> wideEdgeGroups;
+  bool allowWide = true;
+  bool wideLanes = false;
+  alignas(16) float boundsLo[4] = {};  // bounds.min, bounds.max (fourth entry unused)
+  alignas(16) float boundsHi[4] = {};
+  // The bounds test of the eight-lane form compares the box's min.x, min.y,
+  // min.z, max.x, min.z, −max.x, −max.y, −max.z with these: every lane ≤
+  // boundsPass when the box overlaps the bounds (bounds.min < box.max is
+  // −box.max ≤ −(the next float above bounds.min)), every lane ≤ boundsCover
+  // when it contains them.
+  alignas(32) float boundsPass[8] = {};
+  alignas(32) float boundsCover[8] = {};
 };
 
 // The planar hull of n (x, y) pairs (points[2i], points[2i + 1]) as indices,
@@ -149,52 +183,11 @@ const std::vector<int>& ClipPolygonToPlanes(std::vector<TVector3>& vertices, con
 
 // ---- hot path --------------------------------------------------------------
 
-// The corner a selector flag picks is the one that minimises (or
-// maximises) each product, so the min and max of the two products give the
-// same values without branches; the sums keep the order n.x·x + n.y·y +
-// n.z·z + d, so results are identical to testing the selected corners.
-// Every plane (and every edge of a projection) is evaluated before the
-// verdict: a few multiplies are cheaper than mispredicted exits.
+// Only the choice of form is inline: either form is a function of its own,
+// and the octree walk pays one direct call per box.
 inline int CConvexVolume::ClassifyBox(const TAabb& box) const {
-  // box.Overlaps(bounds) and box.Contains(bounds), without branches.
-  const TAabb& v = bounds;
-  const bool overlaps = (v.min.x < box.max.x) & (v.max.x >= box.min.x) & (v.min.y < box.max.y) &
-                        (v.max.y >= box.min.y) & (v.min.z < box.max.z) & (v.max.z >= box.min.z);
-  if (!overlaps) return -1;
-  const bool contains = (box.min.x <= v.min.x) & (box.min.y <= v.min.y) & (box.min.z <= v.min.z) &
-                        (box.max.x >= v.max.x) & (box.max.y >= v.max.y) & (box.max.z >= v.max.z);
-  // The planes are cheap next to a mispredicted exit, so they are tested
-  // for every box and the first verdicts are combined without branches.
-  const VolumeLanes x0 = {box.min.x, box.min.x, box.min.x, box.min.x};
-  const VolumeLanes y0 = {box.min.y, box.min.y, box.min.y, box.min.y};
-  const VolumeLanes z0 = {box.min.z, box.min.z, box.min.z, box.min.z};
-  const VolumeLanes x1 = {box.max.x, box.max.x, box.max.x, box.max.x};
-  const VolumeLanes y1 = {box.max.y, box.max.y, box.max.y, box.max.y};
-  const VolumeLanes z1 = {box.max.z, box.max.z, box.max.z, box.max.z};
-  const VolumeLanes zero = {0, 0, 0, 0};
-  VolumeLanes outsideLanes = zero, notInsideLanes = zero;
-  for (const PackedPlanes& p : packedPlanes) {
-    const VolumeLanes ax = p.nx * x0, bx = p.nx * x1;
-    const VolumeLanes ay = p.ny * y0, by = p.ny * y1;
-    const VolumeLanes az = p.nz * z0, bz = p.nz * z1;
-    const VolumeLanes nearValue = LanesMin(ax, bx) + LanesMin(ay, by) + LanesMin(az, bz) + p.d;
-    const VolumeLanes farValue = LanesMax(ax, bx) + LanesMax(ay, by) + LanesMax(az, bz) + p.d;
-    outsideLanes = (VolumeLanes)((VolumeMask)outsideLanes | (nearValue > zero));
-    notInsideLanes = (VolumeLanes)((VolumeMask)notInsideLanes | (farValue >= zero));
-  }
-  const bool outside = (!contains) & AnyLane(outsideLanes);
-  const bool inside = !AnyLane(notInsideLanes);
-  // Arithmetic rather than a chain of selects, which would branch on
-  // verdicts that are as good as random along an octree walk.
-  if (outside | contains | inside) return int(inside & !outside & !contains) - int(outside);
-
-  VolumeLanes rejected = zero;
-  for (const PackedPlanes& e : packedEdges) {
-    const VolumeLanes ax = e.nx * x0, bx = e.nx * x1;
-    const VolumeLanes ay = e.ny * y0, by = e.ny * y1;
-    const VolumeLanes az = e.nz * z0, bz = e.nz * z1;
-    const VolumeLanes value = LanesMin(ax, bx) + LanesMin(ay, by) + LanesMin(az, bz) + e.d;
-    rejected = (VolumeLanes)((VolumeMask)rejected | (value > zero));
-  }
-  return AnyLane(rejected) ? -1 : 0;
+#if defined(CONVEX_WIDE_LANES)
+  if (wideLanes) return ClassifyBoxWide(box);
+#endif
+  return ClassifyBoxFourLanes(box);
 }

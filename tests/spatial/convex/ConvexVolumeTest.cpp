@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 #include "core/math/CameraView.h"
 #include "spatial/convex/ConvexVolume.h"
 #include "platform/PlatformRandom.h"
@@ -105,7 +109,7 @@ TEST(ConvexVolume, FromTwoBoxHull) {
 namespace {
 
 // The box test step by step with the selector flags, as a reference for the
-// branch-free four-lane form.
+// lane forms.
 int ReferenceClassifyBox(const CConvexVolume& v, const TAabb& box) {
   if (!box.Overlaps(v.bounds)) return -1;
   if (box.Contains(v.bounds)) return 0;
@@ -126,27 +130,129 @@ int ReferenceClassifyBox(const CConvexVolume& v, const TAabb& box) {
   return 0;
 }
 
+// Boxes around the volume on a grid of its bounds, so that faces meet
+// planes, edges and the bounds exactly wherever those lie on grid values.
+void AddGridBoxes(const CConvexVolume& v, int count, std::vector<TAabb>& out) {
+  const TAabb& b = v.GetBounds();
+  const float lo[3] = {b.min.x, b.min.y, b.min.z}, hi[3] = {b.max.x, b.max.y, b.max.z};
+  auto coord = [&](int axis) {
+    const float step = (hi[axis] - lo[axis]) / 16;
+    return lo[axis] + step * float(int(plat::Rand() % 25) - 4);
+  };
+  for (int n = 0; n < count; ++n) {
+    TAabb box;
+    box.SetFromPoints({coord(0), coord(1), coord(2)}, {coord(0), coord(1), coord(2)});
+    out.push_back(box);
+  }
+}
+
+// Boxes whose nearest or farthest corner is a plane's own point, where the
+// plane's value is exactly 0 (its offset is −normal·point, summed in the same
+// order): a touch from outside is not a rejection, a far corner on the
+// plane is not inside.
+void AddPlaneTouchingBoxes(const CConvexVolume& v, int perPlane, std::vector<TAabb>& out) {
+  const TAabb& b = v.GetBounds();
+  const float size = (b.max - b.min).Length() / 8;
+  for (const VolumePlane& p : v.GetPlanes())
+    for (int n = 0; n < perPlane; ++n) {
+      const unsigned corner = (n & 1) ? p.posFlags : p.negFlags;
+      const TVector3 e(size * float(plat::Rand() % 9), size * float(plat::Rand() % 9), size * float(plat::Rand() % 9));
+      TVector3 far;  // the diagonally opposite corner
+      far.Set((corner & 1) ? p.point.x - e.x : p.point.x + e.x, (corner & 2) ? p.point.y - e.y : p.point.y + e.y,
+              (corner & 4) ? p.point.z - e.z : p.point.z + e.z);
+      TAabb box;
+      out.push_back(box.SetFromPoints(p.point, far));
+    }
+}
+
+// Boxes that reach to infinity along some axes, or touch the bounds' faces.
+void AddEdgeBoxes(const CConvexVolume& v, std::vector<TAabb>& out) {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<TAabb> grid;
+  AddGridBoxes(v, 300, grid);
+  for (size_t n = 0; n < grid.size(); ++n) {
+    TAabb box = grid[n];
+    float* lo = &box.min.x;
+    float* hi = &box.max.x;
+    const int axis = int(n % 3);
+    switch (n / 3 % 4) {
+      case 0: lo[axis] = -inf; break;
+      case 1: hi[axis] = inf; break;
+      case 2: lo[axis] = -inf, hi[(axis + 1) % 3] = inf; break;
+      default: {  // touching the bounds: from below on this axis, from above on the next
+        const TAabb& b = v.GetBounds();
+        const float blo[3] = {b.min.x, b.min.y, b.min.z}, bhi[3] = {b.max.x, b.max.y, b.max.z};
+        if (n & 1)
+          hi[axis] = blo[axis], lo[axis] = std::min(lo[axis], blo[axis]);
+        else
+          lo[axis] = bhi[axis], hi[axis] = std::max(hi[axis], bhi[axis]);
+      }
+    }
+    out.push_back(box);
+  }
+  out.push_back(Box(-inf, -inf, -inf, inf, inf, inf));
+}
+
 }  // namespace
 
 TEST(ConvexVolume, ClassifyBoxMatchesCornerRule) {
-  // Grid-aligned volumes and boxes make exact ties on planes and edges common.
+  // Grid-aligned volumes make exact ties on planes, edges and bounds common.
   auto hull = BuildTwoBoxHull(Box(0, 0, 0, 4, 4, 4), Box(8, 2, 1, 10, 3, 3));
   auto poly = CConvexVolume::FromPolyhedron(*hull);
   CameraView cam = TestLens();
   cam.view.LookAt({3, 1, 2}, false);
   auto lens = CConvexVolume::FromLens(cam, true);
+  auto farOnly = CConvexVolume::FromLens(cam, false);
+  // Axis-aligned throughout: every silhouette edge lies on a face of the
+  // bounds, which the lanes leave to the bounds test.
+  CameraView ortho = TestLens();
+  ortho.SetOrthographic();
+  ortho.SetOrthographicSize(8);
+  auto flat = CConvexVolume::FromLens(ortho, true);
+  ASSERT_FALSE(flat->GetProjection(0).empty());
+  for (int i = 0; i < 3; ++i)
+    for (const HullEdge2D& e : flat->GetProjection(i)) EXPECT_TRUE(e.a == 0 || e.b == 0);
+  // Put together by hand, with bounds wider than its corners: the edges
+  // along the axes lie inside the bounds, so they still reject boxes.
+  CConvexVolume loose;
+  loose.bounds = Box(-10, -10, -10, 10, 10, 10);
+  const TVector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (int i = 0; i < 6; ++i) {
+    VolumePlane p{};
+    p.sourceNormal = normals[i];
+    p.point = normals[i] * 5;
+    loose.planes.push_back(p);
+  }
+  loose.UpdatePlanes();
+  TVector3 corners[8];
+  for (unsigned i = 0; i < 8; ++i) Box(-2, -2, -2, 2, 2, 2).GetCorner(corners[i], i);
+  loose.BuildProjections(corners, 8);
+  // The benchmark's frustum: far and turned.
+  CameraView wide;
+  wide.far = 200;
+  wide.view.origin.Set(0, 0, 5);
+  wide.view.LookAt({40, 25, 0}, true);
+  auto bench = CConvexVolume::FromLens(wide, true);
+
   plat::SRand(21);
-  auto grid = [] { return float(plat::Rand() % 28) * 0.5f - 2; };
   int counts[3] = {};
-  for (const CConvexVolume* v : {poly.get(), lens.get()})
-    for (int n = 0; n < 20000; ++n) {
-      TVector3 a(grid(), grid(), grid()), b(grid(), grid(), grid());
-      TAabb box;
-      box.SetFromPoints(a, b);
-      int expected = ReferenceClassifyBox(*v, box);
+  const CConvexVolume* volumes[] = {poly.get(), lens.get(), farOnly.get(), flat.get(), bench.get(), &loose};
+  for (const CConvexVolume* v : volumes) {
+    std::vector<TAabb> boxes;
+    AddGridBoxes(*v, 20000, boxes);
+    AddPlaneTouchingBoxes(*v, 400, boxes);
+    AddEdgeBoxes(*v, boxes);
+    CConvexVolume fourLanes = *v;
+    fourLanes.UseWideLanes(false);
+    for (const TAabb& box : boxes) {
+      const int expected = ReferenceClassifyBox(*v, box);
       ++counts[expected + 1];
       ASSERT_EQ(v->ClassifyBox(box), expected) << box.min.x << " " << box.min.y << " " << box.min.z << " / "
                                                << box.max.x << " " << box.max.y << " " << box.max.z;
+      ASSERT_EQ(fourLanes.ClassifyBox(box), expected) << "four lanes: " << box.min.x << " " << box.min.y << " "
+                                                      << box.min.z << " / " << box.max.x << " " << box.max.y << " "
+                                                      << box.max.z;
     }
-  for (int c : counts) EXPECT_GT(c, 100);  // every verdict was exercised
+  }
+  for (int c : counts) EXPECT_GT(c, 1000);  // every verdict was exercised
 }
