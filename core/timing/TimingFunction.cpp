@@ -1,7 +1,8 @@
 #include "core/timing/TimingFunction.h"
 
-#include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,6 +41,34 @@ ShapeTable gShapes[TimingFunction::kShapeCount] = {
     {"SLOW_RISE", 4, {0, 0.1f, 0.5f, 1}},
     {"SLOW_FALL", 4, {1, 0.5f, 0.1f, 0}},
 };
+
+// The named shapes laid out for the evaluator, one row each: the samples,
+// each sample's step to the next (the same float subtraction the
+// interpolation would do, done once), the span and the last pair.
+// CONSTANT's lone sample is doubled so that it interpolates like the rest;
+// NULL's row is never read. Filled at start-up and again when the NOISE
+// samples are drawn.
+struct alignas(64) SampleRun {
+  float fSamples[9];
+  float fSteps[8];
+  float fSpan;        // samples - 1
+  int32_t iLastPair;  // samples - 2: the last index that has a successor
+};
+SampleRun gRuns[TimingFunction::kShapeCount];
+
+void FillRuns() {
+  for (int shape = 0; shape < TimingFunction::kShapeCount; ++shape) {
+    const ShapeTable& s = gShapes[shape];
+    SampleRun& r = gRuns[shape];
+    // A lone sample (CONSTANT) runs flat to itself: v + 0 * (x - i) is v.
+    int n = s.iCount == 1 ? 2 : s.iCount;
+    for (int i = 0; i < n; ++i) r.fSamples[i] = s.fSamples[i < s.iCount ? i : 0];
+    for (int i = 0; i + 1 < n; ++i) r.fSteps[i] = r.fSamples[i + 1] - r.fSamples[i];
+    r.fSpan = static_cast<float>(n - 1);
+    r.iLastPair = n - 2;
+  }
+}
+[[maybe_unused]] const bool gRunsFilled = (FillRuns(), true);
 
 constexpr const char* kComment = "//";
 constexpr const char* kOperators = "()+-/*";
@@ -217,6 +246,7 @@ bool CompileNode(const WorkItem& item, std::vector<uint8_t>& s, std::vector<Work
 void TimingFunction::InitNoise() {
   for (int i = 0; i < 8; ++i)
     gShapes[kNoise].fSamples[i] = static_cast<float>(plat::Rand()) / static_cast<float>(plat::RandMax);
+  FillRuns();
   gNoiseReady = true;
 }
 
@@ -256,121 +286,112 @@ void TimingFunction::Parse(const char* text, std::vector<uint8_t>& stream) {
 
 namespace {
 
-// The general form of a shape term: every flag, every shape, every list
-// length, read straight from the leaf record.
-[[gnu::noinline]] float EvaluateShape(const uint8_t* leaf, float t) {
-  float phase = Load<float>(leaf);
-  float rate = Load<float>(leaf + 8);
-  float amp = Load<float>(leaf + 12);
-  float maskFactor = Load<float>(leaf + 16);
-  int16_t shape = Load<int16_t>(leaf + 20);
-  uint16_t flags = Load<uint16_t>(leaf + 22);
-  int32_t count = Load<int32_t>(leaf + 24);
+// Evaluation runs for every live particle every frame. Everything below
+// gives bit for bit what the plain reading of a node gives:
+//   b := (t - phase) * rate; periodic: b -= floor(b); masked: c := b * maskFactor,
+//   0 when c > 1, else b := c; 0 unless 0 <= b < 1; then the list (or the
+//   named shape) interpolated at b, times amp.
 
-  float b = (t - phase) * rate;
-  if (flags & TimingFunction::kPeriodic) b -= std::floor(b);
-  if (flags & TimingFunction::kMasked) {
-    float c = b * maskFactor;
-    if (c > 1) return 0;
+// b - floor(b), bit for bit. Where the processor has a rounding
+// instruction (kRound) that is one instruction and a subtraction. Without
+// one, the library call is avoided: every float of magnitude 2^23 or more
+// is an integer, so clamping there changes no fraction and keeps the
+// truncation exact; adding b - b (+0 when b is finite) gives infinities and
+// NaN their NaN back and turns the -0 that b = -0 leaves into the +0 that
+// b - floor(b) gives.
+template <bool kRound>
+[[gnu::always_inline]] inline float Fraction(float b) {
+  if constexpr (kRound) {
+    return b - std::floor(b);
+  } else {
+    constexpr float kWhole = 8388608.0f;  // 2^23
+    float c = b > -kWhole ? b : -kWhole;  // NaN takes the bound; b - b brings it back
+    c = c < kWhole ? c : kWhole;
+    float f = c - static_cast<float>(static_cast<int32_t>(c));
+    if (f < 0) f += 1.0f;
+    return f + (b - b);
+  }
+}
+
+// Period and mask: false when the mask leaves this moment out.
+template <bool kRound>
+[[gnu::always_inline]] inline bool ApplyFlags(const uint8_t* leaf, uint32_t shapeFlags, float& b) {
+  if (shapeFlags & (TimingFunction::kPeriodic << 16)) b = Fraction<kRound>(b);
+  if (shapeFlags & (TimingFunction::kMasked << 16)) {
+    float c = b * Load<float>(leaf + 16);
+    if (c > 1) return false;
     b = c;
   }
-  if (!(b >= 0 && b < 1)) return 0;
-
-  const uint8_t* samples;
-  int n;
-  if (count > 0) {
-    samples = leaf + TimingFunction::kLeafSize;
-    n = count;
-  } else {
-    if (shape < 0 || shape >= TimingFunction::kShapeCount) return 0;
-    samples = reinterpret_cast<const uint8_t*>(gShapes[shape].fSamples);
-    n = gShapes[shape].iCount;
-    if (n == 0) return 0;
-  }
-  if (n == 1) return Load<float>(samples) * amp;
-  float x = b * static_cast<float>(n - 1);
-  int i = static_cast<int>(x);
-  if (i > n - 2) i = n - 2;
-  float s0 = Load<float>(samples + 4 * static_cast<size_t>(i));
-  float s1 = Load<float>(samples + 4 * static_cast<size_t>(i) + 4);
-  return (s0 + (s1 - s0) * (x - static_cast<float>(i))) * amp;
+  return true;
 }
 
-// Evaluation runs for every live particle every frame, so the common terms
-// take a shorter road below. Everything there gives bit for bit what the
-// general forms give; anything unusual is handed to them.
-
-// b - floor(b), bit for bit, without the library call. Below 2^23 the
-// truncation is exact and so is b - trunc(b); the + 0 turns the -0 that
-// b = -0 leaves into the +0 the general form gives.
-[[gnu::always_inline]] inline float Fraction(float b) {
-  if (!(std::fabs(b) < 8388608.0f)) return b - std::floor(b);  // huge, infinite or NaN
-  float f = b - static_cast<float>(static_cast<int32_t>(b));
-  if (f < 0) f += 1.0f;
-  return f + 0.0f;
+// b >= 0 && b < 1 with NaN outside, as one unsigned compare: adding 0 makes
+// -0 the +0 whose bits are 0, and every other negative or NaN has its sign
+// or exponent bits high. b itself stays as it was for the interpolation.
+[[gnu::always_inline]] inline bool InUnitRange(float b) {
+  return std::bit_cast<uint32_t>(b + 0.0f) < 0x3F800000u;
 }
 
-// The named shapes' sample runs as the interpolation wants them, so the
-// fast road reads one small row instead of converting the count each time.
-// Rows of fewer than two samples are left to the general form.
-struct SampleRun {
-  const float* pSamples;
-  float fSpan;      // samples - 1
-  int32_t iLastPair;  // samples - 2: the last index that has a successor
-};
-const std::array<SampleRun, TimingFunction::kShapeCount> gRuns = [] {
-  std::array<SampleRun, TimingFunction::kShapeCount> runs{};
-  for (int i = 0; i < TimingFunction::kShapeCount; ++i)
-    runs[i] = {gShapes[i].fSamples, static_cast<float>(gShapes[i].iCount - 1), gShapes[i].iCount - 2};
-  return runs;
-}();
-
-[[gnu::always_inline]] inline float Interpolate(const uint8_t* samples, float x, int32_t lastPair) {
-  int32_t i = static_cast<int32_t>(x);
-  if (i > lastPair) i = lastPair;
-  float s0 = Load<float>(samples + 4 * static_cast<size_t>(i));
-  float s1 = Load<float>(samples + 4 * static_cast<size_t>(i) + 4);
-  return s0 + (s1 - s0) * (x - static_cast<float>(i));
+[[gnu::always_inline]] inline float Interpolate(float s0, float step, float x, int64_t i, float amp) {
+  return (s0 + step * (x - static_cast<float>(i))) * amp;
 }
 
-// A shape term with a sample list of two or more values (the user's or a
-// named shape's); the rare rest (one value, NULL, CONSTANT, an unknown
-// shape) goes to the general form.
-[[gnu::always_inline]] inline float EvaluateShapeFast(const uint8_t* leaf, float t) {
+// A shape term, from its node's header.
+template <bool kRound>
+[[gnu::always_inline]] inline float EvaluateShape(const uint8_t* node, float t) {
+  const uint8_t* leaf = node + TimingFunction::kHeaderSize;
   float b = (t - Load<float>(leaf)) * Load<float>(leaf + 8);
-  uint16_t flags = Load<uint16_t>(leaf + 22);
-  if (flags) {
-    if (flags & TimingFunction::kPeriodic) b = Fraction(b);
-    if (flags & TimingFunction::kMasked) {
-      float c = b * Load<float>(leaf + 16);
-      if (c > 1) return 0;
-      b = c;
-    }
-  }
-  if (!(b >= 0 && b < 1)) return 0;
-
+  uint32_t shapeFlags = Load<uint32_t>(leaf + 20);  // the shape index, the flags above it
   int32_t count = Load<int32_t>(leaf + 24);
-  float amp = Load<float>(leaf + 12);
-  if (count >= 2)
-    return Interpolate(leaf + TimingFunction::kLeafSize, b * static_cast<float>(count - 1), count - 2) * amp;
-  uint16_t shape = Load<uint16_t>(leaf + 20);  // as unsigned, a negative index fails the bound too
-  if (count <= 0 && shape < TimingFunction::kShapeCount && gRuns[shape].iLastPair >= 0) {
-    const SampleRun& run = gRuns[shape];
-    return Interpolate(reinterpret_cast<const uint8_t*>(run.pSamples), b * run.fSpan, run.iLastPair) * amp;
+  if (count > 0) {  // the term's own list
+    if (shapeFlags >> 16) [[unlikely]] {
+      if (!ApplyFlags<kRound>(leaf, shapeFlags, b)) return 0;
+    }
+    if (!InUnitRange(b)) return 0;
+    const uint8_t* s = leaf + TimingFunction::kLeafSize;
+    if (count == 1) [[unlikely]]
+      return Load<float>(s) * Load<float>(leaf + 12);
+    float x = b * static_cast<float>(count - 1);
+    int64_t i = static_cast<int64_t>(x);
+    if (i > count - 2) i = count - 2;
+    s += 4 * i;
+    float s0 = Load<float>(s);
+    return Interpolate(s0, Load<float>(s + 4) - s0, x, i, Load<float>(leaf + 12));
   }
-  return EvaluateShape(leaf, t);
+  // A named shape. One compare finds the plain terms of the shapes that
+  // have a run; a periodic one is nearly as quick.
+  constexpr uint32_t kFirstRun = TimingFunction::kConstantShape, kRuns = TimingFunction::kShapeCount - kFirstRun;
+  if (shapeFlags - kFirstRun >= kRuns) [[unlikely]] {
+    constexpr uint32_t kPeriodicOnly = TimingFunction::kPeriodic << 16;
+    if (shapeFlags - kPeriodicOnly - kFirstRun < kRuns) {
+      b = Fraction<kRound>(b);
+    } else {
+      if ((shapeFlags & 0xFFFF) - kFirstRun >= kRuns) return 0;  // NULL, or an index past the table
+      if (!ApplyFlags<kRound>(leaf, shapeFlags, b)) return 0;
+    }
+    shapeFlags &= 0xFFFF;
+  }
+  if (!InUnitRange(b)) return 0;
+  const uint8_t* run = reinterpret_cast<const uint8_t*>(gRuns) + sizeof(SampleRun) * shapeFlags;
+  float x = b * Load<float>(run + offsetof(SampleRun, fSpan));
+  int64_t i = static_cast<int64_t>(x);
+  int64_t lastPair = Load<int32_t>(run + offsetof(SampleRun, iLastPair));
+  if (i > lastPair) i = lastPair;
+  const uint8_t* at = run + 4 * i;
+  return Interpolate(Load<float>(at + offsetof(SampleRun, fSamples)), Load<float>(at + offsetof(SampleRun, fSteps)), x,
+                     i, Load<float>(leaf + 12));
 }
 
 inline bool IsOperator(int32_t kind) {
-  return kind >= TimingFunction::kProduct && kind <= TimingFunction::kQuotient;
+  return static_cast<uint32_t>(kind) - TimingFunction::kProduct <= TimingFunction::kQuotient - TimingFunction::kProduct;
 }
 
 [[gnu::always_inline]] inline float Combine(int32_t kind, float left, float right) {
   switch (kind) {
-    case TimingFunction::kProduct:
-      return right * left;
     case TimingFunction::kSum:
       return right + left;
+    case TimingFunction::kProduct:
+      return right * left;
     case TimingFunction::kDifference:
       return left - right;
     default:
@@ -378,36 +399,111 @@ inline bool IsOperator(int32_t kind) {
   }
 }
 
-[[gnu::always_inline]] inline float EvaluateOperand(const uint8_t* node, float t) {
-  int32_t kind = Load<int32_t>(node);
-  if (kind == TimingFunction::kShape) return EvaluateShapeFast(node + TimingFunction::kHeaderSize, t);
-  if (kind == TimingFunction::kConstant) return Load<float>(node + 8);
-  return IsOperator(kind) ? TimingFunction::Evaluate(node, t) : 0.0f;
+// A node that is not an operator: a shape term, a constant, or (in a
+// damaged stream) an unknown kind, which reads as 0.
+template <bool kRound>
+[[gnu::always_inline]] inline float EvaluateOperand(const uint8_t* node, int32_t kind, float t) {
+  if (kind == TimingFunction::kShape) [[likely]]
+    return EvaluateShape<kRound>(node, t);
+  return kind == TimingFunction::kConstant ? Load<float>(node + 8) : 0.0f;
 }
+
+// The tree by plain recursion, for trees nested deeper on the right than
+// the walk below parks (which Parse never writes).
+template <bool kRound>
+float EvaluateNested(const uint8_t* node, float t) {
+  int32_t kind = Load<int32_t>(node);
+  if (!IsOperator(kind)) return EvaluateOperand<kRound>(node, kind, t);
+  float left = EvaluateNested<kRound>(node + TimingFunction::kHeaderSize, t);
+  return Combine(kind, left, EvaluateNested<kRound>(node + Load<int32_t>(node + 4), t));
+}
+
+// A binary node's left operand follows its header, so a left spine (the
+// shape a chain a + b - c * d ... compiles to) is a run of headers: it is
+// walked down by stepping over them and back up by stepping back, with
+// the running value in a register. Only an operator on the right starts a
+// new spine; the operator waiting for it is parked below. The walk makes
+// no calls, so it needs no registers saved: the one way out is the
+// recursive form, taken (from the top) only when the parking runs out.
+template <bool kRound>
+[[gnu::always_inline]] inline float EvaluateTree(const uint8_t* node, float t) {
+  struct Parked {
+    const uint8_t* pOp;
+    int32_t iSpine;  // top of the spine the operator is on, from node
+    float fLeft;
+  };
+  constexpr int kMaxParked = TimingFunction::kMaxDepth;  // as deep as Parse nests
+  Parked parked[kMaxParked];
+  int nParked = 0;
+  const uint8_t* spine = node;
+  const uint8_t* p;
+  float value;
+descend:
+  p = spine;
+  int32_t kind;
+  while (IsOperator(kind = Load<int32_t>(p))) p += TimingFunction::kHeaderSize;
+  value = EvaluateOperand<kRound>(p, kind, t);
+  for (;;) {
+    while (p != spine) {
+      p -= TimingFunction::kHeaderSize;
+      const uint8_t* right = p + Load<int32_t>(p + 4);
+      int32_t rightKind = Load<int32_t>(right);
+      float r;
+      if (rightKind == TimingFunction::kShape) [[likely]] {
+        r = EvaluateShape<kRound>(right, t);
+      } else if (!IsOperator(rightKind)) {
+        r = rightKind == TimingFunction::kConstant ? Load<float>(right + 8) : 0.0f;
+      } else if (const uint8_t* far = right + Load<int32_t>(right + 4);
+                 !IsOperator(Load<int32_t>(right + TimingFunction::kHeaderSize)) && !IsOperator(Load<int32_t>(far))) {
+        // two plain operands under an operator on the right (the b * c of
+        // a + b * c): nothing to park
+        const uint8_t* near = right + TimingFunction::kHeaderSize;
+        float l = EvaluateOperand<kRound>(near, Load<int32_t>(near), t);
+        r = Combine(rightKind, l, EvaluateOperand<kRound>(far, Load<int32_t>(far), t));
+      } else {
+        if (nParked == kMaxParked) [[unlikely]]
+          return EvaluateNested<kRound>(node, t);
+        parked[nParked++] = {p, static_cast<int32_t>(spine - node), value};
+        spine = right;
+        goto descend;
+      }
+      value = Combine(Load<int32_t>(p), value, r);
+    }
+    if (nParked == 0) return value;
+    const Parked& w = parked[--nParked];
+    spine = node + w.iSpine;
+    p = w.pOp;
+    value = Combine(Load<int32_t>(p), w.fLeft, value);
+  }
+}
+
+float EvaluatePlain(const uint8_t* node, float t) { return EvaluateTree<false>(node, t); }
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same walk built for processors with the rounding instructions, which
+// take floor at the cost of one instruction. Chosen once at start-up;
+// until then (and elsewhere) the plain build serves. It starts on a cache
+// line so that where its branches fall against the 32-byte fetch windows
+// (which this processor's decoded-instruction cache is touchy about) does
+// not move with whatever the linker places before it.
+[[gnu::target("avx"), gnu::aligned(64)]] float EvaluateRounding(const uint8_t* node, float t) { return EvaluateTree<true>(node, t); }
+
+using EvaluateFn = float (*)(const uint8_t*, float);
+EvaluateFn gEvaluate = EvaluatePlain;
+[[maybe_unused]] const bool gEvaluateChosen = [] {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx")) gEvaluate = EvaluateRounding;
+  return true;
+}();
+#else
+constexpr float (*gEvaluate)(const uint8_t*, float) = EvaluatePlain;
+#endif
 
 }  // namespace
 
-float TimingFunction::Evaluate(const uint8_t* node, float t) {
-  if (!node) return 0;
-  // A chain a + b - c * d ... compiles to a tree that leans left, with
-  // mostly single terms on the right. Walking the left spine in a loop and
-  // folding it back up saves a call per operator; only operators on the
-  // right (and spines longer than a chunk) recurse, so the recursion is
-  // never deeper than the tree, which Parse bounds by kMaxDepth.
-  constexpr int kSpineChunk = 16;
-  const uint8_t* spine[kSpineChunk];
-  int n = 0;
-  while (n < kSpineChunk && IsOperator(Load<int32_t>(node))) {
-    spine[n++] = node;
-    node += kHeaderSize;
-  }
-  float value = EvaluateOperand(node, t);
-  while (n > 0) {
-    const uint8_t* op = spine[--n];
-    value = Combine(Load<int32_t>(op), value, EvaluateOperand(op + Load<int32_t>(op + 4), t));
-  }
-  return value;
-}
+float TimingFunction::Evaluate(const uint8_t* node, float t) { return node ? gEvaluate(node, t) : 0.0f; }
+
+float TimingFunction::EvaluatePortable(const uint8_t* node, float t) { return node ? EvaluatePlain(node, t) : 0.0f; }
 
 void TimingFunction::WriteUsage(std::string& out) {
   out += "function( type=<typestring>, [P], [period=n], [amp=n], [phase=n], [mask=n] )";

@@ -41,7 +41,7 @@ public:
   static constexpr size_t kHeaderSize = 12;
   static constexpr size_t kLeafSize = 28;
   // Beyond these the expression is refused (it compiles to the constant 0),
-  // which keeps parsing linear enough and evaluation's recursion shallow.
+  // which keeps parsing linear enough and bounds how deep evaluation nests.
   static constexpr size_t kMaxTextLength = 16384;
   static constexpr int kMaxDepth = 200;
 
@@ -52,6 +52,10 @@ public:
   static float Evaluate(const std::vector<uint8_t>& stream, float t) {
     return stream.size() >= kHeaderSize ? Evaluate(stream.data(), t) : 0.0f;
   }
+  // Evaluate as built for any processor. Evaluate itself picks, once at
+  // start-up, a build that uses the processor's rounding instructions where
+  // it has them; the two give the same bits.
+  static float EvaluatePortable(const uint8_t* node, float t);
   // Appends the one-line syntax reminder of a shape term.
   static void WriteUsage(std::string& out);
 

@@ -190,10 +190,36 @@ bool SameBits(float a, float b) {
   return x == y;
 }
 
+// Both builds of the evaluator (the one Evaluate picks for this processor
+// and the portable one) against the plain reading, bit for bit.
+void ExpectMatchesPlainReading(const std::vector<uint8_t>& s, const std::vector<float>& times, const std::string& what) {
+  for (float t : times) {
+    float plain = Plain(s.data(), t);
+    float picked = TimingFunction::Evaluate(s, t);
+    float portable = TimingFunction::EvaluatePortable(s.data(), t);
+    ASSERT_TRUE(SameBits(picked, plain)) << what.substr(0, 60) << " at " << t << ": " << picked << " vs " << plain;
+    ASSERT_TRUE(SameBits(portable, plain)) << what.substr(0, 60) << " at " << t << " (portable): " << portable
+                                           << " vs " << plain;
+  }
+}
+
+std::vector<float> ProbeTimes() {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  std::vector<float> times = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 2.0f, 3.0f, 1e-30f, -1e-30f, 8388607.5f, 8388608.0f,
+                              -8388609.0f, 4194304.5f, -4194304.5f, 6291455.5f, -6291455.5f, 16777217.0f, 3e9f,
+                              -3e9f, 1e30f, -1e30f, inf, -inf, nan, -nan, std::nextafter(1.0f, 0.0f),
+                              std::nextafter(0.0f, -1.0f), std::numeric_limits<float>::denorm_min()};
+  for (float t = -3.0f; t < 6.0f; t += 0.0137f) times.push_back(t);
+  return times;
+}
+
 TEST(TimingFunction, EvaluationMatchesPlainReading) {
-  std::string longChain;  // a left spine longer than the evaluator walks in one go
-  for (int i = 0; i < 40; ++i) longChain += "function(type=SMOOTH_WAVE, P, period=0.7, phase=0.1) * 2 - ";
+  std::string longChain;  // a left spine longer than any written expression
+  for (int i = 0; i < 100; ++i) longChain += "function(type=SMOOTH_WAVE, P, period=0.7, phase=0.1) * 2 - ";
   longChain += "function(type=LINEAR_RISE)";
+  std::string rightNest;  // operators nested on the right, each parked by the walk
+  for (int i = 0; i < 60; ++i) rightNest += "function(type=FAST_SPIKE, P, phase=0.3) - (2 * ";
+  rightNest += "function(type=(1, 3), P)" + std::string(60, ')');
   const std::string texts[] = {
       "function( type=SMOOTH_SPIKE, P ) * 2 + function( type=LINEAR_RISE, period=3 ) - function( type=SLOW_FALL, P ) + "
       "function( type=(0, 1, 0.5), P ) * function( type=FAST_FALL, mask=0.5, P )",
@@ -201,22 +227,49 @@ TEST(TimingFunction, EvaluationMatchesPlainReading) {
       "function(type=(7), P) + function(type=(-0, 2), P) * function(type=(1, -1, 4, 0.25, 3), mask=0.3, P, period=0.5)",
       "function(type=NULL, amp=5) + function(type=CONSTANT, amp=3, P) - function(type=NO_SUCH_SHAPE)",
       "function(type=(-0, 2), P)",  // the sign of a zero survives a lone term
+      "function(type=(-0, 2))",
+      "function(type=(-0, 2), amp=-1) - function(type=SLOW_RISE, amp=-0) * function(type=SMOOTH_WAVE, amp=-2, P, mask=3)",
       "2 * (function(type=LINEAR_WAVE, P) - (function(type=FAST_SPIKE, P, period=0.1) * 3 + function(type=SLOW_RISE)))",
       "function(type=SMOOTH_FALL, P, period=1e-7) + function(type=LINEAR_FALL, amp=1e39) / 0",
+      "function(type=SLOW_SPIKE, amp=1e39, P) * 0 + function(type=(5, 1e39, -1e39), P) / function(type=LINEAR_RISE)",
+      "(function(type=LINEAR_RISE) + function(type=FAST_RISE, P)) * (function(type=SMOOTH_SPIKE, mask=0.25) - 3) / "
+      "(function(type=(1, 2, 3), P) + function(type=LINEAR_WAVE, phase=-2, period=5))",
       longChain,
+      rightNest,
   };
-  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-  std::vector<float> times = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 2.0f, 3.0f, 1e-30f, -1e-30f, 8388607.5f, 8388608.0f,
-                              -8388609.0f, 3e9f, -3e9f, 1e30f, inf, -inf, nan, std::nextafter(1.0f, 0.0f)};
-  for (float t = -3.0f; t < 6.0f; t += 0.0137f) times.push_back(t);
+  const std::vector<float> times = ProbeTimes();
   for (const std::string& text : texts) {
     std::vector<uint8_t> s;
     TimingFunction::Parse(text.c_str(), s);
-    for (float t : times) {
-      float fast = TimingFunction::Evaluate(s, t);
-      float plain = Plain(s.data(), t);
-      ASSERT_TRUE(SameBits(fast, plain)) << text.substr(0, 60) << " at " << t << ": " << fast << " vs " << plain;
+    ExpectMatchesPlainReading(s, times, text);
+  }
+}
+
+TEST(TimingFunction, DamagedLeavesMatchPlainReading) {
+  // Leaf fields Parse never writes (unknown shape indexes, a stray flag bit,
+  // a count of 1 on a named shape) still evaluate as the plain reading does.
+  struct Patch {
+    int16_t shape;
+    uint16_t flags;
+    int32_t count;  // -1: keep
+  } patches[] = {
+      {40, 0, -1}, {40, 1, -1}, {-1, 0, -1}, {-1, 3, -1}, {17, 0, -1}, {1, 1, -1}, {0, 1, -1},
+      {5, 4, -1},  {5, 5, -1},  {7, 2, -1},  {7, 0, 1},   {7, 1, 1},   {40, 1, 2}, {-3, 0, 3},
+  };
+  const std::vector<float> times = ProbeTimes();
+  for (const Patch& patch : patches) {
+    std::vector<uint8_t> s;
+    TimingFunction::Parse("function(type=SMOOTH_WAVE, period=0.5, mask=0.25, amp=3) + function(type=(4, -2, 8))", s);
+    int32_t rightAt;
+    std::memcpy(&rightAt, s.data() + 4, 4);
+    for (size_t leaf : {size_t(TimingFunction::kHeaderSize * 2), size_t(rightAt) + TimingFunction::kHeaderSize}) {
+      std::memcpy(s.data() + leaf + 20, &patch.shape, 2);
+      std::memcpy(s.data() + leaf + 22, &patch.flags, 2);
+      if (patch.count >= 0 && s.size() >= leaf + TimingFunction::kLeafSize + 4 * static_cast<size_t>(patch.count))
+        std::memcpy(s.data() + leaf + 24, &patch.count, 4);
     }
+    ExpectMatchesPlainReading(s, times, "patched shape " + std::to_string(patch.shape) + " flags " +
+                                            std::to_string(patch.flags) + " count " + std::to_string(patch.count));
   }
 }
 
@@ -235,6 +288,28 @@ TEST(TimingFunction, UnknownNodeKindsGiveZero) {
   EXPECT_EQ(TimingFunction::Evaluate(badLeft, 0.5f), 2.0f);
   EXPECT_EQ(TimingFunction::Evaluate(badRight, 0.5f), 1.0f);
   EXPECT_EQ(TimingFunction::Evaluate(badRight.data() + rightAt, 0.5f), 0.0f);
+}
+
+TEST(TimingFunction, HandBuiltStreamNestedPastAnyParseOutput) {
+  // 1 + (1 + (1 + ...)) nested deeper on the right than Parse ever writes:
+  // still the plain reading's value, without a stack overflow.
+  constexpr int kLevels = 1000;
+  std::vector<uint8_t> s;
+  auto header = [&s](int32_t kind, int32_t rightOffset, float constant) {
+    const size_t at = s.size();
+    s.resize(at + TimingFunction::kHeaderSize);
+    std::memcpy(s.data() + at, &kind, 4);
+    std::memcpy(s.data() + at + 4, &rightOffset, 4);
+    std::memcpy(s.data() + at + 8, &constant, 4);
+  };
+  for (int i = 0; i < kLevels; ++i) {
+    header(TimingFunction::kSum, 2 * TimingFunction::kHeaderSize, 0);
+    header(TimingFunction::kConstant, -1, 1);
+  }
+  header(TimingFunction::kConstant, -1, 1);
+  EXPECT_EQ(TimingFunction::Evaluate(s, 0.5f), float(kLevels + 1));
+  EXPECT_EQ(TimingFunction::EvaluatePortable(s.data(), 0.5f), float(kLevels + 1));
+  EXPECT_EQ(Plain(s.data(), 0.5f), float(kLevels + 1));
 }
 
 TEST(TimingFunction, Usage) {
