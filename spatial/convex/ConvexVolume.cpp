@@ -49,6 +49,21 @@ bool EdgeImpliedByBounds(const HullEdge2D& e, float uMin, float uMax, float vMin
   return false;
 }
 
+// Lane k of the groups (four or eight lanes each) from lane(k).
+template <class Group, class LaneAt>
+void FillLaneGroups(std::vector<Group>& groups, const LaneAt& lane) {
+  constexpr size_t kWidth = sizeof(Group::nx) / sizeof(float);
+  for (size_t k = 0; k < groups.size() * kWidth; ++k) {
+    Group& g = groups[k / kWidth];
+    const auto& l = lane(k);
+    g.nx[k % kWidth] = l.nx;
+    g.ny[k % kWidth] = l.ny;
+    g.nz[k % kWidth] = l.nz;
+    g.nearLimit[k % kWidth] = l.nearLimit;
+    g.farLimit[k % kWidth] = l.farLimit;
+  }
+}
+
 }  // namespace
 
 void CConvexVolume::Pack() {
@@ -97,26 +112,9 @@ void CConvexVolume::Pack() {
   const size_t planeCount = planes.size();
   planeQuads = uint32_t((planeCount + 3) / 4);
   laneQuads.resize((lanes.size() + 3) / 4);
-  for (size_t k = 0; k < laneQuads.size() * 4; ++k) {
-    VolumeLaneQuad& g = laneQuads[k / 4];
-    const Lane& l = lane(k);
-    g.nx[k % 4] = l.nx;
-    g.ny[k % 4] = l.ny;
-    g.nz[k % 4] = l.nz;
-    g.nearLimit[k % 4] = l.nearLimit;
-    g.farLimit[k % 4] = l.farLimit;
-  }
-
+  FillLaneGroups(laneQuads, lane);
   wideGroups.resize((planeCount + 7) / 8);
-  for (size_t k = 0; k < wideGroups.size() * 8; ++k) {
-    VolumeLaneGroup& g = wideGroups[k / 8];
-    const Lane& l = lane(k);
-    g.nx[k % 8] = l.nx;
-    g.ny[k % 8] = l.ny;
-    g.nz[k % 8] = l.nz;
-    g.nearLimit[k % 8] = l.nearLimit;
-    g.farLimit[k % 8] = l.farLimit;
-  }
+  FillLaneGroups(wideGroups, lane);
   // Where min and max of each axis sit among the box's eight corner values.
   static const int32_t kMinIndex[3] = {0, 1, 2}, kMaxIndex[3] = {3, 6, 7};
   const size_t first = wideGroups.size() * 8;
