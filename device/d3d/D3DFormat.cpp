@@ -1,5 +1,7 @@
 #include "device/d3d/D3DFormat.h"
 
+#include <bit>
+
 #include "core/DebugLog.h"
 
 using namespace gfx;
@@ -35,11 +37,7 @@ Format FormatFromMasks(uint32_t bytes, uint32_t red, uint32_t green, uint32_t bl
   return FMT_UNKNOWN;
 }
 
-uint32_t CountBits(uint32_t m) {
-  uint32_t n = 0;
-  for (; m; m &= m - 1) ++n;
-  return n;
-}
+uint32_t CountBits(uint32_t m) { return uint32_t(std::popcount(m)); }
 
 const char* GetD3DErrorText(Result code) {
   switch (code) {

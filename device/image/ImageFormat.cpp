@@ -32,45 +32,29 @@ void WriteImageHeader(uint8_t* dst, const ImageHeader& h) {
   dst[kImgOffPacked] = h.uPacked;
   dst[15] = 0;
   dst[16] = 3;
-  WriteU32(dst + kImgOffBounds, static_cast<uint32_t>(h.rBounds.left));
-  WriteU32(dst + kImgOffBounds + 4, static_cast<uint32_t>(h.rBounds.top));
-  WriteU32(dst + kImgOffBounds + 8, static_cast<uint32_t>(h.rBounds.right));
-  WriteU32(dst + kImgOffBounds + 12, static_cast<uint32_t>(h.rBounds.bottom));
+  WriteImageBounds(dst, h.rBounds);
+}
+
+void WriteImageBounds(uint8_t* dst, const ImageRect& r) {
+  WriteU32(dst + kImgOffBounds, static_cast<uint32_t>(r.left));
+  WriteU32(dst + kImgOffBounds + 4, static_cast<uint32_t>(r.top));
+  WriteU32(dst + kImgOffBounds + 8, static_cast<uint32_t>(r.right));
+  WriteU32(dst + kImgOffBounds + 12, static_cast<uint32_t>(r.bottom));
 }
 
 int GetRowCodeLength(const uint8_t* data, size_t size, size_t rowOffset) {
   size_t p = rowOffset;
   while (p < size) {
     uint8_t c = data[p];
-    size_t len;
-    if (c >= kRowLiteral) {
-      len = 1 + static_cast<size_t>(c - kRowLiteral);
-    } else if (c >= kRowRun) {
-      len = 2;
-    } else if (c >= 1 && c <= 5) {
-      if (p + 3 > size) return -1;
-      size_t n = ReadU16(data + p + 1);
-      switch (c) {
-        case kRowSkip:
-          len = 3;
-          break;
-        case kRowTranslucent:
-          len = 3 + 2 * n;
-          break;
-        case kRowShadowRun:
-          len = 4;
-          break;
-        default:
-          len = 3 + n;
-          break;  // 0x03 and 0x04
-      }
-    } else {
+    if (c >= kRowSkip && c <= kRowShadowRun && p + 3 > size) return -1;
+    RowCodeStep step;
+    if (!DecodeRowCode(data + p, step)) {
       // The end code, or a byte that starts no code, ends the row.
       size_t total = p + 1 - rowOffset;
       return total > 0x7FFFFFFF ? -1 : static_cast<int>(total);
     }
-    if (len > size - p) return -1;
-    p += len;
+    if (step.uLength > size - p) return -1;
+    p += step.uLength;
   }
   return -1;
 }
@@ -115,32 +99,13 @@ ImageRect GetImageBounds(const uint8_t* data, size_t size) {
     if (top < 0 && data[p] == kRowEnd) continue;
     if (top < 0) top = y;
     int64_t x = 0;
-    for (;;) {
-      uint8_t c = data[p];
-      int64_t n;
-      size_t len;
-      if (c >= kRowLiteral) {
-        n = c - kRowLiteral;
-        len = 1 + static_cast<size_t>(n);
-      } else if (c >= kRowRun) {
-        n = c - kRowRun;
-        len = 2;
-      } else if (c >= 1 && c <= 5) {
-        n = ReadU16(data + p + 1);
-        len = c == kRowSkip          ? 3
-              : c == kRowTranslucent ? 3 + 2 * static_cast<size_t>(n)
-              : c == kRowShadowRun   ? 4
-                                     : 3 + static_cast<size_t>(n);
-      } else {
-        break;
-      }
-      if (c != kRowSkip) {
+    for (RowCodeStep step; DecodeRowCode(data + p, step); p += step.uLength) {
+      if (data[p] != kRowSkip) {
         bottom = y;
         left = std::min(left, x);
-        right = std::max(right, x + n - 1);
+        right = std::max(right, x + step.iPixels - 1);
       }
-      x += n;
-      p += len;
+      x += step.iPixels;
     }
   }
   if (top < 0 || bottom < 0) return none;

@@ -30,6 +30,41 @@ constexpr uint8_t kRowShadowRun = 0x05;    // u16 count, one level
 constexpr uint8_t kRowRun = 0x80;          // + k (1..63), one index
 constexpr uint8_t kRowLiteral = 0xC0;      // + k (1..63), k indices
 
+// One code of a coded row: the pixels it covers, where its data starts and
+// its byte length, all measured from the code byte. False for the end code
+// or a byte that starts no code (either ends the row). The u16 count of the
+// long codes (0x01 to 0x05) is read unchecked: on data not yet validated the
+// caller makes sure three bytes are there.
+struct RowCodeStep {
+  int64_t iPixels = 0;
+  size_t uDataOffset = 0;
+  size_t uLength = 0;
+};
+
+inline bool DecodeRowCode(const uint8_t* p, RowCodeStep& out) {
+  uint8_t c = *p;
+  if (c >= kRowLiteral) {
+    out.iPixels = c - kRowLiteral;
+    out.uDataOffset = 1;
+    out.uLength = 1 + static_cast<size_t>(out.iPixels);
+  } else if (c >= kRowRun) {
+    out.iPixels = c - kRowRun;
+    out.uDataOffset = 1;
+    out.uLength = 2;
+  } else if (c >= kRowSkip && c <= kRowShadowRun) {
+    size_t n = ReadU16(p + 1);
+    out.iPixels = static_cast<int64_t>(n);
+    out.uDataOffset = 3;
+    out.uLength = c == kRowSkip          ? 3
+                  : c == kRowTranslucent ? 3 + 2 * n
+                  : c == kRowShadowRun   ? 4
+                                         : 3 + n;  // 0x03 and 0x04
+  } else {
+    return false;
+  }
+  return true;
+}
+
 struct ImageRect {
   int left = 0;
   int top = 0;
@@ -53,6 +88,8 @@ struct ImageHeader {
 bool ReadImageHeader(const uint8_t* data, size_t size, ImageHeader& out);
 // Writes all 33 bytes: "CQ", the fields, reserved 0 and the constant 3.
 void WriteImageHeader(uint8_t* dst, const ImageHeader& h);
+// Writes only the bounds field of a header.
+void WriteImageBounds(uint8_t* dst, const ImageRect& r);
 
 // Offset of the pixel data (row table or plain block).
 inline size_t ImagePixelOffset(const ImageHeader& h) {

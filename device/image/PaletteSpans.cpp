@@ -186,24 +186,10 @@ void CodedRow(const Placer<Ops, kDouble>& out, const uint8_t* p, int firstX, int
   int64_t x = 0;
   while (x < end) {
     uint8_t c = *p;
-    int64_t n;
-    const uint8_t* data;
-    const uint8_t* next;
-    if (c >= kRowLiteral) {
-      n = c - kRowLiteral;
-      data = p + 1;
-      next = data + n;
-    } else if (c >= kRowRun) {
-      n = c - kRowRun;
-      data = p + 1;
-      next = p + 2;
-    } else if (c >= 1 && c <= 5) {
-      n = ReadU16(p + 1);
-      data = p + 3;
-      next = c == kRowSkip ? data : c == kRowTranslucent ? data + 2 * n : c == kRowShadowRun ? data + 1 : data + n;
-    } else {
-      return;  // end of row, or a byte that starts no code
-    }
+    RowCodeStep step;
+    if (!DecodeRowCode(p, step)) return;  // end of row, or a byte that starts no code
+    const int64_t n = step.iPixels;
+    const uint8_t* data = p + step.uDataOffset;
     int64_t a = x > firstX ? x : firstX;
     int64_t b = x + n < end ? x + n : end;
     if (a < b) {
@@ -231,7 +217,7 @@ void CodedRow(const Placer<Ops, kDouble>& out, const uint8_t* p, int firstX, int
       }
     }
     x += n;
-    p = next;
+    p += step.uLength;
   }
 }
 

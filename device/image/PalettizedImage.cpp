@@ -249,22 +249,9 @@ int CPalettizedImage::FindFirstVisibleRow(int x, int* endX) {
   for (; y < iHeight; ++y) {
     const uint8_t* p = RowCodeAt(y);
     int64_t cx = 0;
-    for (;;) {
+    for (RowCodeStep step; DecodeRowCode(p, step); p += step.uLength) {
       uint8_t c = *p;
-      int64_t n;
-      size_t len;
-      if (c >= kRowLiteral) {
-        n = c - kRowLiteral;
-        len = 1 + static_cast<size_t>(n);
-      } else if (c >= kRowRun) {
-        n = c - kRowRun;
-        len = 2;
-      } else if (c >= 1 && c <= 5) {
-        n = ReadU16(p + 1);
-        len = c == kRowSkip ? 3 : c == kRowTranslucent ? 3 + 2 * size_t(n) : c == kRowShadowRun ? 4 : 3 + size_t(n);
-      } else {
-        break;
-      }
+      int64_t n = step.iPixels;
       if (x >= cx && x < cx + n) {
         if (c >= kRowRun && c < kRowLiteral) break;  // a run or a skip: try the next row
         if (c == kRowSkip) break;
@@ -272,7 +259,6 @@ int CPalettizedImage::FindFirstVisibleRow(int x, int* endX) {
         return y;
       }
       cx += n;
-      p += len;
     }
   }
   return -1;
@@ -323,10 +309,7 @@ bool CPalettizedImage::BuildStoredForm(std::vector<uint8_t>& out) {
   h.uColorFormat = static_cast<uint8_t>(iPixelFormat);
   h.rBounds = GetImageBounds(pData, uDataSize);
   // Keep the bounds in the image too, as the stored form records them.
-  WriteU32(pData + kImgOffBounds, static_cast<uint32_t>(h.rBounds.left));
-  WriteU32(pData + kImgOffBounds + 4, static_cast<uint32_t>(h.rBounds.top));
-  WriteU32(pData + kImgOffBounds + 8, static_cast<uint32_t>(h.rBounds.right));
-  WriteU32(pData + kImgOffBounds + 12, static_cast<uint32_t>(h.rBounds.bottom));
+  WriteImageBounds(pData, h.rBounds);
 
   // Pixel data with the rows laid out in order behind their table, so that
   // rows shared or out of order in memory still save whole.

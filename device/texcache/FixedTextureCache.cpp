@@ -1,6 +1,7 @@
 #include "device/texcache/FixedTextureCache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -14,12 +15,6 @@ namespace {
 constexpr uint32_t kBitmapChanged = 0x200;
 constexpr uint32_t kBitmapKeepPixels = 0x800;
 constexpr uint32_t kNotCached = 0x40;
-
-uint32_t BitLength(uint32_t v) {
-  uint32_t n = 0;
-  for (; v; v >>= 1) ++n;
-  return n;
-}
 }  // namespace
 
 CFixedTextureCache::~CFixedTextureCache() { ReleaseAll(); }
@@ -70,7 +65,7 @@ void CFixedTextureCache::Configure(int minTotal, int maxTotal, const std::vector
   vStandardRatios = standardRatios;
   vProceduralRatios = proceduralRatios;
   vCubeSizes = cubeSizes;
-  iLevels = int(BitLength(uMaxTextureSize));
+  iLevels = int(std::bit_width(uMaxTextureSize));
   iLevels = std::min<int>(iLevels, int(std::min(vStandardRatios.size(), vProceduralRatios.size())));
   vStandardRatios.resize(size_t(iLevels));
   vProceduralRatios.resize(size_t(iLevels));
@@ -238,11 +233,16 @@ void CFixedTextureCache::FillSurface(CCachedTexture* entry, CGfxSurface* surface
   surface->Unlock();
 }
 
-static bool MakeSystemCopy(CCachedTexture* e, CGfxDevice* device, bool mipChain) {
+bool CFixedTextureCache::AdoptEntry(CCachedTexture* e, TextureBitmap* bitmap, bool mipChain) {
   uint32_t levels = mipChain ? FloorLog2(e->uSize) - 1 : 1;
-  if (Failed(device->CreateTexture(e->uSize, std::max(1u, levels), 0, e->format, POOL_SYSTEMMEM, &e->pSystem)))
+  if (Failed(pDevice->CreateTexture(e->uSize, std::max(1u, levels), 0, e->format, POOL_SYSTEMMEM, &e->pSystem))) {
+    delete e;
     return false;
+  }
   for (uint32_t i = 0; i < e->pSystem->LevelCount(); ++i) e->vSystemLevels.push_back(e->pSystem->GetSurfaceLevel(i));
+  bitmap->pDeviceTexture = e;
+  e->pCache = this;
+  vEntries.push_back(e);
   return true;
 }
 
@@ -290,13 +290,7 @@ CCachedTexture* CFixedTextureCache::CreateEntry(CTexture* texture) {
       }
     e->uSize = std::min(b->uWidth, largest);
   }
-  if (!MakeSystemCopy(e, pDevice, e->iLevelCount > 1)) {
-    delete e;
-    return nullptr;
-  }
-  b->pDeviceTexture = e;
-  e->pCache = this;
-  vEntries.push_back(e);
+  if (!AdoptEntry(e, b, e->iLevelCount > 1)) return nullptr;
   Refill(e);
   return e;
 }
@@ -312,13 +306,7 @@ CCachedTexture* CFixedTextureCache::CreateProceduralEntry(CTexture* texture) {
   e->iLevelCount = 1;
   e->uSize = std::min(b->uWidth, b->uHeight);
   e->bRenderTarget = true;
-  if (!MakeSystemCopy(e, pDevice, false)) {
-    delete e;
-    return nullptr;
-  }
-  b->pDeviceTexture = e;
-  e->pCache = this;
-  vEntries.push_back(e);
+  if (!AdoptEntry(e, b, false)) return nullptr;
   return e;
 }
 
@@ -708,13 +696,7 @@ bool CFixedTextureCache::AttachCustomTexture(CTexture* texture, int index) {
   e->iLevel = int(FloorLog2(e->uSize));
   e->iLevelCount = r.bMipChain ? int(b->uMipCount) : 1;
   e->bRenderTarget = !b->HasPixels() && r.bRenderTarget;
-  if (!MakeSystemCopy(e, pDevice, r.bMipChain)) {
-    delete e;
-    return false;
-  }
-  b->pDeviceTexture = e;
-  e->pCache = this;
-  vEntries.push_back(e);
+  if (!AdoptEntry(e, b, r.bMipChain)) return false;
   Refill(e);
   return true;
 }

@@ -16,6 +16,7 @@
 
 class CTexture;
 class CFixedTextureCache;
+struct TextureBitmap;
 
 class CCachedTexture : public CDDTexture {
 public:
@@ -131,6 +132,9 @@ private:
   gfx::CGfxTexture* CreateDeviceTexture(gfx::Format format, uint32_t size, bool mipChain, bool defaultPool,
                                         bool renderTarget);
   void FillSurface(CCachedTexture* entry, gfx::CGfxSurface* surface);
+  // Makes the entry's system copy and registers it with the cache and the
+  // bitmap; on failure the entry is deleted.
+  bool AdoptEntry(CCachedTexture* entry, TextureBitmap* bitmap, bool mipChain);
   void EnsureLevels();
   gfx::CGfxTexture* Upload(CCachedTexture* entry);
   bool LoadIntoSlot(CCachedTexture* entry, std::vector<std::vector<CacheSlot>>& levels, int level, int position);
