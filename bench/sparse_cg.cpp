@@ -41,10 +41,6 @@ struct CChainSystem {
     n = 3 * links;
     std::mt19937 rng(static_cast<unsigned>(links));
     std::uniform_real_distribution<double> u(-1.0, 1.0);
-    std::vector<std::vector<double>> block(size_t(links) * 2);
-    std::vector<double> dense;  // per column, rows in a window of 9
-    auto idx = [](int r, int c) { return std::pair<int, int>(r, c); };
-    (void)idx;
     std::vector<std::vector<std::pair<int, double>>> cols(static_cast<size_t>(n));
     for (int i = 0; i < links; ++i) {
       for (int r = 0; r < 3; ++r)

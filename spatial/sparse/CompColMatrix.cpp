@@ -4,10 +4,13 @@
 
 bool CompColMatrix::Set(int32_t rows, int32_t cols, int32_t nonZeros, const double* values,
                         const int32_t* rowIndex, const int32_t* colStart) {
-  iRows = iCols = 0;
-  vValues.newsize(0);
-  vRowIndex.newsize(0);
-  vColStart.newsize(0);
+  auto clear = [this] {
+    iRows = iCols = 0;
+    vValues.newsize(0);
+    vRowIndex.newsize(0);
+    vColStart.newsize(0);
+  };
+  clear();
   if (rows < 0 || cols < 0 || nonZeros < 0 || (nonZeros > 0 && (!values || !rowIndex)) || !colStart) {
     DebugPrintf("CompColMatrix: bad dimensions.\n");
     return false;
@@ -24,10 +27,7 @@ bool CompColMatrix::Set(int32_t rows, int32_t cols, int32_t nonZeros, const doub
   iCols = cols;
   if (IsValid()) return true;
   DebugPrintf("CompColMatrix: bad column starts or row indices.\n");
-  iRows = iCols = 0;
-  vValues.newsize(0);
-  vRowIndex.newsize(0);
-  vColStart.newsize(0);
+  clear();
   return false;
 }
 

@@ -238,35 +238,25 @@ float HierarchicalDistance(HullTreeNode* a, HullTreeNode* b, const VClipTransfor
   const Feature* f1 = entry.f1;
   const Feature* f2 = entry.f2;
   float d = VClipClosestFeatures(*a->polyhedron, *b->polyhedron, x12, x21, f1, f2, cp1, cp2);
-  // The walk may have measured children in between; look the entry up again.
-  FeaturePair& stored = cache.FindOrInsert(a, b);
-  stored.f1 = f1;
-  stored.f2 = f2;
+  // The walk leaves the cache alone, so the entry found above is still valid.
+  entry.f1 = f1;
+  entry.f2 = f2;
   cp1 = a->transform.Apply(cp1);
   cp2 = b->transform.Apply(cp2);
   if (d > 0.0f) return d;
   if (a->children.empty() && b->children.empty()) return d;
+  // The hulls touch: split A while it has children, then B.
+  const bool splitA = !a->children.empty();
   float best = FLT_MAX;
   TVector3 c1, c2;
-  if (!a->children.empty()) {
-    for (HullTreeNode* child : a->children) {
-      float r = HierarchicalDistance(child, b, x, xInv, cache, c1, c2);
-      if (r <= 0.0f) return r;
-      if (r < best) {
-        best = r;
-        cp1 = c1;
-        cp2 = c2;
-      }
-    }
-  } else {
-    for (HullTreeNode* child : b->children) {
-      float r = HierarchicalDistance(a, child, x, xInv, cache, c1, c2);
-      if (r <= 0.0f) return r;
-      if (r < best) {
-        best = r;
-        cp1 = c1;
-        cp2 = c2;
-      }
+  for (HullTreeNode* child : splitA ? a->children : b->children) {
+    float r = splitA ? HierarchicalDistance(child, b, x, xInv, cache, c1, c2)
+                     : HierarchicalDistance(a, child, x, xInv, cache, c1, c2);
+    if (r <= 0.0f) return r;
+    if (r < best) {
+      best = r;
+      cp1 = c1;
+      cp2 = c2;
     }
   }
   return best;

@@ -44,8 +44,6 @@ struct CSide {
   void Set(const Feature* f) { *feature = f; }
 };
 
-bool IsZero(const TVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
-
 // ---------------------------------------------------------------- states
 
 int VertexVertex(CSide& a, CSide& b, float& dist) {
@@ -118,7 +116,7 @@ int VertexEdge(CSide& a, CSide& b, float& dist) {
   }
   if (nLo) {
     TVector3 p = b.tail + b.dir * lo - v->coords;
-    if (IsZero(p)) {
+    if (p.IsZero()) {
       *a.cp = v->coords;
       *b.cp = vp;
       return -1;
@@ -130,7 +128,7 @@ int VertexEdge(CSide& a, CSide& b, float& dist) {
   }
   if (nHi) {
     TVector3 p = b.tail + b.dir * hi - v->coords;
-    if (IsZero(p)) {
+    if (p.IsZero()) {
       *a.cp = v->coords;
       *b.cp = vp;
       return -1;
@@ -205,6 +203,26 @@ int VertexFace(CSide& a, CSide& b, float& dist) {
   return 0;
 }
 
+// The end at l of the segment (tail, dir) was clipped by the vertex
+// neighbour v. -1: the segment touches v there (out = v); 0: the walk moves
+// to v, because the low end points away from it or the high end back at
+// it; 1: v decides nothing.
+int CheckVertexEnd(CSide& side, const Feature* v, const TVector3& tail, const TVector3& dir, float l, bool lowEnd,
+                   TVector3& out) {
+  const TVector3& c = static_cast<const Vertex*>(v)->coords;
+  const TVector3 p = tail + dir * l - c;
+  if (p.IsZero()) {
+    out = c;
+    return -1;
+  }
+  const float along = Dot(p, dir);
+  if (lowEnd ? along > 0.0f : along < 0.0f) {
+    side.Set(v);
+    return 0;
+  }
+  return 1;
+}
+
 // Clips the segment (tail, head, dir) of the other side, given in E's frame,
 // against E's Voronoi region. 1: inside, nothing changed; 0: E changed;
 // -1: touching at out.
@@ -255,26 +273,12 @@ int ClipEdgeToEdgeRegion(CSide& side, const TVector3& tail, const TVector3& dir,
       }
     } else if (d1 < 0.0f && d2 < 0.0f) {
       if (vLo) {
-        TVector3 p = tail + dir * vLoL - vertexCoords(vLo);
-        if (IsZero(p)) {
-          out = vertexCoords(vLo);
-          return -1;
-        }
-        if (Dot(p, dir) > 0.0f) {
-          side.Set(vLo);
-          return 0;
-        }
+        const int r = CheckVertexEnd(side, vLo, tail, dir, vLoL, true, out);
+        if (r != 1) return r;
       }
       if (vHi) {
-        TVector3 p = tail + dir * vHiL - vertexCoords(vHi);
-        if (IsZero(p)) {
-          out = vertexCoords(vHi);
-          return -1;
-        }
-        if (Dot(p, dir) < 0.0f) {
-          side.Set(vHi);
-          return 0;
-        }
+        const int r = CheckVertexEnd(side, vHi, tail, dir, vHiL, false, out);
+        if (r != 1) return r;
       }
       side.Set(fnb[k]);
       return 0;
@@ -304,15 +308,8 @@ int ClipEdgeToEdgeRegion(CSide& side, const TVector3& tail, const TVector3& dir,
           return 0;
         }
       } else {
-        TVector3 p = tail + dir * lo - vertexCoords(nLo);
-        if (IsZero(p)) {
-          out = vertexCoords(nLo);
-          return -1;
-        }
-        if (Dot(p, dir) > 0.0f) {
-          side.Set(nLo);
-          return 0;
-        }
+        const int r = CheckVertexEnd(side, nLo, tail, dir, lo, true, out);
+        if (r != 1) return r;
       }
     }
     if (nHi) {
@@ -330,15 +327,8 @@ int ClipEdgeToEdgeRegion(CSide& side, const TVector3& tail, const TVector3& dir,
           return 0;
         }
       } else {
-        TVector3 p = tail + dir * hi - vertexCoords(nHi);
-        if (IsZero(p)) {
-          out = vertexCoords(nHi);
-          return -1;
-        }
-        if (Dot(p, dir) < 0.0f) {
-          side.Set(nHi);
-          return 0;
-        }
+        const int r = CheckVertexEnd(side, nHi, tail, dir, hi, false, out);
+        if (r != 1) return r;
       }
     }
     return 1;
@@ -347,7 +337,7 @@ int ClipEdgeToEdgeRegion(CSide& side, const TVector3& tail, const TVector3& dir,
   // The clip became empty at a face plane.
   if (nLo && nLo->iType == FeatureType::Vertex) {
     TVector3 p = tail + dir * lo - vertexCoords(nLo);
-    if (IsZero(p)) {
+    if (p.IsZero()) {
       out = vertexCoords(nLo);
       return -1;
     }
@@ -370,7 +360,7 @@ int ClipEdgeToEdgeRegion(CSide& side, const TVector3& tail, const TVector3& dir,
   }
   if (nLo && nHi) {
     TVector3 p = tail + dir * hi - vertexCoords(nHi);
-    if (IsZero(p)) {
+    if (p.IsZero()) {
       out = vertexCoords(nHi);
       return -1;
     }

@@ -3,26 +3,13 @@
 
 #include <cmath>
 
+#include "RigidFixture.h"
 #include "spatial/rigid/ContactImpulses.h"
 #include "spatial/rigid/Forces.h"
 #include "spatial/rigid/RigidBody.h"
 #include "spatial/rigid/RigidMath.h"
 
 namespace {
-
-MassProperties Ball(float mass) {
-  MassProperties p;
-  TVector3 centre;
-  PointMassSphere s{{0, 0, 0}, 1.0f, mass};
-  p.FromPointMasses(centre, 1, &s);
-  return p;
-}
-
-void Place(CRigidBody& b, const TVector3& at, const TVector3& v, float mass = 1.0f, uint32_t material = 0) {
-  TTransform t = TTransform::Identity();
-  t.origin = at;
-  ASSERT_TRUE(b.Init(t, v, TVector3(0, 0, 0), Ball(mass), GetSurfaceMaterial(material), false));
-}
 
 TEST(SpringForceTest, PullsWithStiffnessTimesFastStretch) {
   CRigidBody a, b;

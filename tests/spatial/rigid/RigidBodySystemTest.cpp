@@ -5,26 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "RigidFixture.h"
 #include "spatial/rigid/Forces.h"
 #include "spatial/rigid/RigidBodySystem.h"
 #include "spatial/rigid/RigidMath.h"
 #include "spatial/rigid/SecondOrderSolution.h"
 
 namespace {
-
-MassProperties Ball(float mass) {
-  MassProperties p;
-  TVector3 centre;
-  PointMassSphere s{{0, 0, 0}, 1.0f, mass};
-  p.FromPointMasses(centre, 1, &s);
-  return p;
-}
-
-void Place(CRigidBody& b, const TVector3& at, const TVector3& v, float mass) {
-  TTransform t = TTransform::Identity();
-  t.origin = at;
-  ASSERT_TRUE(b.Init(t, v, TVector3(0, 0, 0), Ball(mass), GetSurfaceMaterial(0), false));
-}
 
 TEST(RigidBodySystemTest, ConstantForceMatchesClosedForm) {
   CRigidBody b;
