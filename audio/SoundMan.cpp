@@ -21,6 +21,13 @@ constexpr int kPanLimit = 8192;
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// The first sound of the list playing from the source, if any.
+CActiveSound* FirstSoundOfSource(const std::vector<CActiveSound*>& sounds, int sourceId) {
+  for (CActiveSound* s : sounds)
+    if (s && s->GetDesc().nSourceId == sourceId) return s;
+  return nullptr;
+}
+
 }  // namespace
 
 int LoudnessToVolume(float level) {
@@ -315,26 +322,17 @@ void CSoundMan::UnloadAllSounds() {
 
 void CSoundMan::StopSource(int sourceId) {
   if (!s_pGlobal) return;
-  for (CActiveSound* s : s_pGlobal->m_sounds) {
-    if (s && s->GetDesc().nSourceId == sourceId) {
-      s->Stop();
-      return;
-    }
-  }
+  if (CActiveSound* s = FirstSoundOfSource(s_pGlobal->m_sounds, sourceId)) s->Stop();
 }
 
 bool CSoundMan::IsSourcePlaying(int sourceId) {
   if (!s_pGlobal) return false;
-  for (CActiveSound* s : s_pGlobal->m_sounds) {
-    if (s && s->GetDesc().nSourceId == sourceId) return s->IsPlaying();
-  }
-  return false;
+  const CActiveSound* s = FirstSoundOfSource(s_pGlobal->m_sounds, sourceId);
+  return s && s->IsPlaying();
 }
 
 bool CSoundMan::IsSourceLooping(int sourceId) {
   if (!s_pGlobal) return false;
-  for (CActiveSound* s : s_pGlobal->m_sounds) {
-    if (s && s->GetDesc().nSourceId == sourceId) return s->GetDesc().bLoop != 0;
-  }
-  return false;
+  const CActiveSound* s = FirstSoundOfSource(s_pGlobal->m_sounds, sourceId);
+  return s && s->GetDesc().bLoop != 0;
 }

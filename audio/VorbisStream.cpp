@@ -80,13 +80,8 @@ void CVorbisActiveSound::PlayBufferUnlessRestarting() {
 void CVorbisActiveSound::Pause() {
   if (m_desc.bPaused) return;
   m_desc.bPaused = 1;
-  if (!m_state) {
-    if (m_desc.pBuffer) m_desc.pBuffer->Stop();
-    return;
-  }
-  std::lock_guard<std::mutex> g(m_state->control);
-  m_state->bPlaying = false;
-  StopBufferUnlessRestarting();
+  // The decoder keeps its place; only the output stops.
+  CVorbisActiveSound::Stop();
 }
 
 void CVorbisActiveSound::Resume() {

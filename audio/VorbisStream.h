@@ -26,7 +26,6 @@ struct VorbisStreamState {
   int64_t nDataSize = 0;
   const uint8_t* pData = nullptr;
   std::shared_ptr<const void> dataOwner;
-  uint32_t nBufferSize = kStreamBufferBytes;
   std::atomic<bool> bPlaying{false};
   std::atomic<bool> bRestartPending{false};
   std::atomic<uint32_t> uPlayFlags{plat::kPlayLooping};

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -14,31 +13,19 @@
 #include "audio/VorbisStream.h"
 #include "tests/audio/FakeSources.h"
 #include "tests/audio/TestSounds.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 constexpr uint32_t kSeconds = 10;
 
-struct TempFile {
-  std::string path;
-  ~TempFile() {
-    if (!path.empty()) std::remove(path.c_str());
-  }
-};
-
+// Empty when the stream could not be made.
 const std::string& TestFile() {
-  static TempFile file;
-  std::string& path = file.path;
-  if (path.empty()) {
+  static CTempDir dir;
+  static const std::string path = [] {
     auto ogg = testsounds::EncodeOgg(testsounds::Sine(44100 * kSeconds, 2, 97.0, 0.5), 2, 44100);
-    if (ogg.empty()) return path;
-    std::string p = "/tmp/sarvok-bench-ogg-" +
-                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".ogg";
-    FILE* f = std::fopen(p.c_str(), "wb");
-    std::fwrite(ogg.data(), 1, ogg.size(), f);
-    std::fclose(f);
-    path = p;
-  }
+    return ogg.empty() ? std::string() : dir.Write("sine.ogg", ogg);
+  }();
   return path;
 }
 

@@ -326,6 +326,12 @@ uint32_t CRenderManager::FogSpecular(float visibility) {
   return static_cast<uint32_t>(visibility * 255.0f) << 24;
 }
 
+float CRenderManager::NearPlaneT(int viewBehind, int viewFront) const {
+  const ViewVertex& b = vViewVertices[static_cast<size_t>(viewBehind)];
+  const ViewVertex& f = vViewVertices[static_cast<size_t>(viewFront)];
+  return (fNear - b.x) / (f.x - b.x);
+}
+
 void CRenderManager::MakeNearPlaneVertex(int tlIndex, int viewBehind, int viewFront, float t) {
   const ViewVertex& a = vViewVertices[static_cast<size_t>(viewBehind)];
   const ViewVertex& b = vViewVertices[static_cast<size_t>(viewFront)];
@@ -357,11 +363,6 @@ void CRenderManager::EmitNearClippedTriangle(int v0, int v1, int v2, int clipCas
     idx[1] = b;
     idx[2] = c;
   };
-  auto nearT = [this](int behind, int front) {
-    const ViewVertex& b = vViewVertices[static_cast<size_t>(behind)];
-    const ViewVertex& f = vViewVertices[static_cast<size_t>(front)];
-    return (fNear - b.x) / (f.x - b.x);
-  };
   const int v[3] = {v0, v1, v2};
   if (clipCase == 0) {
     tri(tl(v0), tl(v1), tl(v2));
@@ -372,9 +373,9 @@ void CRenderManager::EmitNearClippedTriangle(int v0, int v1, int v2, int clipCas
     int k = marked(v0) ? 0 : (marked(v1) ? 1 : 2);
     int B = v[k], N1 = v[(k + 1) % 3], N2 = v[(k + 2) % 3];
     int g = AllocTLVertex();
-    MakeNearPlaneVertex(g, B, N1, nearT(B, N1));
+    MakeNearPlaneVertex(g, B, N1, NearPlaneT(B, N1));
     int h = AllocTLVertex();
-    MakeNearPlaneVertex(h, B, N2, nearT(B, N2));
+    MakeNearPlaneVertex(h, B, N2, NearPlaneT(B, N2));
     tri(tl(N2), static_cast<uint16_t>(h), tl(N1));
     tri(tl(N1), static_cast<uint16_t>(h), static_cast<uint16_t>(g));
     return;
@@ -382,9 +383,9 @@ void CRenderManager::EmitNearClippedTriangle(int v0, int v1, int v2, int clipCas
   int k = !marked(v0) ? 0 : (!marked(v1) ? 1 : 2);
   int F = v[k], N1 = v[(k + 1) % 3], N2 = v[(k + 2) % 3];
   int g = AllocTLVertex();
-  MakeNearPlaneVertex(g, N1, F, nearT(N1, F));
+  MakeNearPlaneVertex(g, N1, F, NearPlaneT(N1, F));
   int h = AllocTLVertex();
-  MakeNearPlaneVertex(h, N2, F, nearT(N2, F));
+  MakeNearPlaneVertex(h, N2, F, NearPlaneT(N2, F));
   tri(static_cast<uint16_t>(h), tl(F), static_cast<uint16_t>(g));
 }
 
@@ -444,11 +445,8 @@ void CRenderManager::DrawViewLine(const TVector3& from, const TVector3& to, TCol
   if (!(behindA && behindB)) {
     if (behindA || behindB) {
       int behind = behindA ? va : vb, front = behindA ? vb : va;
-      const ViewVertex& b = vViewVertices[static_cast<size_t>(behind)];
-      const ViewVertex& f = vViewVertices[static_cast<size_t>(front)];
-      float t = (fNear - b.x) / (f.x - b.x);
       int n = AllocTLVertex();
-      MakeNearPlaneVertex(n, behind, front, t);
+      MakeNearPlaneVertex(n, behind, front, NearPlaneT(behind, front));
       vImmediateVertices[static_cast<size_t>(behindA ? ta : tb)] = vImmediateVertices[static_cast<size_t>(n)];
     }
     const uint16_t pair[2] = {0, 1};
@@ -464,7 +462,7 @@ void CRenderManager::DrawViewLine(const TVector3& from, const TVector3& to, TCol
 void CRenderManager::FlushSortedPrimitives(int) {
   if (vDeferredOrder.empty()) return;
   // Sort (depth, index) pairs so the sort moves plain keys, farthest first.
-  static std::vector<std::pair<float, int32_t>> keys;
+  std::vector<std::pair<float, int32_t>>& keys = vSortKeys;
   keys.clear();
   keys.reserve(vDeferredOrder.size());
   for (int32_t i : vDeferredOrder) keys.emplace_back(vDeferred[static_cast<size_t>(i)].fSortDepth, i);

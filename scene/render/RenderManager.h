@@ -6,6 +6,7 @@
 // pre-transformed vertices, and the deferred translucent list drawn back to
 // front at the end of the pass. All lists keep their memory between passes.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/math/CameraView.h"
@@ -156,6 +157,9 @@ public:
   // case 0 all in front, 1 one vertex behind, 2 two behind.
   void EmitNearClippedTriangle(int v0, int v1, int v2, int clipCase);
   void MakeNearPlaneVertex(int tlIndex, int viewBehind, int viewFront, float t);
+  // Where the edge from a view vertex behind the near plane to one in front
+  // of it crosses the plane (0 at the vertex behind).
+  float NearPlaneT(int viewBehind, int viewFront) const;
   const int* ClipPolygon(const int* viewIndices, int count, int& outCount);
 
   // Fog visibility (0..1) of a vertex at view point p whose world height is
@@ -252,4 +256,7 @@ private:
   CameraView* pCurrentCamera = &ownCamera;
   CRasterizerInterface* pDefaultRasterizer = nullptr;
   CRasterizerInterface* pCurrentRasterizer = nullptr;
+  // (depth, entry) pairs of the deferred sort, kept so a flush allocates
+  // nothing once the list has reached its usual size.
+  std::vector<std::pair<float, int32_t>> vSortKeys;
 };

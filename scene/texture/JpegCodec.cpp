@@ -128,7 +128,7 @@ void SrcSkip(j_decompress_ptr cinfo, long count) {
 }
 void SrcTerm(j_decompress_ptr) {}
 
-// Returns the stream's size, or 0 on a library error (dest freed by caller).
+// False on a library error (dest freed by caller); *written gets the stream's size.
 bool CompressInto(MemoryDestination* dest, size_t* written, const uint8_t* rgb, uint32_t height, uint32_t width) {
   jpeg_compress_struct cinfo;
   JpegError err;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/ByteStream.h"
 #include "core/Crc32.h"
 #include "core/DebugLog.h"
 #include "scene/texture/TextureFlags.h"
@@ -196,17 +197,14 @@ bool TextureBitmap::ConvertFormat(uint32_t bpp, const PixelMasks& masks) {
 }
 
 void TextureBitmap::ComputeChecksum() {
-  uint8_t words[52];
+  // The layout words and the mip offsets as little-endian words, then the pixels.
   const uint32_t fmt[13] = {uWidth,  uHeight,    uBytesPerPixel, uRedMask,      uGreenMask,
                             uBlueMask, uAlphaMask, uFlags,       uLog2Width,    uLog2Height,
                             uMipCount, uTopLevelSize, uTotalSize};
-  for (int i = 0; i < 13; ++i)
-    for (int b = 0; b < 4; ++b) words[i * 4 + b] = uint8_t(fmt[i] >> (8 * b));
-  uint32_t crc = UpdateCrc32(0, words, 52);
-  std::vector<uint8_t> offsets(vMipOffsets.size() * 4);
-  for (size_t i = 0; i < vMipOffsets.size(); ++i)
-    for (int b = 0; b < 4; ++b) offsets[i * 4 + b] = uint8_t(vMipOffsets[i] >> (8 * b));
-  crc = UpdateCrc32(crc, offsets.data(), int(offsets.size()));
+  CByteWriter layout;
+  for (uint32_t word : fmt) layout.U32(word);
+  for (uint32_t offset : vMipOffsets) layout.U32(offset);
+  uint32_t crc = UpdateCrc32(0, layout.Buffer().data(), int(layout.Size()));
   if (HasPixels()) crc = UpdateCrc32(crc, vPixels.data(), int(uTotalSize));
   uChecksum = crc;
   uReserved = 0;

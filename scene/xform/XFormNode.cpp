@@ -161,6 +161,11 @@ void CXFormNode::MarkDirty() {
     if (child->wWorldFlags & (kValid | kSkinValid)) child->MarkDirty();
 }
 
+void CXFormNode::InvalidateLocal() {
+  wLocalFlags &= static_cast<uint16_t>(~kValid);
+  if (wWorldFlags & (kValid | kSkinValid)) MarkDirty();
+}
+
 void CXFormNode::InvalidateAll() {
   // Every node of the subtree is visited even below a node that is already
   // clear: a bone's animated transform can be read (skinning does) without
@@ -265,8 +270,7 @@ int CXFormNode::PushOperation(CXFormControlOp* op, int32_t layerId, bool collaps
   if (op->bWholeSubtree) {
     InvalidateAll();
   } else {
-    wLocalFlags &= static_cast<uint16_t>(~kValid);
-    if (wWorldFlags & (kValid | kSkinValid)) MarkDirty();
+    InvalidateLocal();
   }
 
   // The top of the layer of marker layerId: just below the next marker
@@ -337,8 +341,7 @@ void CXFormNode::CollapseBlend(int index, bool keepNewer) {
   if (kept >= 0) stack[static_cast<size_t>(kept)].pConsumer = consumer;
   stack.erase(stack.begin() + index);
   blend->RemoveHolder(this);
-  wLocalFlags &= static_cast<uint16_t>(~kValid);
-  if (wWorldFlags & (kValid | kSkinValid)) MarkDirty();
+  InvalidateLocal();
 }
 
 void CXFormNode::PlayOnSubtree(CKeySequenceXForm* seq, CXFormControlOp* blend, bool recurse,

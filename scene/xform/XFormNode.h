@@ -106,6 +106,9 @@ public:
   void MarkDirty();
   // Clears all valid bits here and below.
   void InvalidateAll();
+  // This node's animated transform must be evaluated again: clears its local
+  // valid bit and marks its world (and the subtree's) dirty.
+  void InvalidateLocal();
 
   // Animation state.
   void SetKeyTrack(const KeyTrack* track) { pKeyTrack = track; }

@@ -30,10 +30,7 @@ void CXFormControlOp::Refresh() {
     vHolders[0]->InvalidateAll();
     return;
   }
-  for (CXFormNode* node : vHolders) {
-    node->wLocalFlags &= static_cast<uint16_t>(~CXFormNode::kValid);
-    if (node->wWorldFlags & (CXFormNode::kValid | CXFormNode::kSkinValid)) node->MarkDirty();
-  }
+  for (CXFormNode* node : vHolders) node->InvalidateLocal();
 }
 
 void CKeySequenceXForm::Evaluate(TTransform& out, CXFormNode* node, int index) {

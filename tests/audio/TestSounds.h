@@ -9,17 +9,13 @@
 
 #include <vorbis/codec.h>
 
+#include "core/ByteStream.h"
 #include "platform/sound/SharedLibrary.h"
 
 namespace testsounds {
 
-inline void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-  v[at] = static_cast<uint8_t>(x);
-  v[at + 1] = static_cast<uint8_t>(x >> 8);
-}
-inline void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-  for (int i = 0; i < 4; ++i) v[at + i] = static_cast<uint8_t>(x >> (8 * i));
-}
+inline void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x) { WriteU16(v.data() + at, static_cast<uint16_t>(x)); }
+inline void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) { WriteU32(v.data() + at, x); }
 
 // A canonical 44-byte-header WAV of 16-bit samples.
 inline std::vector<uint8_t> MakeWav(const std::vector<int16_t>& samples, uint16_t channels, uint32_t rate) {
