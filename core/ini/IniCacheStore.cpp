@@ -167,12 +167,9 @@ CIniCache::SectionTable& CIniCache::AddFile(const char* file) {
 
 void CIniCache::Lookup(const char* section, const char* key, const char* def, char* out, int outSize,
                        const char* file) {
-  if (!def) {
-    GetPrivateProfileString(section, key, def, out, outSize, file);
-    return;
-  }
-  if (!file || !section || !key) {
-    // The list forms of the reader are not cached.
+  // A null default asks for the file itself, and the list forms of the
+  // reader are not cached.
+  if (!def || !file || !section || !key) {
     GetPrivateProfileString(section, key, def, out, outSize, file);
     return;
   }

@@ -10,11 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/HashPrimes.h"
 #include "core/ini/PrivateProfile.h"
 
 namespace ini_detail {
-// Smallest listed prime not below n (the last one when n is larger).
-uint32_t PrimeNotBelow(uint64_t n);
 // 5 * h + c over the lower-cased bytes (signed), so that every spelling of
 // a name lands in the bucket its case-blind comparison expects.
 uint32_t HashNameNoCase(const char* s);
@@ -29,7 +28,7 @@ public:
     std::unique_ptr<Entry> pNext;
   };
 
-  CIniHashTable() { vBuckets.resize(ini_detail::PrimeNotBelow(100)); }
+  CIniHashTable() { vBuckets.resize(HashPrimeNotBelow(100)); }
 
   size_t Count() const { return uCount; }
   size_t BucketCount() const { return vBuckets.size(); }
@@ -62,19 +61,13 @@ public:
   }
 
   void Clear() {
-    for (auto& b : vBuckets) {
-      // Unlink iteratively so that a long chain cannot exhaust the stack.
-      while (b) b = std::move(b->pNext);
-    }
+    FreeChains();
     vBuckets.clear();
-    vBuckets.resize(ini_detail::PrimeNotBelow(100));
+    vBuckets.resize(HashPrimeNotBelow(100));
     uCount = 0;
   }
 
-  ~CIniHashTable() {
-    for (auto& b : vBuckets)
-      while (b) b = std::move(b->pNext);
-  }
+  ~CIniHashTable() { FreeChains(); }
   CIniHashTable(const CIniHashTable&) = delete;
   CIniHashTable& operator=(const CIniHashTable&) = delete;
   CIniHashTable(CIniHashTable&&) = default;
@@ -87,6 +80,12 @@ public:
   }
 
 private:
+  // Unlinks iteratively so that a long chain cannot exhaust the stack.
+  void FreeChains() {
+    for (auto& b : vBuckets)
+      while (b) b = std::move(b->pNext);
+  }
+
   const Entry* FindEntry(const char* name) const {
     uint32_t b = ini_detail::HashNameNoCase(name) % static_cast<uint32_t>(vBuckets.size());
     for (const Entry* e = vBuckets[b].get(); e; e = e->pNext.get())
@@ -97,7 +96,7 @@ private:
   void Grow(size_t newCount) {
     std::vector<std::unique_ptr<Entry>> old = std::move(vBuckets);
     vBuckets.clear();
-    vBuckets.resize(ini_detail::PrimeNotBelow(newCount));
+    vBuckets.resize(HashPrimeNotBelow(newCount));
     for (auto& head : old) {
       while (head) {
         std::unique_ptr<Entry> e = std::move(head);

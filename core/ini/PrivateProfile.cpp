@@ -92,8 +92,9 @@ void ParseIniText(const char* text, size_t size, IniDocument& out) {
   if (size >= 3 && static_cast<uint8_t>(p[0]) == 0xEF && static_cast<uint8_t>(p[1]) == 0xBB &&
       static_cast<uint8_t>(p[2]) == 0xBF)
     p += 3;
-  IniSection* current = nullptr;  // lines before the first header belong to no section
-  bool currentIsDuplicate = false;
+  // Null before the first header and under a repeated one: those lines
+  // belong to no section.
+  IniSection* current = nullptr;
   while (p < end) {
     const char* lineEnd = p;
     while (lineEnd < end && *lineEnd != '\n') ++lineEnd;
@@ -111,20 +112,14 @@ void ParseIniText(const char* text, size_t size, IniDocument& out) {
       while (ne < e && *ne != ']') ++ne;
       Trim(nb, ne);
       std::string name(nb, ne);
-      currentIsDuplicate = false;
       current = nullptr;
-      for (IniSection& s : out.vSections)
-        if (IniNameEquals(s.sName.c_str(), name.c_str())) {
-          currentIsDuplicate = true;
-          break;
-        }
-      if (!currentIsDuplicate) {
+      if (!out.FindSection(name.c_str())) {
         out.vSections.push_back(IniSection{std::move(name), {}});
         current = &out.vSections.back();
       }
       continue;
     }
-    if (!current || currentIsDuplicate) continue;
+    if (!current) continue;
     const char* eq = static_cast<const char*>(std::memchr(b, '=', static_cast<size_t>(e - b)));
     const char* kb = b;
     const char* ke = eq ? eq : e;

@@ -14,6 +14,18 @@ namespace {
 // whose owner links loop back on themselves.
 constexpr int kMaxChain = 1024;
 
+// The first owner up the chain from o that is, say, a team or a player;
+// null when the chain ends first.
+template <class Is>
+CGameObject* FindOwner(const CGameWorld& w, const CGameObject* o, Is is) {
+  for (int i = 0; i < kMaxChain; ++i) {
+    CGameObject* owner = w.FindObject(o->iOwnerId);
+    if (!owner || is(*owner)) return owner;
+    o = owner;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 CGameObject::~CGameObject() { std::free(pOwnedBlock); }
@@ -52,27 +64,15 @@ void CGameObject::SetOwnedBlock(void* block) {
 CTeam* CGameObject::GetOwnerTeam() const {
   CGameWorld* w = GetGameWorld();
   if (!w) return nullptr;
-  const CGameObject* o = this;
-  for (int i = 0; i < kMaxChain; ++i) {
-    CGameObject* owner = w->FindObject(o->iOwnerId);
-    if (!owner) return nullptr;
-    if (CTeam* t = dynamic_cast<CTeam*>(owner)) return t;
-    o = owner;
-  }
-  return nullptr;
+  return dynamic_cast<CTeam*>(FindOwner(*w, this, [](CGameObject& o) { return dynamic_cast<CTeam*>(&o) != nullptr; }));
 }
 
 int32_t CGameObject::GetOwnerPlayerId() const {
   CGameWorld* w = GetGameWorld();
   if (!w) return -1;
-  const CGameObject* o = this;
-  for (int i = 0; i < kMaxChain; ++i) {
-    CGameObject* owner = w->FindObject(o->iOwnerId);
-    if (!owner) return -1;
-    if (dynamic_cast<CPlayer*>(owner)) return owner->iObjectId;
-    o = owner;
-  }
-  return -1;
+  CGameObject* player =
+      FindOwner(*w, this, [](CGameObject& o) { return dynamic_cast<CPlayer*>(&o) != nullptr; });
+  return player ? player->iObjectId : -1;
 }
 
 int32_t CGameObject::GetOwnerTeamId() const {

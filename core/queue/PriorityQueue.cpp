@@ -78,11 +78,15 @@ void CPriorityQueue::SiftDownFromTop(CQueueableObject* node) {
   node->heapIndex = static_cast<int32_t>(i);
 }
 
+bool CPriorityQueue::Holds(const CQueueableObject* node) const {
+  return node->heapIndex >= 0 && static_cast<size_t>(node->heapIndex) < vHeap.size() &&
+         vHeap[static_cast<size_t>(node->heapIndex)] == node;
+}
+
 void CPriorityQueue::Push(CQueueableObject* node) {
   if (!node) return;
   // Pushing a node that is already queued here would list it twice.
-  if (node->IsQueued() && static_cast<size_t>(node->heapIndex) < vHeap.size() &&
-      vHeap[static_cast<size_t>(node->heapIndex)] == node) {
+  if (Holds(node)) {
     Update(node);
     return;
   }
@@ -108,9 +112,7 @@ CQueueableObject* CPriorityQueue::Pop() {
 }
 
 void CPriorityQueue::Update(CQueueableObject* node) {
-  if (!node || node->heapIndex < 0 || static_cast<size_t>(node->heapIndex) >= vHeap.size() ||
-      vHeap[static_cast<size_t>(node->heapIndex)] != node)
-    return;
+  if (!node || !Holds(node)) return;
   if (node->heapIndex != 0 && !vHeap[static_cast<size_t>((node->heapIndex - 1) / 2)]->HasPriorityOver(*node))
     SiftUp(node);
   else

@@ -47,6 +47,9 @@ public:
   CQueueableObject* At(size_t i) const { return vHeap[i]; }
 
 private:
+  // True when node sits in this queue (a node of another queue also has
+  // a heap index).
+  bool Holds(const CQueueableObject* node) const;
   void SiftUp(CQueueableObject* node);
   void SiftDown(CQueueableObject* node);
   void SiftDownFromTop(CQueueableObject* node);

@@ -32,6 +32,17 @@ constexpr DefaultRow kBaseDefaults[] = {
     {46, 50, 0, 3},  {47, 51, 0, 4},  {48, 52, 0, 5},
 };
 
+// The mode every machine can show: 640x480, 16 bits, full screen, first
+// adapter, textures decoded.
+void SetBaseDisplayMode(DisplaySettings& d) {
+  d.iAdapter = 0;
+  d.uBitsPerPixel = 16;
+  d.uFullScreen = 1;
+  d.uWidth = 640;
+  d.uHeight = 480;
+  d.uTextureOption = 0;
+}
+
 float ClampSensitivity(float s) {
   if (std::isnan(s)) return 0.5f;
   return s > CSettings::kMaxMouseSensitivity ? CSettings::kMaxMouseSensitivity : s;
@@ -139,12 +150,7 @@ void CSettings::SetDefaultBindings() {
 bool CSettings::ProbeDirect3D() {
   // The display backend takes any adapter in 16 bits, so the first one
   // always qualifies.
-  display.iAdapter = 0;
-  display.uBitsPerPixel = 16;
-  display.uFullScreen = 1;
-  display.uWidth = 640;
-  display.uHeight = 480;
-  display.uTextureOption = 0;
+  SetBaseDisplayMode(display);
   return true;
 }
 
@@ -185,12 +191,7 @@ void CSettings::ApplyMachineClass(uint64_t memory, int testMs) {
 }
 
 void CSettings::PerformanceTest() {
-  display.uWidth = 640;
-  display.uHeight = 480;
-  display.uBitsPerPixel = 16;
-  display.uFullScreen = 1;
-  display.iAdapter = 0;
-  display.uTextureOption = 0;
+  SetBaseDisplayMode(display);
   display.uFeatureBits = (display.uFeatureBits & ~0x1u) | 0x2u | 0x4u;
   display.fDetail[0] = 0;
 

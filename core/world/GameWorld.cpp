@@ -264,26 +264,26 @@ void CGameWorld::SetCurrentCamera(CGenericCam* camera) {
     }
 }
 
-void CGameWorld::SelectNextCamera() {
-  int n = static_cast<int>(vCameras.size());
-  if (n == 0) return;
-  int start = ((iCurrentCamera % n) + n) % n;
+namespace {
+// The next active camera from current, stepping by +1 or -1 round the
+// list; current itself when no other is active.
+int StepToActiveCamera(const std::vector<CGenericCam*>& cameras, int current, int step) {
+  int n = static_cast<int>(cameras.size());
+  int start = ((current % n) + n) % n;
   int i = start;
   do {
-    i = (i + 1) % n;
-  } while (i != start && !vCameras[i]->bActive);
-  SelectCameraIndex(i);
+    i = (i + step + n) % n;
+  } while (i != start && !cameras[i]->bActive);
+  return i;
+}
+}  // namespace
+
+void CGameWorld::SelectNextCamera() {
+  if (!vCameras.empty()) SelectCameraIndex(StepToActiveCamera(vCameras, iCurrentCamera, 1));
 }
 
 void CGameWorld::SelectPreviousCamera() {
-  int n = static_cast<int>(vCameras.size());
-  if (n == 0) return;
-  int start = ((iCurrentCamera % n) + n) % n;
-  int i = start;
-  do {
-    i = (i + n - 1) % n;
-  } while (i != start && !vCameras[i]->bActive);
-  SelectCameraIndex(i);
+  if (!vCameras.empty()) SelectCameraIndex(StepToActiveCamera(vCameras, iCurrentCamera, -1));
 }
 
 int CGameWorld::GetClientWidth() const { return g_iClientWidth; }

@@ -1,20 +1,8 @@
 #include "core/world/IdTable.h"
 
-namespace {
+#include "core/HashPrimes.h"
 
-constexpr size_t kPrimes[] = {53ul,        97ul,        193ul,       389ul,       769ul,       1543ul,
-                              3079ul,      6151ul,      12289ul,     24593ul,     49157ul,     98317ul,
-                              196613ul,    393241ul,    786433ul,    1572869ul,   3145739ul,   6291469ul,
-                              12582917ul,  25165843ul,  50331653ul,  100663319ul, 201326611ul, 402653189ul,
-                              805306457ul, 1610612741ul, 3221225473ul, 4294967291ul};
-
-}  // namespace
-
-size_t CIdTable::NextPrime(size_t n) {
-  for (size_t p : kPrimes)
-    if (p >= n) return p;
-  return kPrimes[sizeof(kPrimes) / sizeof(kPrimes[0]) - 1];
-}
+size_t CIdTable::NextPrime(size_t n) { return HashPrimeNotBelow(n); }
 
 CIdTable::CIdTable(size_t expected) : vBuckets(NextPrime(expected), nullptr) {}
 
