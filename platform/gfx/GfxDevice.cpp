@@ -326,13 +326,17 @@ Result CGfxDevice::SetMaterial(const Material& m) {
   return kOk;
 }
 
+// The two light tables always have the same length.
+void CGfxDevice::GrowLights(uint32_t index) {
+  if (vLights.size() > index) return;
+  vLights.resize(index + 1);
+  vLightOn.resize(index + 1, 0);
+}
+
 Result CGfxDevice::SetLight(uint32_t index, const Light& light) {
   Record(Call::SetLight, index);
   if (index >= 64) return kInvalidArg;
-  if (vLights.size() <= index) {
-    vLights.resize(index + 1);
-    vLightOn.resize(index + 1, 0);
-  }
+  GrowLights(index);
   vLights[index] = light;
   return kOk;
 }
@@ -340,10 +344,7 @@ Result CGfxDevice::SetLight(uint32_t index, const Light& light) {
 Result CGfxDevice::LightEnable(uint32_t index, bool on) {
   Record(Call::LightEnable, index, on ? 1 : 0);
   if (index >= 64) return kInvalidArg;
-  if (vLights.size() <= index) {
-    vLights.resize(index + 1);
-    vLightOn.resize(index + 1, 0);
-  }
+  GrowLights(index);
   vLightOn[index] = on ? 1 : 0;
   return kOk;
 }

@@ -336,6 +336,8 @@ protected:
   bool MakeDefaultSurfaces();
   static void DropBinding(CGfxSurface* bound, CGfxSurface* swapChainOwn);
   void SetDefaultStates();
+  // Makes room for light index in both light tables.
+  void GrowLights(uint32_t index);
 
   CGfxSystem* pSystem;
   PresentParameters params;

@@ -1,8 +1,11 @@
 #include "game/rules/season/SarvokSettings.h"
 
 #include "core/DebugLog.h"
+#include "platform/input/VirtualKeys.h"
 
 namespace {
+
+namespace VKey = plat::VKey;
 
 struct DefaultBinding {
   int iAction;
@@ -11,51 +14,25 @@ struct DefaultBinding {
   int iJoystick;
 };
 
-// Windows virtual-key codes, as the input layer posts them.
-enum : int {
-  kVkBack = 8,
-  kVkTab = 9,
-  kVkReturn = 13,
-  kVkShift = 16,
-  kVkControl = 17,
-  kVkEscape = 27,
-  kVkSpace = 32,
-  kVkPrior = 33,
-  kVkNext = 34,
-  kVkEnd = 35,
-  kVkHome = 36,
-  kVkLeft = 37,
-  kVkUp = 38,
-  kVkRight = 39,
-  kVkDown = 40,
-  kVkInsert = 45,
-  kVkDelete = 46,
-  kVkNumpad0 = 96,
-  kVkNumpad1 = 97,
-  kVkNumpad2 = 98,
-  kVkAdd = 107,
-  kVkSubtract = 109,
-};
 enum : int { kMouseLeft = 1, kMouseRight = 2, kMouseMiddle = 3, kMouseMinusY = 8, kMousePlusY = 9 };
 
 constexpr DefaultBinding kDefaults[] = {
-    {1, kVkEscape, 0, 0},     {4, kVkEnd, 0, 0},         {6, kVkEscape, 0, 0},
-    {7, kVkTab, 0, 0},        {9, 'I', 0, 0},            {12, kVkAdd, 0, 0},
-    {13, kVkSubtract, 0, 0},  {15, kVkNext, 0, 0},       {16, kVkPrior, 0, 0},
-    {17, kVkNumpad1, kMouseMiddle, 0},                   {18, 'Z', 0, 0},
-    {19, kVkUp, kMouseRight, 0},                         {20, kVkDown, 0, 0},
-    {21, 'A', 0, 0},          {22, 'D', 0, 0},           {27, 'S', kMousePlusY, 35},
-    {28, 'W', kMouseMinusY, 36},                         {29, kVkLeft, 0, 33},
-    {30, kVkRight, 0, 34},    {31, kVkSpace, 0, 0},      {37, kVkControl, 0, 0},
-    {38, kVkDelete, 0, 0},    {39, kVkShift, 0, 0},      {42, kVkNumpad0, kMouseLeft, 0},
-    {45, '1', 0, 0},          {46, '2', 0, 0},           {47, '3', 0, 0},
-    {48, '4', 0, 0},          {49, '5', 0, 0},           {50, 'G', 0, 0},
-    {51, 'R', 0, 0},          {53, kVkNumpad2, 0, 0},    {54, 'C', 0, 0},
-    {55, 'T', 0, 0},          {56, kVkReturn, 0, 0},     {57, 'S', 0, 0},
-    {58, kVkHome, 0, 0},      {59, kVkTab, 0, 0},        {60, 'N', 0, 0},
-    {61, 'B', 0, 0},          {62, kVkInsert, 0, 0},     {65, 'M', 0, 0},
-    {66, 'P', 0, 0},          {67, 'D', 0, 0},           {68, 'A', 0, 0},
-    {69, 'F', 0, 0},          {70, kVkBack, 0, 0},
+    {1, VKey::Escape, 0, 0},          {4, VKey::End, 0, 0},             {6, VKey::Escape, 0, 0},
+    {7, VKey::Tab, 0, 0},             {9, 'I', 0, 0},                   {12, VKey::Add, 0, 0},
+    {13, VKey::Subtract, 0, 0},       {15, VKey::Next, 0, 0},           {16, VKey::Prior, 0, 0},
+    {17, VKey::Numpad0 + 1, kMouseMiddle, 0}, {18, 'Z', 0, 0},         {19, VKey::Up, kMouseRight, 0},
+    {20, VKey::Down, 0, 0},           {21, 'A', 0, 0},                  {22, 'D', 0, 0},
+    {27, 'S', kMousePlusY, 35},       {28, 'W', kMouseMinusY, 36},      {29, VKey::Left, 0, 33},
+    {30, VKey::Right, 0, 34},         {31, VKey::Space, 0, 0},          {37, VKey::Control, 0, 0},
+    {38, VKey::Delete, 0, 0},         {39, VKey::Shift, 0, 0},          {42, VKey::Numpad0, kMouseLeft, 0},
+    {45, '1', 0, 0},                  {46, '2', 0, 0},                  {47, '3', 0, 0},
+    {48, '4', 0, 0},                  {49, '5', 0, 0},                  {50, 'G', 0, 0},
+    {51, 'R', 0, 0},                  {53, VKey::Numpad0 + 2, 0, 0},    {54, 'C', 0, 0},
+    {55, 'T', 0, 0},                  {56, VKey::Return, 0, 0},         {57, 'S', 0, 0},
+    {58, VKey::Home, 0, 0},           {59, VKey::Tab, 0, 0},            {60, 'N', 0, 0},
+    {61, 'B', 0, 0},                  {62, VKey::Insert, 0, 0},         {65, 'M', 0, 0},
+    {66, 'P', 0, 0},                  {67, 'D', 0, 0},                  {68, 'A', 0, 0},
+    {69, 'F', 0, 0},                  {70, VKey::Back, 0, 0},
 };
 
 }  // namespace

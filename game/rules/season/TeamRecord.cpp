@@ -115,10 +115,13 @@ void TeamRecord::Sanitize() {
 }
 
 uint32_t TeamRecord::ComputeChecksum(const uint8_t* bytes) {
-  uint8_t copy[kStoredSize];
-  std::memcpy(copy, bytes, kStoredSize);
-  std::memset(copy + kChecksumOffset, 0, 4);
-  return UpdateCrc32(0, copy, static_cast<int>(kStoredSize));
+  // The running CRC takes the record in pieces: the checksum field counts
+  // as zeros, without a copy of the record to clear it in.
+  static const uint8_t kZeros[4] = {};
+  constexpr size_t kAfter = kChecksumOffset + sizeof kZeros;
+  uint32_t crc = UpdateCrc32(0, bytes, static_cast<int>(kChecksumOffset));
+  crc = UpdateCrc32(crc, kZeros, static_cast<int>(sizeof kZeros));
+  return UpdateCrc32(crc, bytes + kAfter, static_cast<int>(kStoredSize - kAfter));
 }
 
 uint32_t TeamRecord::ComputeChecksum() const { return ComputeChecksum(ToBytes().data()); }

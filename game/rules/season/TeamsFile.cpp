@@ -33,6 +33,15 @@ std::string StoredName(const uint8_t* rec) {
   return std::string(p, len);
 }
 
+// The first live record of that name, or -1.
+int FindLiveRecord(const std::vector<uint8_t>& bytes, const std::string& name) {
+  for (size_t n = 0; n < WholeRecords(bytes); ++n) {
+    const uint8_t* rec = RecordAt(bytes, n);
+    if (!IsDeleted(rec) && StoredName(rec) == name) return static_cast<int>(n);
+  }
+  return -1;
+}
+
 uint32_t StoredChecksum(const uint8_t* rec) {
   CByteReader r(rec + TeamRecord::kChecksumOffset, 4);
   return r.U32();
@@ -71,11 +80,7 @@ std::string TeamsFileLockName(const char* file) {
 int FindSavedTeam(const char* name, const char* file) {
   std::vector<uint8_t> bytes;
   if (!name || !ReadFile(file, bytes)) return -1;
-  for (size_t n = 0; n < WholeRecords(bytes); ++n) {
-    const uint8_t* rec = RecordAt(bytes, n);
-    if (!IsDeleted(rec) && StoredName(rec) == name) return static_cast<int>(n);
-  }
-  return -1;
+  return FindLiveRecord(bytes, name);
 }
 
 bool SaveTeam(const TeamRecord& team, const char* file) {
@@ -90,16 +95,9 @@ bool SaveTeam(const TeamRecord& team, const char* file) {
   }
   size_t records = WholeRecords(bytes);
   std::string name = team.GetName();
-  size_t target = records;
-  bool existing = false;
-  for (size_t n = 0; n < records; ++n) {
-    const uint8_t* rec = RecordAt(bytes, n);
-    if (!IsDeleted(rec) && StoredName(rec) == name) {
-      target = n;
-      existing = true;
-      break;
-    }
-  }
+  int found = FindLiveRecord(bytes, name);
+  bool existing = found >= 0;
+  size_t target = existing ? static_cast<size_t>(found) : records;
   if (!existing) {
     for (size_t n = 0; n < records; ++n) {
       if (IsDeleted(RecordAt(bytes, n))) {
