@@ -97,6 +97,7 @@ void CSphereCollisionObject::FillBeams(BeamArrayInfo& q, const TTransform& at, c
     at.TransformPoint(b.vStart, vSpheres[i].centre);
     b.vEnd = b.vStart + motion;
     b.fRadius = vSpheres[i].fRadius * grow;
+    b.uFlags = q.uFlags;
     b.hit = IntersectionHit();
     b.GetBounds(q.vItemBounds[i]);
   }
@@ -114,7 +115,6 @@ GenericIntersection* CSphereCollisionObject::GetMotionQuery(float dt) {
   BeamArrayInfo& q = GetSphereMotionQuery();
   q.uFlags = IntersectionFlags::ComputeDetail | kSharedQueryFlag;
   FillBeams(q, transform, m, 1.0f);
-  for (BeamInfo& b : q.vItems) b.uFlags = q.uFlags;
   return &q;
 }
 
@@ -136,25 +136,18 @@ void CSphereCollisionObject::UpdateWorldBounds(COctree* octree) {
 
 void CSphereCollisionObject::ComputeLocalBounds() {
   bool first = true;
-  for (const CollisionSphere& s : vSpheres) {
+  auto take = [&](const TVector3& centre, float radius) {
     TAabb b;
-    b.SetAroundPoint(s.centre, s.fRadius);
+    b.SetAroundPoint(centre, radius);
     if (first)
       localBox = b;
     else
       localBox.Union(b);
     first = false;
-  }
+  };
+  for (const CollisionSphere& s : vSpheres) take(s.centre, s.fRadius);
   const CollisionHooks& h = GetCollisionHooks();
-  if (pMeshInstance && h.pfnGetWorldRadius) {
-    TAabb b;
-    b.SetAroundPoint(TVector3(0, 0, 0), h.pfnGetWorldRadius(pMeshInstance));
-    if (first)
-      localBox = b;
-    else
-      localBox.Union(b);
-    first = false;
-  }
+  if (pMeshInstance && h.pfnGetWorldRadius) take(TVector3(0, 0, 0), h.pfnGetWorldRadius(pMeshInstance));
   if (first) localBox = TAabb({0, 0, 0}, {0, 0, 0});
 }
 
@@ -224,7 +217,6 @@ bool CSphereCollisionObject::TestPlacement(const TTransform& at, COctree* octree
   BeamArrayInfo& q = GetSpherePlacementQuery();
   q.uFlags = IntersectionFlags::ComputeDetail | IntersectionFlags::Coarse | kSharedQueryFlag;
   FillBeams(q, at, TVector3(0, 0, 0), 1.01f);
-  for (BeamInfo& b : q.vItems) b.uFlags = q.uFlags;
   // Our own spheres must not count; the bit is put back as it was.
   const bool solid = HasFlag(ObjectFlags::NoPenetration);
   uObjectFlags &= ~ObjectFlags::NoPenetration;

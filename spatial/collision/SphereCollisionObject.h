@@ -66,6 +66,7 @@ public:
   ShadedMesh* pMesh = nullptr;
 
 private:
+  // One beam per sphere; each takes the query's flags, so set those first.
   void FillBeams(BeamArrayInfo& query, const TTransform& at, const TVector3& motion, float grow);
 };
 

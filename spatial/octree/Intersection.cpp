@@ -84,11 +84,7 @@ bool RayInfo::IntersectBox(const TAabb& b) {
     if (s[a] < b.min[a] && e[a] < b.min[a]) return false;
     if (s[a] > b.max[a] && e[a] > b.max[a]) return false;
   }
-  auto inside = [&b](const TVector3& p) {
-    return p.x >= b.min.x && p.x <= b.max.x && p.y >= b.min.y && p.y <= b.max.y && p.z >= b.min.z &&
-           p.z <= b.max.z;
-  };
-  if (inside(s) && inside(e)) {
+  if (PointInBox(b, s) && PointInBox(b, e)) {
     hit.t = 0.0f;
     hit.point = s;
     return true;

@@ -12,6 +12,11 @@
 struct SphereTreeNode;
 class HullTreeNode;
 
+// Closed: a point on a face is inside.
+inline bool PointInBox(const TAabb& b, const TVector3& p) {
+  return p.x >= b.min.x && p.x <= b.max.x && p.y >= b.min.y && p.y <= b.max.y && p.z >= b.min.z && p.z <= b.max.z;
+}
+
 struct IntersectionHit {
   TVector3 point{0, 0, 0};
   // Fraction of the query's motion at the hit; FLT_MAX means no hit.

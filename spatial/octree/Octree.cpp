@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/DebugLog.h"
+#include "spatial/octree/Intersection.h"
 
 namespace {
 COctree* gCurrentOctree = nullptr;
@@ -387,10 +388,7 @@ void COctree::CompactNode(COctreeNode* node, uint32_t minObjects) {
       float parentVolume = parent->box.Volume();
       for (size_t i = 0; i < list.size();) {
         COctreeNode* m = list[i].pNode;
-        const TVector3& mc = m->centre;
-        bool inParent = mc.x >= parent->box.min.x && mc.x <= parent->box.max.x && mc.y >= parent->box.min.y &&
-                        mc.y <= parent->box.max.y && mc.z >= parent->box.min.z && mc.z <= parent->box.max.z &&
-                        m->box.Volume() < parentVolume;
+        bool inParent = PointInBox(parent->box, m->centre) && m->box.Volume() < parentVolume;
         if (inParent) {
           m->objects.Erase(list[i].pLink);
           m->renderables.EraseAll(o);

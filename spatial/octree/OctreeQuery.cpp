@@ -122,9 +122,6 @@ size_t COctree::QueryAll(std::vector<CBoundedObject*>* out, uint32_t include) {
 }
 
 namespace {
-bool PointInBox(const TAabb& b, const TVector3& p) {
-  return p.x >= b.min.x && p.x <= b.max.x && p.y >= b.min.y && p.y <= b.max.y && p.z >= b.min.z && p.z <= b.max.z;
-}
 int LevelsFor(int levels, const COctreeNode* n) {
   int l = levels - n->GetDepth();
   return l < 0 ? 0 : l;
@@ -267,6 +264,33 @@ bool COctree::IntersectRay(RayInfo& ray, CBoundedObject** hitObject, uint32_t in
   return false;
 }
 
+namespace {
+// Tests the candidates in order: the first hit, or the nearest one, whose
+// record is left in query.hit.
+bool PickHit(const std::vector<CBoundedObject*>& cands, GenericIntersection& query, bool nearest,
+             CBoundedObject** hitObject) {
+  CBoundedObject* bestObject = nullptr;
+  IntersectionHit best;
+  best.t = FLT_MAX;
+  for (CBoundedObject* o : cands) {
+    query.hit.t = FLT_MAX;
+    if (!o->Intersect(&query)) continue;
+    if (!nearest) {
+      if (hitObject) *hitObject = o;
+      return true;
+    }
+    if (query.hit.t < best.t) {
+      best = query.hit;
+      bestObject = o;
+    }
+  }
+  if (!bestObject) return false;
+  query.hit = best;
+  if (hitObject) *hitObject = bestObject;
+  return true;
+}
+}  // namespace
+
 bool COctree::IntersectRayByBounds(RayInfo& ray, CBoundedObject** hitObject, uint32_t include, bool nearest,
                                    uint32_t exclude) {
   if (hitObject) *hitObject = nullptr;
@@ -292,44 +316,11 @@ bool COctree::IntersectRayByBounds(RayInfo& ray, CBoundedObject** hitObject, uin
   }
   TAabb span;
   span.SetFromPoints(a, b);
-  std::vector<CBoundedObject*>& cands = QueryBox(span, nullptr, include, exclude);
-  CBoundedObject* bestObject = nullptr;
-  IntersectionHit best;
-  best.t = FLT_MAX;
-  for (CBoundedObject* o : cands) {
-    ray.hit.t = FLT_MAX;
-    if (!o->Intersect(&ray)) continue;
-    if (!nearest) {
-      if (hitObject) *hitObject = o;
-      return true;
-    }
-    if (ray.hit.t < best.t) {
-      best = ray.hit;
-      bestObject = o;
-    }
-  }
-  if (!bestObject) return false;
-  ray.hit = best;
-  if (hitObject) *hitObject = bestObject;
-  return true;
+  return PickHit(QueryBox(span, nullptr, include, exclude), ray, nearest, hitObject);
 }
 
 bool COctree::IntersectNearest(GenericIntersection& query, CBoundedObject** hitObject, uint32_t include) {
   TAabb bounds;
   query.GetBounds(bounds);
-  std::vector<CBoundedObject*>& cands = QueryBox(bounds, nullptr, include, 0);
-  CBoundedObject* bestObject = nullptr;
-  IntersectionHit best;
-  best.t = FLT_MAX;
-  for (CBoundedObject* o : cands) {
-    query.hit.t = FLT_MAX;
-    if (o->Intersect(&query) && query.hit.t < best.t) {
-      best = query.hit;
-      bestObject = o;
-    }
-  }
-  if (!bestObject) return false;
-  query.hit = best;
-  if (hitObject) *hitObject = bestObject;
-  return true;
+  return PickHit(QueryBox(bounds, nullptr, include, 0), query, true, hitObject);
 }

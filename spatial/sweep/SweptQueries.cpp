@@ -231,6 +231,14 @@ TVector3& BeamArrayInfo::GetDirection(TVector3& out) const {
   return vItems[0].GetDirection(out);
 }
 
+namespace {
+TAabb TriangleBox(const TVector3& t0, const TVector3& t1, const TVector3& t2, const TAabb* given) {
+  if (given) return *given;
+  TAabb box;
+  return box.SetFromTriangle(t0, t1, t2);
+}
+}  // namespace
+
 template <typename Test>
 bool BeamArrayInfo::NearestItem(const TAabb& primitiveBox, Test&& test) {
   int best = -1;
@@ -256,21 +264,13 @@ bool BeamArrayInfo::IntersectBox(const TAabb& box) {
 
 bool BeamArrayInfo::IntersectPolygon(const TVector3& t0, const TVector3& t1, const TVector3& t2, const TVector3& n,
                                      bool, const TAabb* triangleBox) {
-  TAabb box;
-  if (triangleBox)
-    box = *triangleBox;
-  else
-    box.SetFromTriangle(t0, t1, t2);
+  const TAabb box = TriangleBox(t0, t1, t2, triangleBox);
   return NearestItem(box, [&](BeamInfo& b) { return b.IntersectPolygon(t0, t1, t2, n, false, nullptr); });
 }
 
 bool BeamArrayInfo::IntersectPolygon2Sided(const TVector3& t0, const TVector3& t1, const TVector3& t2,
                                            const TVector3& n, bool, const TAabb* triangleBox) {
-  TAabb box;
-  if (triangleBox)
-    box = *triangleBox;
-  else
-    box.SetFromTriangle(t0, t1, t2);
+  const TAabb box = TriangleBox(t0, t1, t2, triangleBox);
   return NearestItem(box, [&](BeamInfo& b) { return b.IntersectPolygon2Sided(t0, t1, t2, n, false, nullptr); });
 }
 
