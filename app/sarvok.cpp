@@ -1,8 +1,8 @@
 // The program's entry: it hands the shell the device layer's display
 // services (the core cannot reach up to the device itself), then everything
 // else starts in the application shell.
-#include "core/App.h"
-#include "core/app/DisplayServices.h"
+#include "app/App.h"
+#include "app/DisplayServices.h"
 #include "device/d3d/D3DRasterizer.h"
 #include "device/d3d/DisplayModeSwitch.h"
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "device/image/ImageConvert.h"
-#include "device/image/ImageFormat.h"
-#include "device/image/PackedCoder.h"
-#include "device/image/PalettizedImage.h"
+#include "image/ImageConvert.h"
+#include "image/ImageFormat.h"
+#include "image/PackedCoder.h"
+#include "image/PalettizedImage.h"
 #include "platform/PlatformRandom.h"
 
 namespace {

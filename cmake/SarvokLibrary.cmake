@@ -1,14 +1,27 @@
 # Sources are picked up by folder, sub-folders included, so that adding a
-# module never touches the build files.
+# module never touches the build files. A folder that holds another layer's
+# folder (game/ holds game/rules and game/fighters) leaves that one's files
+# to its own library; the program's entry (app/sarvok.cpp) is no library's.
+set_property(GLOBAL PROPERTY SARVOK_LIBRARY_DIRS "")
 function(sarvok_library name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+  get_property(dirs GLOBAL PROPERTY SARVOK_LIBRARY_DIRS)
+  foreach(other ${dirs})
+    string(FIND "${other}" "${dir}/" at)
+    if(at EQUAL 0)
+      list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${other}/")
+    endif()
+  endforeach()
+  list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/app/sarvok\\.cpp$")
   if(NOT srcs)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PUBLIC _FILE_OFFSET_BITS=64)
+  set_property(GLOBAL APPEND PROPERTY SARVOK_LIBRARY_DIRS ${dir})
+  set_property(GLOBAL APPEND PROPERTY SARVOK_LIBRARY_NAMES ${name})
 endfunction()
 
 # Reference libraries that tests and benchmarks compare against.

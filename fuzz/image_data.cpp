@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "device/image/ImageFormat.h"
-#include "device/image/PackedCoder.h"
-#include "device/image/PalettizedImage.h"
+#include "image/ImageFormat.h"
+#include "image/PackedCoder.h"
+#include "image/PalettizedImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/object/GameObject.h"
+#include "world/GameObject.h"
 
 class CPlayer : public CGameObject {
 public:

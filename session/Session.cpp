@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/DebugLog.h"
-#include "core/world/GameWorld.h"
+#include "world/GameWorld.h"
 #include "session/Player.h"
 #include "session/SessionManager.h"
 #include "session/Team.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/object/GameObject.h"
+#include "world/GameObject.h"
 #include "session/SessionSettings.h"
 
 class CPlayer;

@@ -3,7 +3,7 @@
 // below it through their owner IDs.
 #include <string>
 
-#include "core/object/GameObject.h"
+#include "world/GameObject.h"
 
 class CTeam : public CGameObject {
 public:

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "device/image/GenericImage.h"
-#include "device/image/PalettizedImage.h"
-#include "device/image/TargaImport.h"
+#include "image/GenericImage.h"
+#include "image/PalettizedImage.h"
+#include "image/TargaImport.h"
 #include "platform/PlatformFile.h"
 
 static int Usage() {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/DebugLog.h"
-#include "core/app/CommandLine.h"
+#include "core/cmdline/CommandLine.h"
 #include "platform/input/KeyState.h"
 
 uint8_t g_bEngineDebugging = 0;

@@ -5,7 +5,7 @@
 // line switches on all three at start; nothing switches them off in a run.
 #include <cstdint>
 
-#include "core/object/InputEvent.h"
+#include "core/input/InputEvent.h"
 
 extern uint8_t g_bEngineDebugging;
 extern uint8_t g_bGameDebugging;

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/object/InputEvent.h"
+#include "core/input/InputEvent.h"
 #include "core/settings/InputBinding.h"
-#include "core/world/ControlInterface.h"
+#include "core/input/ControlInterface.h"
 #include "platform/input/Joystick.h"
 
 namespace RawMouseCode {

@@ -5,7 +5,7 @@
 
 #include "core/DebugLog.h"
 #include "core/math/CameraView.h"
-#include "core/world/GameWorld.h"
+#include "world/GameWorld.h"
 #include "device/d3d/D3DFormat.h"
 #include "device/texcache/FixedTextureCache.h"
 #include "scene/render/RenderManager.h"

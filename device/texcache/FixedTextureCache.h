@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "device/DDTexture.h"
+#include "scene/texture/DDTexture.h"
 #include "platform/gfx/GfxDevice.h"
 
 class CTexture;

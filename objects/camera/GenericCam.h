@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/math/CameraView.h"
-#include "core/object/GameObject.h"
+#include "world/GameObject.h"
 
 class CGenericCam : public CGameObject {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's own world object types 4 to 6 of the object factory. They
 // carry no behaviour yet beyond being networked world objects.
-#include "core/object/GameObject.h"
+#include "world/GameObject.h"
 
 class CVehicle : public CGameObject {
 public:

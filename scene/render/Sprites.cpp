@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/DDTexture.h"
+#include "scene/texture/DDTexture.h"
 #include "scene/render/Fog.h"
 #include "scene/render/RenderManager.h"
 #include "scene/texture/Texture.h"

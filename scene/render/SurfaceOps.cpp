@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "scene/texture/PixelOps.h"
-#include "ui/Draw2DTarget.h"
+#include "scene/render/Draw2DTarget.h"
 
 namespace {
 uint32_t PlaceChannel(uint32_t channel8, uint32_t mask) { return Place8BitsInMask(channel8, mask); }

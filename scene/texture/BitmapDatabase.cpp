@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "core/DebugLog.h"
-#include "device/DDTexture.h"
+#include "scene/texture/DDTexture.h"
 #include "scene/texture/TextureBitmap.h"
 
 namespace {

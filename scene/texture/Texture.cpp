@@ -5,7 +5,7 @@
 
 #include "core/ByteStream.h"
 #include "core/DebugLog.h"
-#include "device/DDTexture.h"
+#include "scene/texture/DDTexture.h"
 #include "platform/PlatformFile.h"
 #include "scene/texture/BitmapDatabase.h"
 #include "scene/texture/TextureServices.h"

@@ -8,7 +8,7 @@
 #include "core/Crc32.h"
 #include "core/DebugLog.h"
 #include "scene/texture/TextureFlags.h"
-#include "device/DDTexture.h"
+#include "scene/texture/DDTexture.h"
 
 void TextureBitmap::SetMasks(const PixelMasks& m) {
   uRedMask = m.uRed;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/debug/DebugFlags.h"
-#include "core/world/ControlInterface.h"
-#include "core/world/GameActionLayer.h"
-#include "core/world/GameWorld.h"
+#include "core/input/ControlInterface.h"
+#include "world/GameActionLayer.h"
+#include "world/GameWorld.h"
 #include "platform/input/KeyState.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "core/ByteStream.h"
 #include "core/settings/Settings.h"
 #include "scene/texture/JpegCodec.h"
-#include "device/DDTexture.h"
+#include "scene/texture/DDTexture.h"
 #include "scene/texture/BitmapDatabase.h"
 #include "scene/texture/TextureServices.h"
 #include "support/TempDir.h"

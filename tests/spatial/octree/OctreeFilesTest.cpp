@@ -6,7 +6,7 @@
 #include "OctreeFixture.h"
 #include "core/ByteStream.h"
 #include "platform/PlatformFile.h"
-#include "spatial/octree/NodeDumpMode.h"
+#include "world/debug/NodeDumpMode.h"
 #include "spatial/octree/OctreeDump.h"
 #include "spatial/octree/VisibilityFile.h"
 #include "support/TempDir.h"

@@ -1,0 +1,365 @@
+#include "app/Shell.h"
+
+#include <string>
+
+#include "audio/SoundMan.h"
+#include "core/DebugLog.h"
+#include "app/DisplayServices.h"
+#include "app/FrameTick.h"
+#include "app/ShellState.h"
+#include "core/input/InputMan.h"
+#include "core/math/CameraView.h"
+#include "core/resource/ResourceCache.h"
+#include "device/cursor/SoftwareCursor.h"
+#include "game/rules/GameRules.h"
+#include "game/rules/season/SarvokSettings.h"
+#include "game/match/RootGameLogic.h"
+#include "game/match/SarvokWorld.h"
+#include "platform/PlatformClock.h"
+#include "platform/PlatformFile.h"
+#include "platform/PlatformRandom.h"
+#include "platform/PlatformRegistry.h"
+#include "platform/input/KeyState.h"
+#include "platform/instance/SingleInstance.h"
+#include "scene/render/RenderManager.h"
+#include "session/SessionManager.h"
+
+int g_iClientWidth = 640;
+int g_iClientHeight = 480;
+bool g_bWindowActive = false;
+bool g_bMatchDisplayMode = false;
+bool g_bSafeMode = false;
+int g_iScreenColorDepth = 16;
+int g_iLastTypedKey = 0;
+uint32_t g_uLastTypedKeyTime = 0;
+
+namespace {
+
+constexpr const char* kInstallKey = "Software\\Orvane\\Sarvok";
+
+CSarvokWorld* gWorld = nullptr;
+CResourceCache* gResourceCache = nullptr;
+CRenderManager* gRenderManager = nullptr;
+uint32_t gLastTickTime = 0;
+CommandLineOptions gOptions;
+plat::CSingleInstance* gInstanceLock = nullptr;
+
+CSoundMan& SoundMan() {
+  static CSoundMan s;
+  return s;
+}
+
+CInputMan& InputMan() {
+  static CInputMan s;
+  return s;
+}
+
+class CShellFrame : public IFrameShell {
+public:
+  CGameWorld* GetWorld() override { return gWorld; }
+  bool IsWindowActive() override { return g_bWindowActive; }
+  CRenderManager* GetRenderManager() override { return gRenderManager; }
+  void PumpMessages() override {
+    plat::WindowEvent e;
+    while (plat::PeekWindowEvent()) {
+      if (!plat::PollWindowEvent(e)) break;
+      if (e.type == plat::WindowEventType::Quit) {
+        ShutdownGame();
+        break;
+      }
+      WndProc(e);
+    }
+  }
+  void Shutdown() override { ShutdownGame(); }
+  // No rasterizer yet, so no frame statistics in the title.
+  bool IsDeviceReady() override { return false; }
+  void SetTitle(const char* title) override { plat::SetWindowTitle(title); }
+};
+
+void StartLocalSession(CSarvokWorld* w) {
+  w->Reset();
+  w->LayoutMessageLines();
+  w->SetNetworkMode(NetworkMode::Local);
+  if (CSessionManager* sm = w->GetSessionManager()) {
+    SessionSettings s;
+    s.iTeamCount = 3;
+    s.iMaxPlayers = 1;
+    s.bAcceptingJoins = true;
+    s.bAutoTeam = true;
+    sm->StartSession(s);
+  }
+}
+
+}  // namespace
+
+CSarvokWorld* GetShellWorld() { return gWorld; }
+const CommandLineOptions& GetCommandLineOptions() { return gOptions; }
+
+void RecordInstallDirectory() {
+  // The folder comes from the executable itself, not from a cut of the
+  // command line, which breaks on paths with quotes or blanks.
+  std::string dir = plat::GetExecutableDirectory();
+  if (dir.empty()) return;
+  plat::SetWorkingDirectory(dir);
+  plat::RegistrySetString(kInstallKey, "InstallDirectory", dir);
+}
+
+void OnActivateApp(bool active, bool minimized) {
+  g_bWindowActive = active && !minimized;
+  DebugPrintf("Twiddling all volumes.\n");
+  SoundMan().MuteAll();
+}
+
+void PostKeyMessage(int virtualKey, int character) {
+  // The hooks already gave the input manager the key itself; this posts
+  // with code 0, so the step only sees an empty character event.
+  InputMan().PostDeviceInput(1, 0, false, static_cast<float>(virtualKey), static_cast<float>(character), 1.0f);
+  if (virtualKey != 0) {
+    g_iLastTypedKey = virtualKey;
+    g_uLastTypedKeyTime = plat::GetTimeMs();
+  }
+}
+
+void PostMouseMessage(const plat::WindowEvent& e) {
+  if (!gWorld) return;
+  using plat::WindowEventType;
+  if (e.type == WindowEventType::ButtonDown || e.type == WindowEventType::ButtonUp) {
+    if (e.iButton == 0 || e.iButton == 1) {
+      gWorld->iCursorX = e.iX;
+      gWorld->iCursorY = e.iY;
+    }
+  }
+  if (e.type == WindowEventType::ButtonDown && e.iButton == 0) gWorld->bLeftHeld = 1;
+  if (e.type == WindowEventType::ButtonUp && e.iButton == 0) {
+    gWorld->bLeftHeld = 0;
+    gWorld->bLeftReleased = 1;
+  }
+  if (e.type == WindowEventType::ButtonDown && e.iButton == 1) {
+    gWorld->bRightHeld = 1;
+    gWorld->bRightReleased = 0;
+  }
+  if (e.type == WindowEventType::ButtonUp && e.iButton == 1) {
+    gWorld->bRightHeld = 0;
+    gWorld->bRightReleased = 1;
+  }
+  if (e.type == WindowEventType::Wheel) {
+    if (e.iWheel > 0) gWorld->bWheelUp = 1;
+    if (e.iWheel < 0) gWorld->bWheelDown = 1;
+  }
+}
+
+void WndProc(const plat::WindowEvent& e) {
+  using plat::WindowEventType;
+  switch (e.type) {
+    case WindowEventType::Size:
+      g_iClientWidth = e.iWidth;
+      g_iClientHeight = e.iHeight;
+      break;
+    case WindowEventType::Activate:
+      OnActivateApp(e.bActive, e.bMinimized);
+      break;
+    case WindowEventType::Close:
+    case WindowEventType::Destroy:
+      ShutdownGame();
+      break;
+    case WindowEventType::KeyDown:
+      PostKeyMessage(e.iKey, 0);
+      break;
+    case WindowEventType::Char:
+      PostKeyMessage(0, e.iChar);
+      break;
+    case WindowEventType::ButtonDown:
+    case WindowEventType::ButtonUp:
+    case WindowEventType::Wheel:
+    case WindowEventType::MouseMove:
+      PostMouseMessage(e);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+DisplayServices gDisplayServices;
+
+// Switches the device's mode and (re)attaches the render manager to the
+// rasterizer; without a device layer only the colour depth is recorded.
+void SwitchMode(bool frontEnd) {
+  CSettings* s = GetCurrentSettings();
+  const DisplayServices& d = gDisplayServices;
+  if (!d.pfnSwitchDisplayMode || !s) {
+    g_iScreenColorDepth = frontEnd ? 16 : (s ? static_cast<int>(s->display.uBitsPerPixel) : 16);
+    return;
+  }
+  if (!d.pfnSwitchDisplayMode(s->display, frontEnd, g_bSafeMode != 0)) {
+    DebugPrintf("Shell: the display mode could not be set.\n");
+    return;
+  }
+  g_iScreenColorDepth = d.pfnGetInterfacePixelFormat ? d.pfnGetInterfacePixelFormat() : 16;
+  CRasterizerInterface* rasterizer = d.pfnGetRasterizer ? d.pfnGetRasterizer() : nullptr;
+  if (!gRenderManager) gRenderManager = new CRenderManager;
+  CameraView camera;
+  gRenderManager->Attach(rasterizer, camera, nullptr, nullptr, CRenderManager::kSortTranslucent);
+  if (gWorld) gWorld->SetRenderManager(gRenderManager);
+}
+}  // namespace
+
+void SetDisplayServices(const DisplayServices& services) { gDisplayServices = services; }
+const DisplayServices& GetDisplayServices() { return gDisplayServices; }
+
+void SetFrontEndDisplayMode() {
+  if (!g_bMatchDisplayMode) return;
+  SwitchMode(true);
+  g_bMatchDisplayMode = false;
+}
+
+void SetGameDisplayMode() {
+  if (g_bMatchDisplayMode) return;
+  SwitchMode(false);
+  g_bMatchDisplayMode = true;
+}
+
+void InitGame(void* window, void* instance, const char* arguments) {
+  // A Print Screen pressed before start must not count as pressed later.
+  plat::GetAsyncKeyState(plat::VKey::Snapshot);
+  CGameRules::Load();
+  CSarvokSettings& settings = CSarvokSettings::Get();
+  settings.LoadDefault();
+  SetCurrentSettings(&settings);
+
+  SetProcessCommandLine(arguments ? arguments : "");
+  gOptions = ParseCommandLine(GetProcessCommandLine());
+  g_bSafeMode = gOptions.bSafeMode;
+
+  gWorld = new CSarvokWorld(window, instance);
+  MatchSettings& m = gWorld->matchSettings;
+  if (gOptions.bClearFlag4)
+    m.uFlags = static_cast<uint16_t>(m.uFlags & ~MatchFlags::Flag4);
+  else
+    m.uFlags = static_cast<uint16_t>(m.uFlags | MatchFlags::Flag4);
+  if (gOptions.bHasName) gWorld->SetPlayerName(gOptions.sName);
+
+  plat::SRand(plat::GetTimeMs());
+
+  if (plat::IsKeyHeld(plat::VKey::F12)) settings.display.uFullScreen = settings.display.uFullScreen ? 0 : 1;
+  if (gOptions.IsVisibilityPrecompute()) settings.display.uFullScreen = 0;
+  if (settings.display.uFullScreen) plat::SetWindowPopup(true);
+
+  settings.Save();
+
+  gResourceCache = new CResourceCache;
+
+  m.uReserved = 0;
+  InputMan().Init(instance, window);
+  InputMan().SetFreeCursor(true);
+  SoundMan().Init(gResourceCache, window, &settings);
+  settings.ApplyToInput(InputMan());
+  gWorld->SetResourceCache(gResourceCache);
+  gWorld->SetInputManager(&InputMan());
+  gWorld->SetSoundManager(&SoundMan());
+  gWorld->SetRenderManager(gRenderManager);
+
+  g_bMatchDisplayMode = true;
+  SetFrontEndDisplayMode();
+
+  gLastTickTime = plat::GetTimeMs();
+  // The system cursor gives way to the software cursor only once that one
+  // has an image to draw; otherwise the window would have no cursor at all.
+  CSoftwareCursor* cursor = gWorld->GetSoftwareCursor();
+  plat::ShowSystemCursor(!(cursor && cursor->HasImage()));
+
+  if (gOptions.iLevelIndex >= 0) {
+    m.uFlags = static_cast<uint16_t>((m.uFlags | MatchFlags::DirectLevel) & ~MatchFlags::SaveTeam);
+    m.uLevelSet = static_cast<uint8_t>(gOptions.iLevelIndex);
+    m.uBlueBots = 1;
+    m.uRedBots = 0;
+    if (gOptions.IsVisibilityPrecompute()) {
+      // Level indices run to 19 but the folder list is shorter: an index
+      // without a folder has no caches to clear.
+      if (const std::string* folder = gWorld->GetArenaFolder(gOptions.iLevelIndex)) {
+        plat::DeleteFile(*folder + "skeleton.bin");
+        plat::DeleteFile(*folder + "navflags.bin");
+      } else {
+        DebugPrintf("No arena folder for level %d.\n", gOptions.iLevelIndex);
+      }
+      delete gWorld->pVisibilityJob;
+      VisibilityJob* job = new VisibilityJob;
+      job->bBatch = gOptions.bBatch ? 1 : 0;
+      job->iLevelIndex = gOptions.iLevelIndex;
+      job->iDepth = gOptions.iPvsDepth;
+      job->iRays = gOptions.iPvsRays;
+      job->iChunkA = gOptions.iChunkA;
+      job->iChunkB = gOptions.iChunkB;
+      job->pWindow = window;
+      gWorld->pVisibilityJob = job;
+    }
+    StartLocalSession(gWorld);
+    gWorld->roster.MakeNetworkTeams(m.uBlueBots, m.uRedBots);
+    // The level itself is loaded by the level loader once it exists; the
+    // root game logic already runs the object pass.
+    gWorld->InsertLayerAtBottom(new CRootGameLogic);
+  } else if (gOptions.bConnect || gOptions.bHost) {
+    gWorld->bNetworkStart = 1;
+    m.uFlags = static_cast<uint16_t>(m.uFlags & ~(MatchFlags::DirectLevel | MatchFlags::SaveTeam));
+    StartLocalSession(gWorld);
+    if (!gOptions.bConnect) m.SetHostFlag(true);
+  }
+  // Otherwise the splash screen comes first once the screens exist; until
+  // then nothing is pushed and the first tick ends the program cleanly.
+  gWorld->previousMatchSettings = gWorld->matchSettings;
+}
+
+int FrameTick() {
+  CShellFrame shell;
+  return FrameTick(shell, gLastTickTime);
+}
+
+void ShutdownGame() {
+  if (!gWorld) return;
+  gWorld->RemoveAllLayers();
+  SoundMan().UnloadAllSounds();
+  delete gWorld;
+  gWorld = nullptr;
+  // The sound manager reads its sources through the cache: it lets go of
+  // them before the cache is deleted rather than keep a dangling pointer.
+  SoundMan().Shutdown();
+  delete gResourceCache;
+  gResourceCache = nullptr;
+  if (gDisplayServices.pfnGetRasterizer)
+    if (CRasterizerInterface* r = gDisplayServices.pfnGetRasterizer()) r->ReleaseTextureCache();
+  delete gRenderManager;
+  gRenderManager = nullptr;
+  if (gDisplayServices.pfnDestroy) gDisplayServices.pfnDestroy();
+  DebugPrintf("Program should quit normally now...\n");
+  plat::ShowSystemCursor(true);
+  plat::WindowEvent quit;
+  quit.type = plat::WindowEventType::Quit;
+  plat::PostWindowEvent(quit);
+}
+
+void SetInstanceLock(plat::CSingleInstance* lock) { gInstanceLock = lock; }
+
+int RunMainLoop() {
+  if (FrameTick() == 0) return 0;
+  for (;;) {
+    plat::WindowEvent e;
+    if (plat::PeekWindowEvent() && plat::PollWindowEvent(e)) {
+      if (e.type == plat::WindowEventType::Quit) {
+        ShutdownGame();
+        return 0;
+      }
+      WndProc(e);
+    }
+    InputMan().PumpJoysticks();
+    if (FrameTick() == 0) return 0;
+    if (gInstanceLock && gInstanceLock->PollRaiseRequest()) plat::RaiseMainWindow();
+    // Between steps the loop waits for the next event or the next step's
+    // due time, whichever comes first, rather than spinning.
+    if (!plat::PeekWindowEvent()) {
+      uint32_t wait = MsUntilNextStep(gLastTickTime);
+      // A joystick is read every 20 ms, steps or not.
+      if (InputMan().IsJoystickPolling() && wait > CInputMan::kJoystickPeriodMs) wait = CInputMan::kJoystickPeriodMs;
+      plat::WaitWindowEvent(wait);
+    }
+  }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What the world step needs of the input manager: a poll, the step's events,
+// the end of the step, and how strongly an action is held now.
+#include <vector>
+
+#include "core/input/InputEvent.h"
+
+class CControlInterface {
+public:
+  virtual ~CControlInterface() = default;
+  virtual void Poll() = 0;
+  // Appends the step's events to out, in arrival order (the caller empties
+  // and reuses it).
+  virtual void GetEvents(std::vector<InputEvent>& out) = 0;
+  virtual void EndFrame() = 0;
+  virtual float GetActionValue(int action) {
+    (void)action;
+    return 0.0f;
+  }
+};

@@ -1,0 +1,10 @@
+#pragma once
+// The base match logic: an action layer at the bottom of the stack whose
+// update runs the world's object pass once per step.
+#include "world/GameActionLayer.h"
+
+class CRootGameLogic : public CGameActionLayer {
+public:
+  void Update(float seconds) override;
+  const char* GetName() const override;
+};

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "image/ImageFormat.h"
+#include "image/PaletteCopyWide.h"
+#include "image/PaletteSpans.h"
+
+namespace {
+
+// Every palette quarter, and colours whose halves differ, so a lookup in
+// the wrong quarter or lane shows.
+std::vector<uint16_t> Palette() {
+  std::vector<uint16_t> pal(256);
+  for (int i = 0; i < 256; ++i) pal[size_t(i)] = uint16_t(i * 0x9E37u + 0x1234u);
+  return pal;
+}
+
+std::vector<uint8_t> Indices(size_t n) {
+  std::vector<uint8_t> idx(n);
+  for (size_t i = 0; i < n; ++i) idx[i] = uint8_t(i * 101 + i / 7);
+  return idx;
+}
+
+constexpr int kGuard = 64;
+constexpr uint8_t kFill = 0xA5;
+
+// Draws count pixels through draw at a given byte offset and checks them
+// against palette[index] and the bytes on both sides untouched.
+template <class Draw>
+void CheckSpan(int count, int offset, const std::vector<uint8_t>& idx, const std::vector<uint16_t>& pal,
+               Draw draw) {
+  std::vector<uint8_t> buf(size_t(kGuard + offset + 2 * count + kGuard), kFill);
+  uint8_t* dst = buf.data() + kGuard + offset;
+  draw(dst);
+  for (int i = 0; i < count; ++i) {
+    uint16_t got;
+    std::memcpy(&got, dst + 2 * i, 2);
+    ASSERT_EQ(got, pal[idx[size_t(i)]]) << "count " << count << " offset " << offset << " pixel " << i;
+  }
+  for (uint8_t* p = buf.data(); p < dst; ++p) ASSERT_EQ(*p, kFill) << "count " << count << " written before";
+  for (uint8_t* p = dst + 2 * count; p < buf.data() + buf.size(); ++p)
+    ASSERT_EQ(*p, kFill) << "count " << count << " written past the end";
+}
+
+const int kCounts[] = {1, 7, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65, 100, 640};
+
+TEST(WidePaletteCopy, PlainAndLiteralSpansMatchThePalette) {
+  const std::vector<uint16_t> pal = Palette();
+  for (int count : kCounts)
+    for (int offset : {0, 1, 2, 63}) {
+      // The index buffer ends exactly at the span: nothing may be read past it.
+      std::vector<uint8_t> idx = Indices(size_t(count));
+      for (int bits : {15, 16})
+        CheckSpan(count, offset, idx, pal, [&](uint8_t* dst) {
+          DrawPalettizedRow(bits, dst, nullptr, idx.data(), 0, count, pal.data());
+        });
+      // A long literal entered 3 pixels in, as a clipped coded row draws it.
+      std::vector<uint8_t> code(size_t(3 + 3 + count + 1), 9);
+      code[0] = kRowLiteralLong;
+      WriteU16(code.data() + 1, uint16_t(count + 3));
+      std::memcpy(code.data() + 6, idx.data(), size_t(count));
+      code.back() = kRowEnd;
+      CheckSpan(count, offset, idx, pal, [&](uint8_t* dst) {
+        DrawPalettizedRow(16, dst, code.data(), nullptr, 3, count, pal.data());
+      });
+      if (HasWidePaletteCopy16())
+        CheckSpan(count, offset, idx, pal,
+                  [&](uint8_t* dst) { CopyPaletteSpan16Wide(dst, idx.data(), count, pal.data()); });
+    }
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The action-layer stack, the world step and the frame.
+#include "audio/SoundMan.h"
+#include "core/DebugLog.h"
+#include "core/debug/DebugFlags.h"
+#include "core/input/ControlInterface.h"
+#include "world/GameActionLayer.h"
+#include "world/GameWorld.h"
+#include "device/cursor/SoftwareCursor.h"
+#include "effects/world/WorldEffects.h"
+#include "objects/camera/GenericCam.h"
+#include "scene/render/RasterizerInterface.h"
+#include "scene/render/RenderManager.h"
+#include "ui/shared/UIShared.h"
+
+bool CGameActionLayer::BlocksInputBelow() { return false; }
+bool CGameActionLayer::BlocksUpdateBelow() { return false; }
+void CGameActionLayer::Render(CRenderManager*, void**) {}
+
+void CGameWorld::PushLayer(CGameActionLayer* layer) {
+  if (!layer) return;
+  vLayers.push_back(layer);
+  layer->OnAdded(true);
+  DebugPrintf("Adding Layer\n");
+}
+
+void CGameWorld::InsertLayerAtBottom(CGameActionLayer* layer) {
+  if (!layer) return;
+  vLayers.insert(vLayers.begin(), layer);
+  layer->OnAdded(true);
+  DebugPrintf("Adding Layer\n");
+}
+
+void CGameWorld::RemoveCurrentLayer() {
+  if (iCurrentLayer >= 0 && iCurrentLayer < static_cast<int>(vLayers.size()))
+    vLayers[iCurrentLayer]->MarkForDeletion();
+}
+
+int CGameWorld::RemoveAllLayers() {
+  // The on-screen message layer outlives every screen.
+  for (CGameActionLayer* l : vLayers)
+    if (l != pMessageLayer) l->MarkForDeletion();
+  return static_cast<int>(vLayers.size());
+}
+
+bool CGameWorld::BringCurrentLayerToTop() {
+  int count = static_cast<int>(vLayers.size());
+  if (iCurrentLayer < 0 || iCurrentLayer >= count - 1) return false;
+  CGameActionLayer* l = vLayers[iCurrentLayer];
+  vLayers.erase(vLayers.begin() + iCurrentLayer);
+  DebugPrintf("Bringing Layer Into Focus\n");
+  --iCurrentLayer;
+  vLayers.push_back(l);
+  return true;
+}
+
+void CGameWorld::EraseLayer(size_t index) {
+  CGameActionLayer* l = vLayers[index];
+  vLayers.erase(vLayers.begin() + static_cast<std::ptrdiff_t>(index));
+  if (l == pMessageLayer) pMessageLayer = nullptr;
+  delete l;
+}
+
+void CGameWorld::Tick(float seconds) {
+  fTickTime = 0.0f;
+  CStopwatch::ResetMode();
+  stepTimer.Calibrate();
+  stepTimer.Start();
+  if (pSoftwareCursor) pSoftwareCursor->Update();
+  SharedTooltipText.clear();
+  fStep = seconds;
+  fInverseStep = seconds != 0.0f ? 1.0f / seconds : 0.0f;
+  ReportNetworkUse(seconds);
+  CParticleManager::HandleDebugKeys(seconds);
+  vStepEvents.clear();
+  if (pInput) {
+    pInput->Poll();
+    pInput->GetEvents(vStepEvents);
+  }
+  bModal = 0;
+
+  iCurrentLayer = static_cast<int>(vLayers.size());
+  bool inputBlocked = false;
+  bool updateBlocked = false;
+  while (iCurrentLayer > 0) {
+    --iCurrentLayer;
+    if (iCurrentLayer >= static_cast<int>(vLayers.size())) continue;
+    CGameActionLayer* layer = vLayers[iCurrentLayer];
+    if (layer->IsDead()) {
+      EraseLayer(static_cast<size_t>(iCurrentLayer));
+      DebugPrintf("Erasing Layer\n");
+      continue;
+    }
+    for (const InputEvent& e : vStepEvents) CheckDebugKeySequences(e);
+    if (!layer->bActive) continue;
+    if (!inputBlocked) {
+      for (const InputEvent& e : vStepEvents) layer->HandleInput(e);
+      layer->bInputSkipped = 0;
+      inputBlocked = layer->BlocksInputBelow();
+    } else {
+      layer->bInputSkipped = 1;
+    }
+    if (!updateBlocked) {
+      layer->Update(seconds);
+      updateBlocked = layer->BlocksUpdateBelow();
+    }
+  }
+
+  if (iCurrentCamera >= 0 && iCurrentCamera < static_cast<int>(vCameras.size()))
+    for (const InputEvent& e : vStepEvents) vCameras[iCurrentCamera]->HandleInput(e);
+  if (pCloudLayers) pCloudLayers->Update(seconds);
+  if (pSoundMan) {
+    CGenericCam* cam = GetCurrentCamera();
+    pSoundMan->SetListener(seconds, cam->view.view, cam->view.orthographic);
+    pSoundMan->PollCapture();
+  }
+  if (pInput) pInput->EndFrame();
+  fTickTime += static_cast<float>(stepTimer.Stop());
+}
+
+void CGameWorld::Render(CRenderManager* renderManager, float seconds) {
+  fRenderTime = 0.0f;
+  fTickTime = 0.0f;
+  bSteppedInFrame = 0;
+  CStopwatch::ResetMode();
+  frameTimer.Calibrate();
+  frameTimer.Start();
+  void* lockSlot = nullptr;
+  for (size_t i = 0; i < vLayers.size(); ++i) {
+    CGameActionLayer* layer = vLayers[i];
+    if (layer->IsDead() || !layer->bActive) continue;
+    layer->Render(renderManager, &lockSlot);
+    if (bTickNow) {
+      fRenderTime += static_cast<float>(frameTimer.Stop());
+      // The engine's own step: the game world's repeated step is only for
+      // the frame tick.
+      if (seconds > 0.0f) {
+        CGameWorld::Tick(seconds);
+        bSteppedInFrame = 1;
+      }
+      bTickNow = 0;
+      frameTimer.Start();
+    }
+  }
+  PostRender(renderManager, &lockSlot);
+  if (pSoftwareCursor) RenderOverlay(renderManager, &lockSlot);
+  if (CRasterizerInterface* r = renderManager ? renderManager->GetRasterizer() : nullptr) {
+    SurfaceDesc* d = r->GetSurfaceDesc();
+    if (d && d->pPixels) {
+      lockSlot = nullptr;
+      r->UnlockBackBuffer();
+    }
+    r->EndFrame();
+  }
+  fRenderTime += static_cast<float>(frameTimer.Stop());
+}
