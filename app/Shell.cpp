@@ -4,13 +4,15 @@
 
 #include "audio/SoundMan.h"
 #include "core/DebugLog.h"
-#include "app/DisplayServices.h"
+#include "app/Composition.h"
 #include "app/FrameTick.h"
 #include "app/ShellState.h"
 #include "core/input/InputMan.h"
 #include "core/math/CameraView.h"
 #include "core/resource/ResourceCache.h"
 #include "device/cursor/SoftwareCursor.h"
+#include "device/d3d/D3DRasterizer.h"
+#include "device/d3d/DisplayModeSwitch.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/season/SarvokSettings.h"
 #include "game/match/RootGameLogic.h"
@@ -80,7 +82,7 @@ void StartLocalSession(CSarvokWorld* w) {
   w->Reset();
   w->LayoutMessageLines();
   w->SetNetworkMode(NetworkMode::Local);
-  if (CSessionManager* sm = w->GetSessionManager()) {
+  if (CSessionManager* sm = GetSessionManager(w)) {
     SessionSettings s;
     s.iTeamCount = 3;
     s.iMaxPlayers = 1;
@@ -180,32 +182,26 @@ void WndProc(const plat::WindowEvent& e) {
 }
 
 namespace {
-DisplayServices gDisplayServices;
-
 // Switches the device's mode and (re)attaches the render manager to the
-// rasterizer; without a device layer only the colour depth is recorded.
+// rasterizer.
 void SwitchMode(bool frontEnd) {
   CSettings* s = GetCurrentSettings();
-  const DisplayServices& d = gDisplayServices;
-  if (!d.pfnSwitchDisplayMode || !s) {
-    g_iScreenColorDepth = frontEnd ? 16 : (s ? static_cast<int>(s->display.uBitsPerPixel) : 16);
+  if (!s) {
+    g_iScreenColorDepth = 16;
     return;
   }
-  if (!d.pfnSwitchDisplayMode(s->display, frontEnd, g_bSafeMode != 0)) {
+  if (!SwitchDisplayMode(s->display, frontEnd, g_bSafeMode != 0)) {
     DebugPrintf("Shell: the display mode could not be set.\n");
     return;
   }
-  g_iScreenColorDepth = d.pfnGetInterfacePixelFormat ? d.pfnGetInterfacePixelFormat() : 16;
-  CRasterizerInterface* rasterizer = d.pfnGetRasterizer ? d.pfnGetRasterizer() : nullptr;
+  g_iScreenColorDepth = GetInterfacePixelFormat();
+  CRasterizerInterface* rasterizer = GetD3DRasterizer();
   if (!gRenderManager) gRenderManager = new CRenderManager;
   CameraView camera;
   gRenderManager->Attach(rasterizer, camera, nullptr, nullptr, CRenderManager::kSortTranslucent);
   if (gWorld) gWorld->SetRenderManager(gRenderManager);
 }
 }  // namespace
-
-void SetDisplayServices(const DisplayServices& services) { gDisplayServices = services; }
-const DisplayServices& GetDisplayServices() { return gDisplayServices; }
 
 void SetFrontEndDisplayMode() {
   if (!g_bMatchDisplayMode) return;
@@ -220,6 +216,7 @@ void SetGameDisplayMode() {
 }
 
 void InitGame(void* window, void* instance, const char* arguments) {
+  InstallServices();
   // A Print Screen pressed before start must not count as pressed later.
   plat::GetAsyncKeyState(plat::VKey::Snapshot);
   CGameRules::Load();
@@ -325,11 +322,10 @@ void ShutdownGame() {
   SoundMan().Shutdown();
   delete gResourceCache;
   gResourceCache = nullptr;
-  if (gDisplayServices.pfnGetRasterizer)
-    if (CRasterizerInterface* r = gDisplayServices.pfnGetRasterizer()) r->ReleaseTextureCache();
+  if (CRasterizerInterface* r = GetD3DRasterizer()) r->ReleaseTextureCache();
   delete gRenderManager;
   gRenderManager = nullptr;
-  if (gDisplayServices.pfnDestroy) gDisplayServices.pfnDestroy();
+  DestroyD3DRasterizer();
   DebugPrintf("Program should quit normally now...\n");
   plat::ShowSystemCursor(true);
   plat::WindowEvent quit;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/math/CameraView.h"
+#include "spatial/convex/CameraFrustum.h"
 #include "platform/PlatformRandom.h"
 #include "spatial/convex/ConvexVolume.h"
 
@@ -33,7 +33,7 @@ void ClassifyBoxFrustum(benchmark::State& state, bool wide) {
   cam.far = 200;
   cam.view.origin.Set(0, 0, 5);
   cam.view.LookAt({40, 25, 0}, true);
-  cam.BuildFrustum(true);
+  BuildFrustum(cam, true);
   CConvexVolume v = *cam.GetFrustum();
   v.UseWideLanes(wide);
   plat::SRand(99);

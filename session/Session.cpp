@@ -68,6 +68,20 @@ bool CSessionManager::IsTeamId(int32_t objectId) const {
   return std::find(viTeams.begin(), viTeams.end(), objectId) != viTeams.end();
 }
 
+bool CSessionManager::IsTeamObject(const CGameObject& object) const { return dynamic_cast<const CTeam*>(&object); }
+bool CSessionManager::IsPlayerObject(const CGameObject& object) const {
+  return dynamic_cast<const CPlayer*>(&object);
+}
+
+CGameObject* CSessionManager::GetLocalPlayerAvatar() const {
+  CPlayer* p = GetLocalPlayer();
+  return p ? p->GetCurrentAvatar() : nullptr;
+}
+
+CSessionManager* GetSessionManager(const CGameWorld* world) {
+  return world ? dynamic_cast<CSessionManager*>(world->FindObject(CGameWorld::kSessionManagerId)) : nullptr;
+}
+
 void CSessionManager::OnPlayerDisconnected(int32_t connectionId) {
   CGameWorld* w = GetGameWorld();
   if (!w) return;

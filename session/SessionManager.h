@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "world/GameObject.h"
 #include "session/SessionSettings.h"
+#include "world/GameObject.h"
+#include "world/SessionService.h"
 
+class CGameWorld;
 class CPlayer;
 
-class CSessionManager : public CGameObject {
+class CSessionManager : public CGameObject, public CSessionService {
 public:
   static constexpr int kObjectType = 1;
   static constexpr int32_t kObjectId = 1;
@@ -21,9 +23,12 @@ public:
   void StartSession(SessionSettings settings);
   CPlayer* GetLocalPlayer() const;
   void SetLocalPlayerId(int32_t id) { iLocalPlayerId = id; }
-  bool IsTeamId(int32_t objectId) const;
+  bool IsTeamId(int32_t objectId) const override;
+  bool IsTeamObject(const CGameObject& object) const override;
+  bool IsPlayerObject(const CGameObject& object) const override;
+  CGameObject* GetLocalPlayerAvatar() const override;
   // Marks the player of the lost connection disconnected.
-  void OnPlayerDisconnected(int32_t connectionId);
+  void OnPlayerDisconnected(int32_t connectionId) override;
 
   enum class State { Idle, Waiting, Paused, Running };
   State GetState() const { return state; }
@@ -37,3 +42,6 @@ private:
   SessionSettings settings;
   State state = State::Idle;
 };
+
+// The world's object 1 as the session manager, or null.
+CSessionManager* GetSessionManager(const CGameWorld* world);

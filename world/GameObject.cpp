@@ -4,9 +4,7 @@
 
 #include "core/resource/ResourceCache.h"
 #include "world/GameWorld.h"
-#include "session/Player.h"
-#include "session/SessionManager.h"
-#include "session/Team.h"
+#include "world/SessionService.h"
 
 namespace {
 
@@ -61,24 +59,25 @@ void CGameObject::SetOwnedBlock(void* block) {
   pOwnedBlock = block;
 }
 
-CTeam* CGameObject::GetOwnerTeam() const {
+CGameObject* CGameObject::GetOwnerTeam() const {
   CGameWorld* w = GetGameWorld();
-  if (!w) return nullptr;
-  return dynamic_cast<CTeam*>(FindOwner(*w, this, [](CGameObject& o) { return dynamic_cast<CTeam*>(&o) != nullptr; }));
+  CSessionService* sm = w ? w->GetSessionManager() : nullptr;
+  if (!sm) return nullptr;
+  return FindOwner(*w, this, [sm](CGameObject& o) { return sm->IsTeamObject(o); });
 }
 
 int32_t CGameObject::GetOwnerPlayerId() const {
   CGameWorld* w = GetGameWorld();
-  if (!w) return -1;
-  CGameObject* player =
-      FindOwner(*w, this, [](CGameObject& o) { return dynamic_cast<CPlayer*>(&o) != nullptr; });
+  CSessionService* sm = w ? w->GetSessionManager() : nullptr;
+  if (!sm) return -1;
+  CGameObject* player = FindOwner(*w, this, [sm](CGameObject& o) { return sm->IsPlayerObject(o); });
   return player ? player->iObjectId : -1;
 }
 
 int32_t CGameObject::GetOwnerTeamId() const {
   CGameWorld* w = GetGameWorld();
   if (!w) return -1;
-  CSessionManager* sm = w->GetSessionManager();
+  CSessionService* sm = w->GetSessionManager();
   const CGameObject* o = this;
   for (int i = 0; i < kMaxChain; ++i) {
     if (sm && sm->IsTeamId(o->iOwnerId)) return o->iOwnerId;
@@ -91,7 +90,7 @@ int32_t CGameObject::GetOwnerTeamId() const {
 
 void CGameObject::SetOwnerBelowTeam(int32_t newOwnerId) {
   CGameWorld* w = GetGameWorld();
-  CSessionManager* sm = w ? w->GetSessionManager() : nullptr;
+  CSessionService* sm = w ? w->GetSessionManager() : nullptr;
   CGameObject* o = this;
   for (int i = 0; i < kMaxChain; ++i) {
     if (sm && sm->IsTeamId(o->iOwnerId)) break;
@@ -105,9 +104,8 @@ void CGameObject::SetOwnerBelowTeam(int32_t newOwnerId) {
 
 bool CGameObject::IsLocalPlayerAvatar() const {
   CGameWorld* w = GetGameWorld();
-  CSessionManager* sm = w ? w->GetSessionManager() : nullptr;
-  CPlayer* p = sm ? sm->GetLocalPlayer() : nullptr;
-  CGameObject* avatar = p ? p->GetCurrentAvatar() : nullptr;
+  CSessionService* sm = w ? w->GetSessionManager() : nullptr;
+  CGameObject* avatar = sm ? sm->GetLocalPlayerAvatar() : nullptr;
   return avatar && avatar->iObjectId == iObjectId;
 }
 

@@ -8,7 +8,6 @@
 
 struct GameMessage;
 class COctree;
-class CTeam;
 
 namespace GameObjectFlags {
 constexpr uint32_t Networked = 0x1;
@@ -61,8 +60,9 @@ public:
   void SetOwnedBlock(void* block);
   void* GetOwnedBlock() const { return pOwnedBlock; }
 
-  // Owner chains through the current world's table.
-  CTeam* GetOwnerTeam() const;
+  // Owner chains through the current world's table; without a session
+  // manager there are no teams or players to find.
+  CGameObject* GetOwnerTeam() const;
   int32_t GetOwnerPlayerId() const;
   int32_t GetOwnerTeamId() const;
   void SetOwnerBelowTeam(int32_t newOwnerId);

@@ -2,43 +2,35 @@
 
 #include "audio/SoundMan.h"
 #include "core/DebugLog.h"
-#include "app/ShellState.h"
 #include "core/debug/DebugFlags.h"
 #include "core/resource/ResourceCache.h"
-#include "world/GameActionLayer.h"
 #include "device/cursor/SoftwareCursor.h"
-#include "effects/world/WorldEffects.h"
-#include "objects/camera/GenericCam.h"
-#include "objects/types/EngineObjects.h"
 #include "platform/PlatformFile.h"
-#include "session/Player.h"
-#include "session/SessionManager.h"
-#include "session/Team.h"
 #include "spatial/octree/Octree.h"
-#include "ui/shared/UIShared.h"
+#include "world/GameActionLayer.h"
+#include "world/ObjectTypes.h"
+#include "world/SessionService.h"
+#include "world/WorldServices.h"
+#include "world/camera/GenericCam.h"
 
 namespace {
 
 CGameWorld* gCurrentWorld = nullptr;
+WorldServices gServices;
 
-CGameObject* CreateEngineObject(int type) {
-  switch (type) {
-    case CSessionManager::kObjectType: return new CSessionManager;
-    case CPlayer::kObjectType: return new CPlayer;
-    case CTeam::kObjectType: return new CTeam;
-    case CVehicle::kObjectType: return new CVehicle;
-    case CCreature::kObjectType: return new CCreature;
-    case CPickupItem::kObjectType: return new CPickupItem;
-    default: return nullptr;
-  }
-}
-
-CObserverCam& DefaultObserverCam() {
-  static CObserverCam cam;
+// Without a registered default camera the world still has a view to hand
+// out: a plain camera at the origin.
+CGenericCam& FallbackCamera() {
+  static CGenericCam cam;
   return cam;
 }
 
+CWorldPart* MakePart(CWorldPart* (*create)()) { return create ? create() : nullptr; }
+
 }  // namespace
+
+void SetWorldServices(const WorldServices& services) { gServices = services; }
+const WorldServices& GetWorldServices() { return gServices; }
 
 CGameWorld* GetGameWorld() { return gCurrentWorld; }
 void CGameWorld::SetCurrentWorld(CGameWorld* world) { gCurrentWorld = world; }
@@ -48,7 +40,7 @@ CGameWorld::CGameWorld(void* window, void* instance)
   bTickNow = 0;
   SetCurrentWorld(this);
   CheckDebugCommandLine();
-  pUIResourceCache = new CUIResourceCache;
+  pUIResourceCache = MakePart(gServices.pfnCreateUIResourceCache);
   Reset();
 }
 
@@ -74,13 +66,13 @@ CGameWorld::~CGameWorld() {
 void CGameWorld::Reset() {
   SetCurrentWorld(this);
   EnvironmentNuke();
-  CGameObject* sm = CreateObjectByType(CSessionManager::kObjectType);
+  CGameObject* sm = CreateObjectByType(kSessionManagerType);
   if (sm && AddObject(sm, -1) == 0) delete sm;
   if (pResourceCache) {
     delete pEffectManager;
     delete pCloudLayers;
-    pEffectManager = new CWorldEffectManager;
-    pCloudLayers = new CCloudLayerList;
+    pEffectManager = MakePart(gServices.pfnCreateEffectManager);
+    pCloudLayers = MakePart(gServices.pfnCreateCloudLayers);
   }
   iUpdateCount = 0;
   dGameTime = 0.0;
@@ -93,7 +85,7 @@ void CGameWorld::SetResourceCache(CResourceCache* cache) {
   pResourceCache = cache;
   if (cache) {
     delete pEffectManager;
-    pEffectManager = new CWorldEffectManager;
+    pEffectManager = MakePart(gServices.pfnCreateEffectManager);
   }
 }
 
@@ -144,11 +136,11 @@ void CGameWorld::EnvironmentNuke() {
   pCloudLayers = nullptr;
   if (pSoundMan) pSoundMan->UnloadAllSounds();
   SetNetworkMode(NetworkMode::Local);
-  ClearItemTypeRegistry();
+  if (gServices.pfnClearItemTypes) gServices.pfnClearItemTypes();
 }
 
-CSessionManager* CGameWorld::GetSessionManager() const {
-  return dynamic_cast<CSessionManager*>(FindObject(CSessionManager::kObjectId));
+CSessionService* CGameWorld::GetSessionManager() const {
+  return dynamic_cast<CSessionService*>(FindObject(kSessionManagerId));
 }
 
 int32_t CGameWorld::AddObject(CGameObject* object, int32_t id) {
@@ -251,7 +243,9 @@ int CGameWorld::AddCamera(CGenericCam* camera) {
 
 CGenericCam* CGameWorld::GetCurrentCamera() {
   if (iCurrentCamera >= 0 && iCurrentCamera < static_cast<int>(vCameras.size())) return vCameras[iCurrentCamera];
-  return &DefaultObserverCam();
+  if (gServices.pfnDefaultCamera)
+    if (CGenericCam* cam = gServices.pfnDefaultCamera()) return cam;
+  return &FallbackCamera();
 }
 
 void CGameWorld::SelectCameraIndex(int index) { iCurrentCamera = index; }
@@ -286,12 +280,13 @@ void CGameWorld::SelectPreviousCamera() {
   if (!vCameras.empty()) SelectCameraIndex(StepToActiveCamera(vCameras, iCurrentCamera, -1));
 }
 
-int CGameWorld::GetClientWidth() const { return g_iClientWidth; }
-int CGameWorld::GetClientHeight() const { return g_iClientHeight; }
+// 640 by 480, the window's first size, when no shell reports one.
+int CGameWorld::GetClientWidth() const { return gServices.pfnClientWidth ? gServices.pfnClientWidth() : 640; }
+int CGameWorld::GetClientHeight() const { return gServices.pfnClientHeight ? gServices.pfnClientHeight() : 480; }
 // The back buffer's size once a rasterizer reports one; the client size
 // until then.
-int CGameWorld::GetScreenWidth() const { return g_iClientWidth; }
-int CGameWorld::GetScreenHeight() const { return g_iClientHeight; }
+int CGameWorld::GetScreenWidth() const { return GetClientWidth(); }
+int CGameWorld::GetScreenHeight() const { return GetClientHeight(); }
 
 void CGameWorld::SetNetworkMode(int32_t mode) {
   // The server and client transports are not built; the modes are kept so
@@ -310,7 +305,7 @@ void CGameWorld::OnConnectionEvent(const ConnectionEvent& event) {
 
 void CGameWorld::HandlePlayerDisconnect(int32_t connectionId) {
   DebugPrintf("CGameWorld: Handling Player Disconnect...\n");
-  if (CSessionManager* sm = GetSessionManager()) sm->OnPlayerDisconnected(connectionId);
+  if (CSessionService* sm = GetSessionManager()) sm->OnPlayerDisconnected(connectionId);
 }
 
 void CGameWorld::DrawSceneExtras(CRenderManager*) {}

@@ -20,10 +20,8 @@ class CControlInterface;
 class CSoundMan;
 class CResourceCache;
 class CRenderManager;
-class CSessionManager;
-class CWorldEffectManager;
-class CCloudLayerList;
-class CUIResourceCache;
+class CSessionService;
+class CWorldPart;
 class CSoftwareCursor;
 class COctree;
 
@@ -44,6 +42,8 @@ constexpr int32_t Unset = -2;
 class CGameWorld : public CMessageReceiver {
 public:
   static constexpr const char* kCursorFile = "data/ui/global/mousecursor.bin";
+  static constexpr int kSessionManagerType = 1;
+  static constexpr int32_t kSessionManagerId = 1;
 
   CGameWorld(void* window, void* instance);
   ~CGameWorld() override;
@@ -91,7 +91,8 @@ public:
   // is deleted.
   int32_t CreateObjectLocal(CGameObject* object, int32_t id);
   CGameObject* FindObject(int32_t id) const { return idTable.Find(id); }
-  CSessionManager* GetSessionManager() const;
+  // Object 1, when the session layer made it.
+  CSessionService* GetSessionManager() const;
   void DestroyObject(int32_t id);
   // The object pass: every live object updated, the dead removed. Safe when
   // an update creates or destroys objects.
@@ -146,8 +147,9 @@ public:
 
   COctree* GetOctree() const { return pOctree.get(); }
   CSoundMan* GetSoundManager() const { return pSoundMan; }
-  CWorldEffectManager* GetEffectManager() const { return pEffectManager; }
-  CCloudLayerList* GetCloudLayers() const { return pCloudLayers; }
+  CWorldPart* GetEffectManager() const { return pEffectManager; }
+  CWorldPart* GetCloudLayers() const { return pCloudLayers; }
+  CWorldPart* GetUIResourceCache() const { return pUIResourceCache; }
   CSoftwareCursor* GetSoftwareCursor() const { return pSoftwareCursor; }
 
   void* pWindow = nullptr;
@@ -187,9 +189,9 @@ private:
   std::unique_ptr<COctree> pOctree;
   CControlInterface* pInput = nullptr;
   CSoundMan* pSoundMan = nullptr;
-  CWorldEffectManager* pEffectManager = nullptr;
-  CCloudLayerList* pCloudLayers = nullptr;
-  CUIResourceCache* pUIResourceCache = nullptr;
+  CWorldPart* pEffectManager = nullptr;
+  CWorldPart* pCloudLayers = nullptr;
+  CWorldPart* pUIResourceCache = nullptr;
   std::vector<CGameObject*> vUpdatedLocal;
   std::vector<CGameObject*> vStoredLocal;
   uint32_t uNextId = 1;

@@ -6,11 +6,10 @@
 #include "world/GameActionLayer.h"
 #include "world/GameWorld.h"
 #include "device/cursor/SoftwareCursor.h"
-#include "effects/world/WorldEffects.h"
-#include "objects/camera/GenericCam.h"
+#include "world/camera/GenericCam.h"
 #include "scene/render/RasterizerInterface.h"
 #include "scene/render/RenderManager.h"
-#include "ui/shared/UIShared.h"
+#include "world/WorldServices.h"
 
 bool CGameActionLayer::BlocksInputBelow() { return false; }
 bool CGameActionLayer::BlocksUpdateBelow() { return false; }
@@ -66,11 +65,12 @@ void CGameWorld::Tick(float seconds) {
   stepTimer.Calibrate();
   stepTimer.Start();
   if (pSoftwareCursor) pSoftwareCursor->Update();
-  SharedTooltipText.clear();
+  const WorldServices& services = GetWorldServices();
+  if (services.pfnClearTooltip) services.pfnClearTooltip();
   fStep = seconds;
   fInverseStep = seconds != 0.0f ? 1.0f / seconds : 0.0f;
   ReportNetworkUse(seconds);
-  CParticleManager::HandleDebugKeys(seconds);
+  if (services.pfnParticleDebugKeys) services.pfnParticleDebugKeys(seconds);
   vStepEvents.clear();
   if (pInput) {
     pInput->Poll();

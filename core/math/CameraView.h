@@ -7,9 +7,11 @@
 // Camera-local frame: x along the view, y left, z up. The device view space
 // has x right (= −local y), y up (= local z), z forward (= local x).
 //
-// The frustum volume lives in the spatial layer; BuildFrustum, ReleaseFrustum
-// and the destructor are defined there (spatial/convex/) so this header needs
-// only the declaration.
+// The frustum volume is a convex volume of the spatial layer, which builds
+// it (spatial/convex/CameraFrustum.h); the view only holds it, with the
+// deleter the builder gave, so the core needs no more than the declaration.
+#include <memory>
+
 #include "core/math/Matrix.h"
 #include "core/math/Vector.h"
 
@@ -32,14 +34,13 @@ struct CameraView {
   // Copies take every field but the frustum: each view owns its own volume.
   CameraView(const CameraView& o);
   CameraView& operator=(const CameraView& o) { return Assign(o); }
-  ~CameraView();
   CameraView& Assign(const CameraView& o);
 
-  // Replaces the volume with one built from this lens: six planes with the
-  // near plane, five (sides through the eye and far) without.
-  void BuildFrustum(bool withNearPlane);
-  void ReleaseFrustum();
-  const CConvexVolume* GetFrustum() const { return frustum; }
+  using FrustumPtr = std::unique_ptr<CConvexVolume, void (*)(CConvexVolume*)>;
+  // Takes the volume, freeing the one held before.
+  void SetFrustum(FrustumPtr volume) { frustum = std::move(volume); }
+  void ReleaseFrustum() { frustum.reset(); }
+  const CConvexVolume* GetFrustum() const { return frustum.get(); }
 
   void SetOrthographic() { orthographic = true; }
   void SetPerspective() { orthographic = false; }
@@ -76,5 +77,5 @@ struct CameraView {
 
  private:
   void HalfExtents(float depth, float& halfW, float& halfH) const;
-  CConvexVolume* frustum = nullptr;
+  FrustumPtr frustum{nullptr, nullptr};
 };

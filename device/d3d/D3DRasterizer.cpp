@@ -5,7 +5,6 @@
 
 #include "core/DebugLog.h"
 #include "core/math/CameraView.h"
-#include "world/GameWorld.h"
 #include "device/d3d/D3DFormat.h"
 #include "device/texcache/FixedTextureCache.h"
 #include "scene/render/RenderManager.h"
@@ -325,6 +324,12 @@ void CD3DRasterizer::SetAlphaBlend(bool on) {
   bAlphaBlend = on;  // the next bind compares with what the caller set
 }
 
+namespace {
+double (*gGameClock)() = nullptr;
+}
+
+void SetRasterizerGameClock(double (*seconds)()) { gGameClock = seconds; }
+
 bool CD3DRasterizer::BeginFrame() {
   ++uFrame;
   if (!HandleDeviceLoss()) return false;
@@ -334,7 +339,7 @@ bool CD3DRasterizer::BeginFrame() {
   SetState(RS_LIGHTING, 1);
   SetState(RS_SPECULARENABLE, 0);
   SetDeviceLights(nullptr, 0);
-  double seconds = GetGameWorld() ? GetGameWorld()->dGameTime : 0.0;
+  double seconds = gGameClock ? gGameClock() : 0.0;
   if (pTextureCache) pTextureCache->Age(uint32_t(seconds * 1000.0));
   bInScene = !Failed(holder.pDevice->BeginScene());
   for (DynamicBuffer* b : {&hardwareIndices, &hardwareVertices, &softwareVertices, &softwareIndices})

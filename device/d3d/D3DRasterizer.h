@@ -52,6 +52,11 @@ struct DynamicBuffer {
   bool bDiscardPending = true;
 };
 
+// The game clock that ages the texture cache at each frame (seconds of game
+// time); the program's start-up sets it to the world's clock. Without one
+// the cache sees time stand still.
+void SetRasterizerGameClock(double (*seconds)());
+
 class CD3DRasterizer : public CCachingRasterizer {
 public:
   static constexpr uint32_t kLineCapacity = 1024;

@@ -1,17 +1,20 @@
 #pragma once
 // The world's effect managers as the engine world drives them: created at
 // reset, stepped and drawn each frame, deleted when the world is emptied.
+#include "world/WorldServices.h"
+
+class CGameWorld;
 class CRenderManager;
 
-class CWorldEffectManager {
+class CWorldEffectManager : public CWorldPart {
 public:
   // Contact effects, smoke and particle systems.
-  void Draw(CRenderManager* renderManager);
+  void Draw(CRenderManager* renderManager) override;
 };
 
-class CCloudLayerList {
+class CCloudLayerList : public CWorldPart {
 public:
-  void Update(float seconds);
+  void Update(float seconds) override;
 };
 
 class CParticleManager {
@@ -19,3 +22,11 @@ public:
   // Particle debug keys, read at the start of every world step.
   static void HandleDebugKeys(float seconds);
 };
+
+// The world's managers as the effects know them (null without a world or
+// before the world made them).
+CWorldEffectManager* GetWorldEffectManager(const CGameWorld* world);
+CCloudLayerList* GetCloudLayerList(const CGameWorld* world);
+
+// The effects' part of start-up: what the world asks of them.
+void FillEffectServices(WorldServices& services);

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "WorldTestObjects.h"
+#include "support/WorldTestObjects.h"
+#include "world/WorldServices.h"
+#include "world/camera/GenericCam.h"
 #include "core/input/ControlInterface.h"
 #include "core/math/CameraView.h"
-#include "objects/camera/GenericCam.h"
+#include "world/camera/GenericCam.h"
 #include "scene/render/RasterizerInterface.h"
 #include "scene/render/RenderManager.h"
 
@@ -161,8 +163,16 @@ TEST_F(LayerStackTest, StepAskedInsideTheFrameRunsBetweenLayers) {
 }
 
 TEST_F(LayerStackTest, CamerasCycleOverActiveOnes) {
-  EXPECT_NE(world.GetCurrentCamera(), nullptr);  // the default observer
-  EXPECT_STREQ(world.GetCurrentCamera()->GetName(), "CObserverCam");
+  EXPECT_NE(world.GetCurrentCamera(), nullptr);  // a plain fallback view
+  {
+    // A registered default camera stands in while no camera is current.
+    static CGenericCam registered;
+    WorldServices services;
+    services.pfnDefaultCamera = [] { return &registered; };
+    SetWorldServices(services);
+    EXPECT_EQ(world.GetCurrentCamera(), &registered);
+    SetWorldServices(WorldServices{});
+  }
   CGenericCam* cams[4];
   for (auto*& c : cams) {
     c = new CGenericCam;

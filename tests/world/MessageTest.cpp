@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "WorldTestObjects.h"
+#include "support/WorldTestObjects.h"
 #include "world/GameMessage.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "WorldTestObjects.h"
+#include "support/WorldTestObjects.h"
 #include "world/IdTable.h"
 #include "session/SessionManager.h"
 
@@ -36,7 +36,7 @@ TEST(GameWorld, ResetRecreatesSessionManagerAsOne) {
   CWorldLog log;
   CProbeWorld world(log);
   ASSERT_NE(world.GetSessionManager(), nullptr);
-  EXPECT_EQ(world.FindObject(1), world.GetSessionManager());
+  EXPECT_EQ(dynamic_cast<CSessionService*>(world.FindObject(1)), world.GetSessionManager());
   EXPECT_EQ(world.AddObject(new CProbeObject(log, 1), -1), 2);
   EXPECT_EQ(world.AddObject(new CProbeObject(log, 2), -1), 3);
   world.Reset();

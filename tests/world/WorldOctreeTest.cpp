@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "WorldTestObjects.h"
+#include "support/WorldTestObjects.h"
 #include "spatial/octree/Octree.h"
 
 namespace {

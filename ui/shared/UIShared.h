@@ -3,7 +3,9 @@
 // the one tooltip text, emptied at the start of every world step.
 #include <string>
 
-class CUIResourceCache {
+#include "world/WorldServices.h"
+
+class CUIResourceCache : public CWorldPart {
 public:
   CUIResourceCache() = default;
   CUIResourceCache(const CUIResourceCache&) = delete;
@@ -11,3 +13,6 @@ public:
 };
 
 extern std::string SharedTooltipText;
+
+// The user interface's part of start-up: what the world asks of it.
+void FillUIServices(WorldServices& services);

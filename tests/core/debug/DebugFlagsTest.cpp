@@ -4,9 +4,6 @@
 #include <vector>
 
 #include "core/debug/DebugFlags.h"
-#include "core/input/ControlInterface.h"
-#include "world/GameActionLayer.h"
-#include "world/GameWorld.h"
 #include "platform/input/KeyState.h"
 
 namespace {
@@ -38,18 +35,6 @@ protected:
     SetDebugConfirmationSink(nullptr);
     CheckDebugCommandLine("");
   }
-};
-
-// Gives every step the typed characters queued for it.
-class CTypedInput : public CControlInterface {
-public:
-  void Poll() override {}
-  void GetEvents(std::vector<InputEvent>& out) override {
-    for (char c : sNext) out.push_back(Char(c));
-    sNext.clear();
-  }
-  void EndFrame() override {}
-  std::string sNext;
 };
 
 }  // namespace
@@ -108,23 +93,4 @@ TEST_F(DebugFlagsTest, FinishedWordFlushesItsLetterKeys) {
   plat::NoteKeyTransition('T', false);
   Type("PlayTrace");
   EXPECT_EQ(plat::GetAsyncKeyState('T'), 0);
-}
-
-TEST_F(DebugFlagsTest, TwoLayersOfferEachCharacterTwiceAndItCountsOnce) {
-  CGameWorld world(nullptr, nullptr);
-  CTypedInput input;
-  world.SetInputManager(&input);
-  world.PushLayer(new CGameActionLayer);
-  auto* inactive = new CGameActionLayer;
-  inactive->bActive = 0;  // walked and live: its walk offers the events too
-  world.PushLayer(inactive);
-  for (char c : std::string("GrantMeAWin")) {
-    input.sNext = std::string(1, c);
-    world.Tick(0.033f);
-  }
-  EXPECT_EQ(Current(), (Flags{false, false, true}));
-  // Every letter at once in one step works the same.
-  input.sNext = "PlayTrace";
-  world.Tick(0.033f);
-  EXPECT_TRUE(g_bGameDebugging);
 }

@@ -115,22 +115,3 @@ TEST(CameraView, ViewMatrices) {
   EXPECT_NEAR(cam.fov, 3.14159265f / 2, 1e-6f);
   EXPECT_NEAR(cam.sinHalfFov, std::sqrt(0.5f), 1e-6f);
 }
-
-TEST(CameraView, AssignKeepsOwnFrustum) {
-  CameraView a, b;
-  a.BuildFrustum(false);
-  b.BuildFrustum(true);
-  const CConvexVolume* fb = b.GetFrustum();
-  a.far = 55;
-  b.Assign(a);
-  EXPECT_EQ(b.far, 55);
-  EXPECT_EQ(b.GetFrustum(), fb);
-  {
-    CameraView c(a);
-    EXPECT_EQ(c.GetFrustum(), nullptr);
-    c.BuildFrustum(true);
-  }  // destroying the copy frees only its own volume
-  EXPECT_NE(a.GetFrustum(), nullptr);
-  a.ReleaseFrustum();
-  EXPECT_EQ(a.GetFrustum(), nullptr);
-}

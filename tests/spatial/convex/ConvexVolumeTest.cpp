@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/math/CameraView.h"
+#include "spatial/convex/CameraFrustum.h"
 #include "spatial/convex/ConvexVolume.h"
 #include "platform/PlatformRandom.h"
 #include "spatial/polyhedron/TwoBoxHull.h"
@@ -76,7 +76,7 @@ TEST(ConvexVolume, SilhouetteRejectsWhatNoPlaneDoes) {
   CameraView cam = TestLens();
   cam.SetFov(1.0f);
   cam.view.LookAt({1, 1, 0}, true);  // turned, so the planes leave gaps at the edges
-  cam.BuildFrustum(true);
+  BuildFrustum(cam, true);
   const CConvexVolume& v = *cam.GetFrustum();
   const TAabb box = Box(3.25f, -0.75f, -4, 5, 1, -2.25f);  // below the frustum's lower edge
   CConvexVolume planesOnly = v;
@@ -255,4 +255,23 @@ TEST(ConvexVolume, ClassifyBoxMatchesCornerRule) {
     }
   }
   for (int c : counts) EXPECT_GT(c, 1000);  // every verdict was exercised
+}
+
+TEST(CameraView, AssignKeepsOwnFrustum) {
+  CameraView a, b;
+  BuildFrustum(a, false);
+  BuildFrustum(b, true);
+  const CConvexVolume* fb = b.GetFrustum();
+  a.far = 55;
+  b.Assign(a);
+  EXPECT_EQ(b.far, 55);
+  EXPECT_EQ(b.GetFrustum(), fb);
+  {
+    CameraView c(a);
+    EXPECT_EQ(c.GetFrustum(), nullptr);
+    BuildFrustum(c, true);
+  }  // destroying the copy frees only its own volume
+  EXPECT_NE(a.GetFrustum(), nullptr);
+  a.ReleaseFrustum();
+  EXPECT_EQ(a.GetFrustum(), nullptr);
 }

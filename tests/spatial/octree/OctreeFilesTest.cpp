@@ -6,7 +6,6 @@
 #include "OctreeFixture.h"
 #include "core/ByteStream.h"
 #include "platform/PlatformFile.h"
-#include "world/debug/NodeDumpMode.h"
 #include "spatial/octree/OctreeDump.h"
 #include "spatial/octree/VisibilityFile.h"
 #include "support/TempDir.h"
@@ -194,21 +193,3 @@ TEST(OctreeDump, FreshRootAndListedNodes) {
   EXPECT_NE(ns.find("THIS NODE HAS NO OBJECTS NO DATA AND NO CHILDREN!!!!!!!"), std::string::npos);
 }
 
-TEST(OctreeDump, LayerWritesOnceAndEnds) {
-  CTempDir dir;
-  std::string cwd = plat::GetWorkingDirectory();
-  ASSERT_TRUE(plat::SetWorkingDirectory(dir.Path()));
-  COctree t;
-  t.CreateRoot(Box(0, 0, 0, 8, 8, 8));
-  {
-    CNodeDumpMode layer;
-    layer.pTree = &t;
-    EXPECT_TRUE(CNodeDumpMode::IsActive());
-    layer.Update(0.033f);
-    EXPECT_TRUE(layer.IsDead());
-  }
-  EXPECT_FALSE(CNodeDumpMode::IsActive());
-  plat::SetWorkingDirectory(cwd);
-  EXPECT_TRUE(plat::FileExists(dir.File("NodeDump.txt")));
-  EXPECT_TRUE(plat::FileExists(dir.File("OTLList.txt")));
-}

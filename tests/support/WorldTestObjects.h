@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "world/GameObject.h"
 #include "world/GameActionLayer.h"
+#include "world/GameObject.h"
 #include "world/GameWorld.h"
+#include "world/ObjectTypes.h"
+#include "world/SessionService.h"
 
 struct CWorldLog {
   std::vector<int> vUpdated;   // object IDs (or tags) in update order
@@ -36,6 +38,24 @@ public:
   bool bAccept = true;
   std::function<void(CProbeObject&)> onUpdate;
 };
+
+// Object 1 of a world without the session layer: no teams, no players.
+class CStubSessionManager : public CGameObject, public CSessionService {
+public:
+  CStubSessionManager() : CGameObject(-1, GameObjectFlags::Networked) {}
+  const char* GetName() const override { return "CStubSessionManager"; }
+  bool IsTeamId(int32_t) const override { return false; }
+  bool IsTeamObject(const CGameObject&) const override { return false; }
+  bool IsPlayerObject(const CGameObject&) const override { return false; }
+  CGameObject* GetLocalPlayerAvatar() const override { return nullptr; }
+  void OnPlayerDisconnected(int32_t connectionId) override { viDisconnected.push_back(connectionId); }
+  std::vector<int32_t> viDisconnected;
+};
+
+// Registered before any test makes a world, whose constructor already asks
+// for object 1; tests of the session layer register the real one over it.
+inline const bool kStubSessionRegistered =
+    RegisterObjectType(CGameWorld::kSessionManagerType, []() -> CGameObject* { return new CStubSessionManager; });
 
 // A world whose factory also makes probe objects (type 100).
 class CProbeWorld : public CGameWorld {

@@ -15,9 +15,3 @@ public:
   // Cameras without it are passed over when cycling through the cameras.
   uint8_t bActive = 1;
 };
-
-// The stand-in view when the world's camera index points at no camera.
-class CObserverCam : public CGenericCam {
-public:
-  const char* GetName() const override;
-};

@@ -1,5 +1,4 @@
-#include "objects/camera/GenericCam.h"
+#include "world/camera/GenericCam.h"
 
 CGenericCam::CGenericCam() : CGameObject(-1, 0) { view.view = TTransform::Identity(); }
 const char* CGenericCam::GetName() const { return "CGenericCam"; }
-const char* CObserverCam::GetName() const { return "CObserverCam"; }

@@ -1,0 +1,28 @@
+#include "app/Composition.h"
+
+#include "app/ShellState.h"
+#include "device/d3d/D3DRasterizer.h"
+#include "effects/world/WorldEffects.h"
+#include "objects/ObjectServices.h"
+#include "session/SessionTypes.h"
+#include "ui/shared/UIShared.h"
+#include "world/GameWorld.h"
+#include "world/WorldServices.h"
+
+void InstallServices() {
+  RegisterSessionObjectTypes();
+  RegisterEngineObjectTypes();
+
+  WorldServices services;
+  FillObjectServices(services);
+  FillEffectServices(services);
+  FillUIServices(services);
+  services.pfnClientWidth = [] { return g_iClientWidth; };
+  services.pfnClientHeight = [] { return g_iClientHeight; };
+  SetWorldServices(services);
+
+  SetRasterizerGameClock([] {
+    CGameWorld* world = GetGameWorld();
+    return world ? world->dGameTime : 0.0;
+  });
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The composition of the program: the one place that knows every layer and
+// ties each lower layer's service interfaces to the higher layers that
+// provide them. Called by the start-up before anything else is made.
+void InstallServices();

@@ -1,0 +1,29 @@
+#include "objects/ObjectServices.h"
+
+#include "objects/camera/ObserverCam.h"
+#include "objects/types/EngineObjects.h"
+#include "world/ObjectTypes.h"
+#include "world/WorldServices.h"
+
+namespace {
+template <class T>
+CGameObject* Make() {
+  return new T;
+}
+
+CGenericCam* DefaultObserverCam() {
+  static CObserverCam cam;
+  return &cam;
+}
+}  // namespace
+
+void RegisterEngineObjectTypes() {
+  RegisterObjectType(CVehicle::kObjectType, Make<CVehicle>);
+  RegisterObjectType(CCreature::kObjectType, Make<CCreature>);
+  RegisterObjectType(CPickupItem::kObjectType, Make<CPickupItem>);
+}
+
+void FillObjectServices(WorldServices& services) {
+  services.pfnDefaultCamera = DefaultObserverCam;
+  services.pfnClearItemTypes = ClearItemTypeRegistry;
+}

@@ -1,0 +1,3 @@
+#include "objects/camera/ObserverCam.h"
+
+const char* CObserverCam::GetName() const { return "CObserverCam"; }
