@@ -125,29 +125,9 @@ void PostKeyMessage(int virtualKey, int character) {
 void PostMouseMessage(const plat::WindowEvent& e) {
   if (!gWorld) return;
   using plat::WindowEventType;
-  if (e.type == WindowEventType::ButtonDown || e.type == WindowEventType::ButtonUp) {
-    if (e.iButton == 0 || e.iButton == 1) {
-      gWorld->iCursorX = e.iX;
-      gWorld->iCursorY = e.iY;
-    }
-  }
-  if (e.type == WindowEventType::ButtonDown && e.iButton == 0) gWorld->bLeftHeld = 1;
-  if (e.type == WindowEventType::ButtonUp && e.iButton == 0) {
-    gWorld->bLeftHeld = 0;
-    gWorld->bLeftReleased = 1;
-  }
-  if (e.type == WindowEventType::ButtonDown && e.iButton == 1) {
-    gWorld->bRightHeld = 1;
-    gWorld->bRightReleased = 0;
-  }
-  if (e.type == WindowEventType::ButtonUp && e.iButton == 1) {
-    gWorld->bRightHeld = 0;
-    gWorld->bRightReleased = 1;
-  }
-  if (e.type == WindowEventType::Wheel) {
-    if (e.iWheel > 0) gWorld->bWheelUp = 1;
-    if (e.iWheel < 0) gWorld->bWheelDown = 1;
-  }
+  if (e.type == WindowEventType::ButtonDown || e.type == WindowEventType::ButtonUp)
+    gWorld->OnMouseButton(e.iButton, e.type == WindowEventType::ButtonDown, e.iX, e.iY);
+  if (e.type == WindowEventType::Wheel) gWorld->OnMouseWheel(e.iWheel);
 }
 
 void WndProc(const plat::WindowEvent& e) {

@@ -30,7 +30,6 @@ std::unique_ptr<CD3DRasterizer> MakeRasterizer(uint32_t width, uint32_t height, 
   DisplaySettings d;
   d.uWidth = width, d.uHeight = height, d.uBitsPerPixel = 32, d.uFullScreen = 1;
   if (!r->Init(gl ? GetMainWindowHandle() : &d, d, false, false)) return nullptr;
-  r->Device()->bRecord = false;
   return r;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scene/render/RenderManager.h"
+#include "support/RenderManagerAccess.h"
 
 namespace {
 class CNullRasterizer : public CRasterizerInterface {
@@ -44,7 +45,7 @@ static void BM_ImmediateTriangles(benchmark::State& state) {
   CBenchScene scene;
   CRenderManager& rm = scene.rm;
   for (auto _ : state) {
-    rm.uViewVertexCount = 0;
+    RM::ViewVertexCount(rm) = 0;
     for (int t = 0; t < 50000; ++t) {
       int vi[3];
       int behind = 0;
@@ -52,10 +53,10 @@ static void BM_ImmediateTriangles(benchmark::State& state) {
         vi[k] = rm.AllocViewVertex();
         rm.SetViewVertex(vi[k], rm.WorldToView(scene.points[static_cast<size_t>(3 * t + k)]), 0xFF000000u);
         rm.EmitTLVertex(rm.AllocTLVertex(), vi[k]);
-        behind += IsBehind(rm.vViewVertices[static_cast<size_t>(vi[k])]);
+        behind += IsBehind(RM::ViewVertices(rm)[static_cast<size_t>(vi[k])]);
       }
       if (behind < 3) rm.EmitNearClippedTriangle(vi[0], vi[1], vi[2], behind);
-      if (rm.uImmediateVertexCount > 60000) rm.FlushImmediate(nullptr, nullptr);
+      if (RM::ImmediateVertexCount(rm) > 60000) rm.FlushImmediate(nullptr, nullptr);
     }
     rm.FlushImmediate(nullptr, nullptr);
   }
@@ -76,9 +77,9 @@ static void BM_DeferredFlush(benchmark::State& state) {
       int first = rm.AddDeferredVertex();
       for (int k = 0; k < 3; ++k) rm.AddDeferredVertex();
       int e = rm.BeginDeferredEntry();
-      rm.vDeferred[static_cast<size_t>(e)].uKind = DeferredKind::Quad;
-      rm.vDeferred[static_cast<size_t>(e)].fSortDepth = d;
-      rm.vDeferred[static_cast<size_t>(e)].iB = first;
+      RM::Deferred(rm)[static_cast<size_t>(e)].uKind = DeferredKind::Quad;
+      RM::Deferred(rm)[static_cast<size_t>(e)].fSortDepth = d;
+      RM::Deferred(rm)[static_cast<size_t>(e)].iB = first;
     }
     state.ResumeTiming();
     rm.FlushSortedPrimitives();

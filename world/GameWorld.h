@@ -39,6 +39,14 @@ constexpr int32_t Self = -1;
 constexpr int32_t Unset = -2;
 }  // namespace MessageDestination
 
+// The mouse as the window procedure reports it. The screens that act on a
+// release or a wheel turn clear it, so that one click is acted on once.
+struct WorldMouse {
+  uint8_t bLeftHeld = 0, bRightHeld = 0, bLeftReleased = 0, bRightReleased = 0;
+  int32_t iCursorX = 0, iCursorY = 0;
+  uint8_t bWheelUp = 0, bWheelDown = 0;
+};
+
 class CGameWorld : public CMessageReceiver {
 public:
   static constexpr const char* kCursorFile = "data/ui/global/mousecursor.bin";
@@ -122,6 +130,18 @@ public:
   void SetMessageLayer(CGameActionLayer* layer) { pMessageLayer = layer; }
   CGameActionLayer* GetMessageLayer() const { return pMessageLayer; }
   CControlInterface* GetInputManager() const { return pInput; }
+
+  // Mouse input from the window: buttons 0 (left) and 1 (right) move the
+  // cursor position and set the held and released bytes; the wheel sets its
+  // up or down byte.
+  void OnMouseButton(int button, bool down, int32_t x, int32_t y);
+  void OnMouseWheel(int delta);
+  const WorldMouse& GetMouse() const { return mouse; }
+  void ClearMouseReleases() { mouse.bLeftReleased = mouse.bRightReleased = 0; }
+  void ClearMouseWheel() { mouse.bWheelUp = mouse.bWheelDown = 0; }
+  // A modal layer claims the step's input; cleared at the start of a step.
+  void SetModal(bool modal) { bModal = modal ? 1 : 0; }
+  bool IsModal() const { return bModal != 0; }
   // One frame: every live layer drawn from the bottom up.
   void Render(CRenderManager* renderManager, float seconds);
 
@@ -169,12 +189,6 @@ public:
   float fTickTime = 0.0f;
   int32_t iCurrentLayer = 0;
   std::string sLevelFolder;
-  // Mouse state from the window procedure; the screens that read the
-  // released and wheel bytes clear them.
-  uint8_t bModal = 0;
-  uint8_t bLeftHeld = 0, bRightHeld = 0, bLeftReleased = 0, bRightReleased = 0;
-  int32_t iCursorX = 0, iCursorY = 0;
-  uint8_t bWheelUp = 0, bWheelDown = 0;
 
 protected:
   // Deletes a layer and erases its slot.
@@ -205,6 +219,8 @@ private:
   std::vector<InputEvent> vStepEvents;  // reused by every step
   CRenderManager* pRenderManager = nullptr;
   CSoftwareCursor* pSoftwareCursor = nullptr;
+  WorldMouse mouse;
+  uint8_t bModal = 0;
   CStopwatch stepTimer;
   CStopwatch frameTimer;
 };

@@ -52,6 +52,25 @@ bool CGameWorld::BringCurrentLayerToTop() {
   return true;
 }
 
+void CGameWorld::OnMouseButton(int button, bool down, int32_t x, int32_t y) {
+  if (button != 0 && button != 1) return;
+  mouse.iCursorX = x;
+  mouse.iCursorY = y;
+  if (button == 0) {
+    mouse.bLeftHeld = down ? 1 : 0;
+    if (!down) mouse.bLeftReleased = 1;
+  } else {
+    mouse.bRightHeld = down ? 1 : 0;
+    // A new right press forgets a release not yet acted on.
+    mouse.bRightReleased = down ? 0 : 1;
+  }
+}
+
+void CGameWorld::OnMouseWheel(int delta) {
+  if (delta > 0) mouse.bWheelUp = 1;
+  if (delta < 0) mouse.bWheelDown = 1;
+}
+
 void CGameWorld::EraseLayer(size_t index) {
   CGameActionLayer* l = vLayers[index];
   vLayers.erase(vLayers.begin() + static_cast<std::ptrdiff_t>(index));

@@ -75,6 +75,7 @@ Result CGfxSystem::CreateDevice(uint32_t adapter, DevType, void* window, uint32_
 
 CGfxDevice::CGfxDevice(CGfxSystem* system, const PresentParameters& p) : pSystem(system), params(p) {
   pSystem->AddRef();
+  bRecord = pSystem->script.bRecordCalls;
   SetDefaultStates();
 }
 

@@ -196,6 +196,9 @@ struct CNullScript {
   Result createDeviceResult = kOk;
   Result beginSceneResult = kOk;
   bool bCreateSystemFails = false;
+  // Devices of this system keep a record of every call (tests only: the
+  // record grows with every frame drawn).
+  bool bRecordCalls = false;
   // Client size a windowed device takes.
   uint32_t uWindowWidth = 640, uWindowHeight = 480;
 };
@@ -300,9 +303,10 @@ public:
   // Writes a surface as an uncompressed BMP (24-bit); false on failure.
   bool SaveSurfaceToBmp(const char* fileName, CGfxSurface* surface);
 
-  // Recording, for tests.
+  // Recording, for tests: off unless the system's script turns it on, so
+  // a shipping device keeps no history of its calls.
   std::vector<CallRecord> calls;
-  bool bRecord = true;
+  bool bRecord = false;
   size_t CountCalls(Call c) const;
   size_t CountRenderState(RenderState s) const;
   size_t CountStageState(uint32_t stage, StageState s) const;

@@ -185,27 +185,6 @@ public:
   float fRelightSlope = -1.0f / (200.0f - 5.0f);
   float fImmediateWeight = 1.0f;
 
-  std::vector<ViewVertex> vViewVertices;
-  uint32_t uViewVertexCount = 0;
-  std::vector<TLVertex> vImmediateVertices;
-  uint32_t uImmediateVertexCount = 0;
-  std::vector<uint16_t> vImmediateIndices;
-  const uint16_t* pImmediateIndexBase = nullptr;
-  uint32_t uImmediateTriangleCount = 0;
-  const TLVertex* pImmediateVertexBase = nullptr;
-  std::vector<DeferredPrimitive> vDeferred;
-  std::vector<int32_t> vDeferredOrder;
-  std::vector<TLVertex> vDeferredVertices;
-  std::vector<DeferredQuad> vDeferredQuads;
-  int32_t iOpenGroup = -1;
-  bool bUseExtraClipPlanes = false;
-  struct CClipPlane {
-    TVector3 normal;
-    float distance;
-  };
-  std::vector<CClipPlane> vClipPlanes;
-  int aClipIn[40] = {};
-  int aClipOut[40] = {};
 
   TMatrix4 viewMatrix{};
   float aViewport[6] = {0, 0, 0, 640, 480, 1};
@@ -237,6 +216,7 @@ public:
   uint32_t uSceneCount = 1000;
 
 private:
+  friend class CRenderManagerTestAccess;
   void GrowIfFull();
   int AddSpriteVertex(float sx, float sy, float sz, float rhw, uint32_t diffuse, uint32_t specular, float u,
                       float v);
@@ -259,4 +239,28 @@ private:
   // (depth, entry) pairs of the deferred sort, kept so a flush allocates
   // nothing once the list has reached its usual size.
   std::vector<std::pair<float, int32_t>> vSortKeys;
+
+  // Scratch of the immediate and deferred paths: grown to the largest frame
+  // seen and reused, so a warm frame allocates nothing.
+  std::vector<ViewVertex> vViewVertices;
+  uint32_t uViewVertexCount = 0;
+  std::vector<TLVertex> vImmediateVertices;
+  uint32_t uImmediateVertexCount = 0;
+  std::vector<uint16_t> vImmediateIndices;
+  const uint16_t* pImmediateIndexBase = nullptr;
+  uint32_t uImmediateTriangleCount = 0;
+  const TLVertex* pImmediateVertexBase = nullptr;
+  std::vector<DeferredPrimitive> vDeferred;
+  std::vector<int32_t> vDeferredOrder;
+  std::vector<TLVertex> vDeferredVertices;
+  std::vector<DeferredQuad> vDeferredQuads;
+  int32_t iOpenGroup = -1;
+  bool bUseExtraClipPlanes = false;
+  struct CClipPlane {
+    TVector3 normal;
+    float distance;
+  };
+  std::vector<CClipPlane> vClipPlanes;
+  int aClipIn[40] = {};
+  int aClipOut[40] = {};
 };

@@ -10,7 +10,9 @@
 #include "core/math/Vector.h"
 
 struct SphereTreeNode;
+namespace vclip {
 class HullTreeNode;
+}
 
 // Closed: a point on a face is inside.
 inline bool PointInBox(const TAabb& b, const TVector3& p) {
@@ -68,7 +70,7 @@ public:
   virtual bool IntersectSphere(const TVector3& centre, float radius) = 0;
   // The same breadth-first walk for every query kind.
   virtual bool IntersectSphereTree(SphereTreeInstance& tree);
-  virtual bool IntersectPolyhedron(HullTreeNode* hull, const TTransform& transform) = 0;
+  virtual bool IntersectPolyhedron(vclip::HullTreeNode* hull, const TTransform& transform) = 0;
 
   uint32_t uKind = IntersectionKind::Base;
   uint32_t uFlags = IntersectionFlags::ComputeDetail;
@@ -89,7 +91,7 @@ public:
   bool IntersectPolygon2Sided(const TVector3& t0, const TVector3& t1, const TVector3& t2, const TVector3& n,
                               bool parallelogram, const TAabb* triangleBox) override;
   bool IntersectSphere(const TVector3& centre, float radius) override;
-  bool IntersectPolyhedron(HullTreeNode*, const TTransform&) override { return false; }
+  bool IntersectPolyhedron(vclip::HullTreeNode*, const TTransform&) override { return false; }
 
   TVector3 vStart{0, 0, 0};
   TVector3 vEnd{0, 0, 0};

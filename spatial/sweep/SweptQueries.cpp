@@ -8,6 +8,8 @@
 #include "spatial/octree/Octree.h"
 #include "spatial/octree/SphereTree.h"
 
+using namespace vclip;
+
 namespace {
 TVector3 UnitOr(const TVector3& v) {
   TVector3 u = v;
@@ -297,7 +299,7 @@ TVector3& CPolyhedronInfo::GetDirection(TVector3& out) const {
   return out;
 }
 
-bool CPolyhedronInfo::IntersectPolyhedron(HullTreeNode* other, const TTransform& otherTransform) {
+bool CPolyhedronInfo::IntersectPolyhedron(vclip::HullTreeNode* other, const TTransform& otherTransform) {
   if (!pHull || !other || !pHull->polyhedron || !other->polyhedron) return false;
   FeaturePairCache& cache = FeaturePairCache::Global();
   VClipTransform otherWorld = ToVClipTransform(otherTransform), otherInv;

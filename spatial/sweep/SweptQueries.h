@@ -22,7 +22,7 @@ public:
   bool IntersectPolygon2Sided(const TVector3& t0, const TVector3& t1, const TVector3& t2, const TVector3& n,
                               bool parallelogram, const TAabb* triangleBox) override;
   bool IntersectSphere(const TVector3& centre, float radius) override;
-  bool IntersectPolyhedron(HullTreeNode*, const TTransform&) override { return false; }
+  bool IntersectPolyhedron(vclip::HullTreeNode*, const TTransform&) override { return false; }
 
   // The sphere against one point, one segment and one face; each writes a
   // candidate record and reports a hit.
@@ -49,7 +49,7 @@ public:
   bool IntersectPolygon2Sided(const TVector3& t0, const TVector3& t1, const TVector3& t2, const TVector3& n,
                               bool parallelogram, const TAabb* triangleBox) override;
   bool IntersectSphere(const TVector3& centre, float radius) override;
-  bool IntersectPolyhedron(HullTreeNode*, const TTransform&) override { return false; }
+  bool IntersectPolyhedron(vclip::HullTreeNode*, const TTransform&) override { return false; }
 
   std::vector<BeamInfo> vItems;
   std::vector<TAabb> vItemBounds;
@@ -75,13 +75,13 @@ public:
     return false;
   }
   bool IntersectSphere(const TVector3&, float) override { return false; }
-  bool IntersectPolyhedron(HullTreeNode* other, const TTransform& otherTransform) override;
+  bool IntersectPolyhedron(vclip::HullTreeNode* other, const TTransform& otherTransform) override;
 
-  HullTreeNode* pHull = nullptr;
+  vclip::HullTreeNode* pHull = nullptr;
   TTransform startTransform = TTransform::Identity();
   TTransform endTransform = TTransform::Identity();
 };
 
 // The engine's row-vector placement as the column-vector transform V-Clip
 // uses: the same rotation transposed, the same origin.
-VClipTransform ToVClipTransform(const TTransform& t);
+vclip::VClipTransform ToVClipTransform(const TTransform& t);

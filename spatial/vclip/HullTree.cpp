@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace vclip {
+
 HullTreeNode::HullTreeNode(const HullTreeNode& o)
     : volume(o.volume),
       firstMoments(o.firstMoments),
@@ -261,3 +263,5 @@ float HierarchicalDistance(HullTreeNode* a, HullTreeNode* b, const VClipTransfor
   }
   return best;
 }
+
+}  // namespace vclip

@@ -10,6 +10,8 @@
 #include "spatial/vclip/Polyhedron.h"
 #include "spatial/vclip/VClipWalk.h"
 
+namespace vclip {
+
 class HullTreeNode {
 public:
   HullTreeNode() = default;
@@ -67,3 +69,5 @@ private:
 // frames. > 0 separated, <= 0 touching or penetrating.
 float HierarchicalDistance(HullTreeNode* a, HullTreeNode* b, const VClipTransform& x, const VClipTransform& xInv,
                            FeaturePairCache& cache, TVector3& cp1, TVector3& cp2);
+
+}  // namespace vclip

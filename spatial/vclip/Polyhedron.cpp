@@ -11,6 +11,8 @@ extern "C" {
 #include <libqhull_r/qhull_ra.h>
 }
 
+namespace vclip {
+
 void Vertex::SetName(const char* text) {
   std::strncpy(name, text ? text : "", sizeof(name) - 1);
   name[sizeof(name) - 1] = 0;
@@ -246,3 +248,5 @@ int Polyhedron::BuildHull() {
   qh_memfreeshort(qh, &curlong, &totlong);
   return 0;
 }
+
+}  // namespace vclip

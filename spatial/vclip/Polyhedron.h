@@ -8,6 +8,8 @@
 
 #include "spatial/vclip/VClipMath.h"
 
+namespace vclip {
+
 namespace FeatureType {
 constexpr int Vertex = 0;
 constexpr int Edge = 1;
@@ -105,3 +107,5 @@ public:
 private:
   void ProcessEdge(Face* face, Vertex* tail, Vertex* head);
 };
+
+}  // namespace vclip

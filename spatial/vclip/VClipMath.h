@@ -4,6 +4,8 @@
 // carried to R·p + t.
 #include "core/math/Vector.h"
 
+namespace vclip {
+
 struct VClipPlane {
   TVector3 normal{0, 0, 0};
   float d = 0.0f;
@@ -78,3 +80,5 @@ struct VClipPose {
     return identity;
   }
 };
+
+}  // namespace vclip

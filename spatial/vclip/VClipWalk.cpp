@@ -10,6 +10,8 @@
 
 #include "platform/PlatformFile.h"
 
+namespace vclip {
+
 namespace {
 constexpr int kMaxSteps = 5000;
 
@@ -675,3 +677,5 @@ float VClipClosestFeatures(const Polyhedron& p1, const Polyhedron& p2, const VCl
     if (r != 0) return dist;
   }
 }
+
+}  // namespace vclip

@@ -6,6 +6,8 @@
 // penetration gives a distance of 0 or less.
 #include "spatial/vclip/Polyhedron.h"
 
+namespace vclip {
+
 // x12 carries P1's frame into P2's, x21 is its inverse. f1 and f2 are the
 // start pair and receive the final pair; cp1 and cp2 are in P1's and P2's
 // frames.
@@ -17,3 +19,5 @@ float VClipClosestFeatures(const Polyhedron& p1, const Polyhedron& p2, const VCl
 void SetVClipNodeNames(const char* first, const char* second);
 // Where cycle records are appended ("vclipCrash" in the working directory).
 void SetVClipCrashFile(const char* path);
+
+}  // namespace vclip

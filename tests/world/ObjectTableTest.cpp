@@ -4,7 +4,6 @@
 
 #include "support/WorldTestObjects.h"
 #include "world/IdTable.h"
-#include "session/SessionManager.h"
 
 TEST(IdTable, GrowsThroughThePrimeList) {
   CIdTable t(100);

@@ -25,7 +25,8 @@ protected:
     SetD3DSystem(nullptr);
   }
   // Installs a system with the script and initialises a rasterizer on it.
-  bool Start(const gfx::CNullScript& script, const DisplaySettings& display) {
+  bool Start(gfx::CNullScript script, const DisplaySettings& display, bool recordCalls = true) {
+    script.bRecordCalls = recordCalls;
     system = new gfx::CGfxSystem(script);
     SetD3DSystem(system);
     rasterizer = std::make_unique<CD3DRasterizer>();

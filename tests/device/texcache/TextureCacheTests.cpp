@@ -23,7 +23,8 @@ std::unique_ptr<CTexture> MakeTexture(uint32_t w, uint32_t h, bool mips = true, 
 class TextureCacheTest : public ::testing::Test {
 protected:
   void SetUp() override { Make(CNullScript()); }
-  void Make(const CNullScript& script) {
+  void Make(CNullScript script) {
+    script.bRecordCalls = true;
     cache.reset();
     if (device) device->Release();
     if (system) system->Release();

@@ -4,6 +4,7 @@
 
 #include "scene/render/Fog.h"
 #include "scene/render/RenderManager.h"
+#include "support/RenderManagerAccess.h"
 #include "support/RecordingRasterizer.h"
 
 namespace {
@@ -28,10 +29,10 @@ struct CScene {
       vi[i] = rm.AllocViewVertex();
       rm.SetViewVertex(vi[i], p[i], 0xFF000000u);
       rm.EmitTLVertex(rm.AllocTLVertex(), vi[i]);
-      behind += IsBehind(rm.vViewVertices[static_cast<size_t>(vi[i])]);
+      behind += IsBehind(RM::ViewVertices(rm)[static_cast<size_t>(vi[i])]);
     }
     if (behind < 3) rm.EmitNearClippedTriangle(vi[0], vi[1], vi[2], behind);
-    int n = static_cast<int>(rm.uImmediateTriangleCount);
+    int n = static_cast<int>(RM::ImmediateTriangleCount(rm));
     rm.FlushImmediate(nullptr, nullptr);
     return n;
   }
@@ -101,22 +102,22 @@ TEST(RenderManager, ScreenPolygonFansAroundTheLastPoint) {
 TEST(RenderManager, BeamsAreShortenedAtTheNearPlane) {
   CScene s;
   s.rm.DrawBeam({-10, 0, 0}, {-5, 0, 0}, 0.5f, nullptr, 0, TColor(0xFFFFFFFFu), 0, 1, 1, TColor(0xFFFFFFFFu));
-  EXPECT_TRUE(s.rm.vDeferred.empty());
+  EXPECT_TRUE(RM::Deferred(s.rm).empty());
   // Across the camera's sight line the beam is drawn; one reaching behind is cut.
   s.rm.DrawBeam({-10, 0, -2}, {20, 0, -2}, 0.5f, nullptr, 0, TColor(0xFF00FF00u), 0, 1, 1, TColor(0xFFFF0000u));
-  ASSERT_EQ(s.rm.vDeferred.size(), 1u);
-  int first = s.rm.vDeferred[0].iB;
-  for (int i = 0; i < 4; ++i) EXPECT_GT(s.rm.vDeferredVertices[static_cast<size_t>(first + i)].rhw, 0.0f);
-  EXPECT_EQ(s.rm.vDeferredVertices[static_cast<size_t>(first)].diffuse, 0xFF00FF00u);
-  EXPECT_EQ(s.rm.vDeferredVertices[static_cast<size_t>(first + 2)].diffuse, 0xFFFF0000u);
+  ASSERT_EQ(RM::Deferred(s.rm).size(), 1u);
+  int first = RM::Deferred(s.rm)[0].iB;
+  for (int i = 0; i < 4; ++i) EXPECT_GT(RM::DeferredVertices(s.rm)[static_cast<size_t>(first + i)].rhw, 0.0f);
+  EXPECT_EQ(RM::DeferredVertices(s.rm)[static_cast<size_t>(first)].diffuse, 0xFF00FF00u);
+  EXPECT_EQ(RM::DeferredVertices(s.rm)[static_cast<size_t>(first + 2)].diffuse, 0xFFFF0000u);
 }
 
 TEST(RenderManager, SweptQuadPointsBehindAreClippedNotStretched) {
   CScene s;
   TVector3 pts[4] = {{10, 1, 1}, {10, -1, 1}, {-5, -1, -1}, {10, 1, -1}};
   s.rm.DrawSweptQuad(pts, TColor(0xFFFFFFFFu), 0, nullptr);
-  ASSERT_EQ(s.rm.vDeferred.size(), 1u);
-  for (const TLVertex& v : s.rm.vDeferredVertices) {
+  ASSERT_EQ(RM::Deferred(s.rm).size(), 1u);
+  for (const TLVertex& v : RM::DeferredVertices(s.rm)) {
     EXPECT_GT(v.rhw, 0.0f);
     EXPECT_FALSE(v.sx == 0.0f && v.sy == 0.0f);
   }

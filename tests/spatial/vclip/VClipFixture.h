@@ -5,6 +5,8 @@
 
 #include "spatial/vclip/HullTree.h"
 
+using namespace vclip;
+
 // A box built from six counter-clockwise quads.
 inline Polyhedron* MakeBox(const TVector3& mn, const TVector3& mx) {
   Polyhedron* p = new Polyhedron;
