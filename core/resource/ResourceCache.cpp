@@ -227,9 +227,12 @@ std::vector<std::string> FindNumberedFiles(const char* pattern) {
 void FindFilesRecursive(const std::string& folder, const char* pattern, std::vector<std::string>& out) {
   std::string base = folder;
   if (base.empty() || (base.back() != '/' && base.back() != '\\')) base += '/';
-  for (const std::string& name : plat::ListDirectory(base + pattern)) out.push_back(base + name);
+  // Sorted, so the subfolder pass can skip the files it already has without
+  // asking the file system about each.
+  const std::vector<std::string> own = plat::ListDirectory(base + pattern);
+  for (const std::string& name : own) out.push_back(base + name);
   for (const std::string& name : plat::ListDirectory(base + "*", true)) {
-    if (name.empty() || name[0] == '.') continue;
+    if (name.empty() || name[0] == '.' || std::binary_search(own.begin(), own.end(), name)) continue;
     std::string sub = base + name;
     if (plat::DirectoryExists(sub)) FindFilesRecursive(sub, pattern, out);
   }
