@@ -270,7 +270,7 @@ void ScanDataFiles(CResourceCache& cache) {
   for (const DataFolder& d : kDataFolders) FindFilesRecursive(d.folder, d.pattern, files);
   std::stable_sort(files.begin(), files.end(), LessNoCase);
   for (std::string& f : files) {
-    // A second try, for a file system that was briefly busy.
+    // A name refused once is asked for once more before it is given up.
     if (cache.GetIndex(f.data()) == -1) cache.GetIndex(f.data());
   }
 }

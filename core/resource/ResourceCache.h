@@ -38,6 +38,8 @@ public:
   // The entry's object, loading it on first use (a wildcard entry's first
   // object); null out of range or when it does not load.
   void* GetResource(int index);
+  // GetIndex, then GetResource.
+  void* GetResourceByName(char* fileName) { return GetResource(GetIndex(fileName)); }
   void* GetResourceByName(const char* fileName) { return GetResource(GetIndex(fileName)); }
   // Objects of the entry, loading it on first use: 1 for a loaded single
   // entry, the number of files for a wildcard entry, 0 when not loaded or

@@ -231,7 +231,7 @@ TEST_F(ResourceCacheTest, IndicesOutsideTheTableAreHarmless) {
     cache.SetPersistent(bad, true);
     cache.UnloadResource(bad);
   }
-  EXPECT_EQ(cache.GetResourceByName(nullptr), nullptr);
+  EXPECT_EQ(cache.GetResourceByName(static_cast<const char*>(nullptr)), nullptr);
   EXPECT_EQ(cache.GetEntryCount(), 1);
 }
 
