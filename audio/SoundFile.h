@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/resource/ResourceTypes.h"
 #include "platform/PlatformFile.h"
 #include "platform/sound/SoundTypes.h"
 
@@ -16,10 +17,6 @@ class CSoundBuffer;
 class CActiveSound;
 class CSoundMan;
 struct ActiveSoundDesc;
-
-// Resource types of the two sources in the resource cache.
-constexpr int kResourceTypeWav = 6;
-constexpr int kResourceTypeOgg = 8;
 
 class CSoundFile {
 public:

@@ -160,7 +160,11 @@ int CSoundMan::AllocateSound(CSoundFile* file, ActiveSoundDesc& desc) {
     m_sounds.push_back(sound);
     index = static_cast<int>(m_sounds.size()) - 1;
   }
-  ModifySound(sound->GetDesc());
+  // The caller's parameters once more, not the sound's own copy: that copy
+  // took its one smoothing step when it was made, and a second step here
+  // would leave it 5/9 of the way to its target, not 1/3, until the first
+  // listener pass.
+  ModifySound(desc);
   sound->Play();
   return index;
 }

@@ -32,7 +32,7 @@ CSoundFile* CCacheSoundSources::GetSourceFile(int sourceId, int variant) {
 const char* CCacheSoundSources::GetSourceName(int sourceId) { return m_cache->GetResourceName(sourceId); }
 
 void CCacheSoundSources::UnloadWaveSources() {
-  for (int i = 0; m_cache->GetResourceName(i) != nullptr; ++i) {
+  for (int i = 0; i < m_cache->GetEntryCount(); ++i) {
     if (!m_cache->IsLoaded(i) || m_cache->GetResourceType(i) != kResourceTypeWav) continue;
     int count = m_cache->GetResourceCount(i);
     void** objects = m_cache->GetResourceArray(i);

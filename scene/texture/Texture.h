@@ -65,6 +65,9 @@ public:
   bool HasTransparency() const { return (uFlags & texflag::kTransparency) != 0; }
   TextureBitmap* GetBitmap() const { return pBitmap; }
   const FileSource& GetSource() const { return source; }
+  // Where a later reload reads from; set before parsing bytes that were read
+  // elsewhere (ReadFromMemory leaves the source alone).
+  void SetSource(const FileSource& from) { source = from; }
   CTextureAnimTrack* GetAnimTrack() const { return pAnimTrack.get(); }
   void SetAnimTrack(std::unique_ptr<CTextureAnimTrack> track) { pAnimTrack = std::move(track); }
 

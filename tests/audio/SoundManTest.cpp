@@ -187,6 +187,26 @@ TEST(SoundMan, LevelClosesAThirdOfTheGapPerApplication) {
   EXPECT_EQ(VolumeOf(&probe), LoudnessToVolume(probe.fLevel));
 }
 
+TEST(SoundMan, PlayTakesOneSmoothingStepOnTheSoundAndTwoOnTheCaller) {
+  // At 10 of a range of 50 the target level is 0.8. Making the sound applies
+  // the caller's parameters once (the sound copies them); Play applies the
+  // caller's once more, so the sound starts one step along and the caller's
+  // description, whose level the buffer now has, two.
+  ManFixture fx;
+  ActiveSoundDesc d = At(10, 0, 0, true);
+  d.fLevel = 0.0f;
+  int i = fx.man.Play(fx.longWav, d);
+  ASSERT_GE(i, 0);
+  const float oneStep = 0.8f * 0.333333f;
+  const float twoSteps = oneStep + (0.8f - oneStep) * 0.333333f;
+  EXPECT_NEAR(fx.man.GetSoundDesc(i)->fLevel, oneStep, 1e-4f);
+  EXPECT_NEAR(d.fLevel, twoSteps, 1e-4f);
+  EXPECT_EQ(VolumeOf(fx.man.GetSoundDesc(i)), LoudnessToVolume(d.fLevel));
+  // The first listener pass then steps the sound's own level once.
+  fx.ForceListenerPass();
+  EXPECT_NEAR(fx.man.GetSoundDesc(i)->fLevel, twoSteps, 1e-4f);
+}
+
 TEST(SoundMan, QuieterSoundStaysQuieterAtRange) {
   // The sound's volume scales its level: half volume at half range is a
   // quarter of the full level, never louder than a full-volume sound there.
