@@ -19,7 +19,7 @@ int RunApplication(int argc, char** argv) {
   SetInstanceLock(&lock);
 
   std::string arguments = BuildArgumentText(argc, argv);
-  InitGame(nullptr, nullptr, arguments.c_str());
+  InitGame(plat::GetMainWindowHandle(), plat::GetInstanceHandle(), arguments.c_str());
   int code = RunMainLoop();
 
   SetInstanceLock(nullptr);

@@ -1,6 +1,8 @@
 #include "app/Composition.h"
 
 #include "app/ShellState.h"
+#include "audio/SoundResource.h"
+#include "scene/texture/TextureResource.h"
 #include "device/d3d/D3DRasterizer.h"
 #include "effects/world/WorldEffects.h"
 #include "objects/ObjectServices.h"
@@ -12,6 +14,10 @@
 void InstallServices() {
   RegisterSessionObjectTypes();
   RegisterEngineObjectTypes();
+  // Meshes, rigid-body descriptions, vehicle models and particle systems
+  // join as their layers are built; until then they load nothing.
+  RegisterTextureResourceTypes();
+  RegisterSoundResourceTypes();
 
   WorldServices services;
   FillObjectServices(services);

@@ -10,6 +10,7 @@
 #include "core/input/InputMan.h"
 #include "core/math/CameraView.h"
 #include "core/resource/ResourceCache.h"
+
 #include "device/cursor/SoftwareCursor.h"
 #include "device/d3d/D3DRasterizer.h"
 #include "device/d3d/DisplayModeSwitch.h"
@@ -38,6 +39,8 @@ uint32_t g_uLastTypedKeyTime = 0;
 namespace {
 
 constexpr const char* kInstallKey = "Software\\Orvane\\Sarvok";
+// The render flags every display switch attaches with.
+constexpr uint32_t kAttachFlags = 31;
 
 CSarvokWorld* gWorld = nullptr;
 CResourceCache* gResourceCache = nullptr;
@@ -73,8 +76,10 @@ public:
     }
   }
   void Shutdown() override { ShutdownGame(); }
-  // No rasterizer yet, so no frame statistics in the title.
-  bool IsDeviceReady() override { return false; }
+  bool IsDeviceReady() override {
+    CRasterizerInterface* r = GetD3DRasterizer();
+    return r && r->IsDeviceReady();
+  }
   void SetTitle(const char* title) override { plat::SetWindowTitle(title); }
 };
 
@@ -110,6 +115,8 @@ void OnActivateApp(bool active, bool minimized) {
   g_bWindowActive = active && !minimized;
   DebugPrintf("Twiddling all volumes.\n");
   SoundMan().MuteAll();
+  if (g_bWindowActive && gRenderManager)
+    if (CRasterizerInterface* r = GetD3DRasterizer()) r->ShowBlankFrame();
 }
 
 void PostKeyMessage(int virtualKey, int character) {
@@ -162,36 +169,39 @@ void WndProc(const plat::WindowEvent& e) {
 }
 
 namespace {
-// Switches the device's mode and (re)attaches the render manager to the
-// rasterizer.
-void SwitchMode(bool frontEnd) {
-  CSettings* s = GetCurrentSettings();
-  if (!s) {
-    g_iScreenColorDepth = 16;
-    return;
-  }
-  if (!SwitchDisplayMode(s->display, frontEnd, g_bSafeMode != 0)) {
-    DebugPrintf("Shell: the display mode could not be set.\n");
-    return;
-  }
+// The view the render manager is attached with while the game has set none
+// of its own: made once, so every switch hands over the same camera.
+const CameraView& DefaultCamera() {
+  static CameraView view;
+  return view;
+}
+
+// (Re)attaches the render manager to the rasterizer after a mode switch and
+// takes the interface's colour depth from the new back buffer.
+void AttachRenderManager() {
+  CD3DRasterizer* rasterizer = GetD3DRasterizer();
+  if (!gRenderManager || !rasterizer) return;
+  gRenderManager->fLodScale = 1.0f;
+  // The world's light manager joins the attach once the world owns one.
+  gRenderManager->Attach(rasterizer, DefaultCamera(), gWorld ? gWorld->GetFog() : nullptr, nullptr,
+                         kAttachFlags);
   g_iScreenColorDepth = GetInterfacePixelFormat();
-  CRasterizerInterface* rasterizer = GetD3DRasterizer();
-  if (!gRenderManager) gRenderManager = new CRenderManager;
-  CameraView camera;
-  gRenderManager->Attach(rasterizer, camera, nullptr, nullptr, CRenderManager::kSortTranslucent);
-  if (gWorld) gWorld->SetRenderManager(gRenderManager);
 }
 }  // namespace
 
 void SetFrontEndDisplayMode() {
   if (!g_bMatchDisplayMode) return;
-  SwitchMode(true);
+  CSettings* s = GetCurrentSettings();
+  if (s && !SwitchDisplayMode(s->display, true, g_bSafeMode)) DebugPrintf("Shell: the display mode could not be set.\n");
+  AttachRenderManager();
   g_bMatchDisplayMode = false;
 }
 
 void SetGameDisplayMode() {
-  if (g_bMatchDisplayMode) return;
-  SwitchMode(false);
+  if (!GetD3DRasterizer() || g_bMatchDisplayMode) return;
+  CSettings* s = GetCurrentSettings();
+  if (s && !SwitchDisplayMode(s->display, false, g_bSafeMode)) DebugPrintf("Shell: the display mode could not be set.\n");
+  AttachRenderManager();
   g_bMatchDisplayMode = true;
 }
 
@@ -208,6 +218,7 @@ void InitGame(void* window, void* instance, const char* arguments) {
   gOptions = ParseCommandLine(GetProcessCommandLine());
   g_bSafeMode = gOptions.bSafeMode;
 
+  gRenderManager = new CRenderManager;
   gWorld = new CSarvokWorld(window, instance);
   MatchSettings& m = gWorld->matchSettings;
   if (gOptions.bClearFlag4)
@@ -225,6 +236,7 @@ void InitGame(void* window, void* instance, const char* arguments) {
   settings.Save();
 
   gResourceCache = new CResourceCache;
+  ScanDataFiles(*gResourceCache);
 
   m.uReserved = 0;
   InputMan().Init(instance, window);
@@ -240,10 +252,7 @@ void InitGame(void* window, void* instance, const char* arguments) {
   SetFrontEndDisplayMode();
 
   gLastTickTime = plat::GetTimeMs();
-  // The system cursor gives way to the software cursor only once that one
-  // has an image to draw; otherwise the window would have no cursor at all.
-  CSoftwareCursor* cursor = gWorld->GetSoftwareCursor();
-  plat::ShowSystemCursor(!(cursor && cursor->HasImage()));
+  plat::ShowSystemCursor(false);
 
   if (gOptions.iLevelIndex >= 0) {
     m.uFlags = static_cast<uint16_t>((m.uFlags | MatchFlags::DirectLevel) & ~MatchFlags::SaveTeam);
@@ -294,6 +303,7 @@ int FrameTick() {
 void ShutdownGame() {
   if (!gWorld) return;
   gWorld->RemoveAllLayers();
+  if (CRasterizerInterface* r = GetD3DRasterizer()) r->ReleaseTextureCache();
   SoundMan().UnloadAllSounds();
   delete gWorld;
   gWorld = nullptr;
@@ -302,10 +312,9 @@ void ShutdownGame() {
   SoundMan().Shutdown();
   delete gResourceCache;
   gResourceCache = nullptr;
-  if (CRasterizerInterface* r = GetD3DRasterizer()) r->ReleaseTextureCache();
+  DestroyD3DRasterizer();
   delete gRenderManager;
   gRenderManager = nullptr;
-  DestroyD3DRasterizer();
   DebugPrintf("Program should quit normally now...\n");
   plat::ShowSystemCursor(true);
   plat::WindowEvent quit;

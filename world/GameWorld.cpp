@@ -6,6 +6,9 @@
 #include "core/resource/ResourceCache.h"
 #include "device/cursor/SoftwareCursor.h"
 #include "platform/PlatformFile.h"
+#include "scene/render/Fog.h"
+#include "scene/render/RasterizerInterface.h"
+#include "scene/render/RenderManager.h"
 #include "spatial/octree/Octree.h"
 #include "world/GameActionLayer.h"
 #include "world/ObjectTypes.h"
@@ -36,7 +39,11 @@ CGameWorld* GetGameWorld() { return gCurrentWorld; }
 void CGameWorld::SetCurrentWorld(CGameWorld* world) { gCurrentWorld = world; }
 
 CGameWorld::CGameWorld(void* window, void* instance)
-    : pWindow(window), pInstance(instance), pOctree(std::make_unique<COctree>()), idTable(100) {
+    : pWindow(window),
+      pInstance(instance),
+      pOctree(std::make_unique<COctree>()),
+      pFog(std::make_unique<CFog>()),
+      idTable(100) {
   bTickNow = 0;
   SetCurrentWorld(this);
   CheckDebugCommandLine();
@@ -136,7 +143,10 @@ void CGameWorld::EnvironmentNuke() {
   pCloudLayers = nullptr;
   if (pSoundMan) pSoundMan->UnloadAllSounds();
   SetNetworkMode(NetworkMode::Local);
+  if (pRenderManager)
+    if (CRasterizerInterface* r = pRenderManager->GetRasterizer()) r->ReleaseTextureCache();
   if (gServices.pfnClearItemTypes) gServices.pfnClearItemTypes();
+  if (pResourceCache) pResourceCache->PurgeNonPersistent();
 }
 
 CSessionService* CGameWorld::GetSessionManager() const {

@@ -24,6 +24,7 @@ class CSessionService;
 class CWorldPart;
 class CSoftwareCursor;
 class COctree;
+class CFog;
 
 namespace NetworkMode {
 constexpr int32_t None = 0;
@@ -166,6 +167,7 @@ public:
   void ReportNetworkUse(float seconds);
 
   COctree* GetOctree() const { return pOctree.get(); }
+  CFog* GetFog() const { return pFog.get(); }
   CSoundMan* GetSoundManager() const { return pSoundMan; }
   CWorldPart* GetEffectManager() const { return pEffectManager; }
   CWorldPart* GetCloudLayers() const { return pCloudLayers; }
@@ -201,6 +203,7 @@ private:
   int32_t iNetworkMode = NetworkMode::None;
   CResourceCache* pResourceCache = nullptr;
   std::unique_ptr<COctree> pOctree;
+  std::unique_ptr<CFog> pFog;
   CControlInterface* pInput = nullptr;
   CSoundMan* pSoundMan = nullptr;
   CWorldPart* pEffectManager = nullptr;

@@ -121,10 +121,14 @@ CommandLineOptions ParseCommandLine(std::string_view arguments) {
   }
   float ca = 0, cb = 0;
   if (GetNumberOption(arguments, "childa", ca) && GetNumberOption(arguments, "childb", cb)) {
-    o.iChunkA = static_cast<int>(ca);
-    o.iChunkB = static_cast<int>(cb);
-    // A chunk outside the eight octants falls back to the whole-job default.
-    if (o.iChunkA >= 8 || o.iChunkB >= 8 || o.iChunkA < 0 || o.iChunkB < 0) o.iChunkA = o.iChunkB = 8;
+    if (ca < 0 || cb < 0) {
+      DebugPrintf("Command line: childa and childb must not be negative; the chunk pair is ignored.\n");
+    } else {
+      o.iChunkA = static_cast<int>(ca);
+      o.iChunkB = static_cast<int>(cb);
+      // A chunk beyond the eight octants falls back to the whole-job default.
+      if (o.iChunkA >= 8 || o.iChunkB >= 8) o.iChunkA = o.iChunkB = 8;
+    }
   }
   if (GetCommandLineValue(arguments, "-connect", v)) {
     o.bConnect = true;

@@ -12,9 +12,13 @@ bool SwitchDisplayMode(const DisplaySettings& settings, bool frontEnd, bool safe
   if (!gRasterizer) gRasterizer = new CD3DRasterizer;
   DisplaySettings mode = settings;
   if (frontEnd) {
+    // The front end always draws at full detail in its own mode; only the
+    // full-screen choice comes from the settings.
+    for (float& d : mode.fDetail) d = 1.0f;
     mode.uWidth = 640;
     mode.uHeight = 480;
     mode.uBitsPerPixel = 16;
+    mode.uTextureOption = 0;
   }
   if (!gRasterizer->Init(gfx::GetMainWindowHandle(), mode, safeMode, false)) return false;
   if (!frontEnd) gRasterizer->InitCache(true);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/debug/DebugFlags.h"
 #include "game/match/RootGameLogic.h"
 #include "platform/PlatformFile.h"
 #include "platform/window/PlatformWindow.h"
@@ -24,7 +25,7 @@ const std::string* CSarvokWorld::GetArenaFolder(int index) const {
 CSarvokWorld::~CSarvokWorld() { delete pVisibilityJob; }
 
 void CSarvokWorld::Tick(float seconds) {
-  int runs = (bCheats && plat::IsKeyHeld(plat::VKey::Control) && plat::IsKeyHeld('W')) ? 10 : 1;
+  int runs = (g_bCheats && plat::IsKeyHeld(plat::VKey::Control) && plat::IsKeyHeld('W')) ? 10 : 1;
   for (int i = 0; i < runs; ++i) CGameWorld::Tick(seconds);
 }
 

@@ -53,6 +53,4 @@ public:
   TeamRoster roster;
   // The packed image handed out as the game-settings block.
   uint8_t uSettingsImage[MatchSettings::kStoredSize] = {};
-  // The cheat flag of the debug flags, until they exist.
-  bool bCheats = false;
 };

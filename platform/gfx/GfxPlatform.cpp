@@ -28,10 +28,7 @@ CGfxSystem* CreateGfxSystem() {
   return new CGfxSystem(script);
 }
 
-void* GetMainWindowHandle() {
-  static int token;
-  return plat::HasMainWindow() ? &token : nullptr;
-}
+void* GetMainWindowHandle() { return plat::GetMainWindowHandle(); }
 
 void GetWindowClientSize(void* window, uint32_t& width, uint32_t& height) {
   width = height = 0;

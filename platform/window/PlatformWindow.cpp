@@ -263,6 +263,13 @@ void DestroyMainWindow() {
 }
 
 bool HasMainWindow() { return State().bOpen; }
+
+void* GetMainWindowHandle() { return HasMainWindow() ? &State() : nullptr; }
+
+void* GetInstanceHandle() {
+  static int instance;
+  return &instance;
+}
 WindowBackend GetWindowBackend() { return State().backend; }
 
 bool PeekWindowEvent() {

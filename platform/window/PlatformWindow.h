@@ -46,6 +46,11 @@ bool CreateMainWindow(const char* title, int clientWidth, int clientHeight, bool
 void DestroyMainWindow();
 bool HasMainWindow();
 WindowBackend GetWindowBackend();
+// Opaque handles that the start-up hands to the world, the input, the sound
+// and the device: the window's is non-null while the main window exists,
+// the instance's names the running program.
+void* GetMainWindowHandle();
+void* GetInstanceHandle();
 
 // True when an event is waiting (without taking it).
 bool PeekWindowEvent();

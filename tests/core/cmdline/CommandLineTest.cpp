@@ -88,6 +88,12 @@ TEST(CommandLine, ChunkPairFallsBackTogether) {
   o = ParseCommandLine("childa 3");
   EXPECT_EQ(o.iChunkA, 8);
   EXPECT_EQ(o.iChunkB, 8);
+  // A negative chunk is refused with a message, leaving the default pair.
+  testing::internal::CaptureStderr();
+  o = ParseCommandLine("childa -1 childb 2");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("must not be negative"), std::string::npos);
+  EXPECT_EQ(o.iChunkA, 8);
+  EXPECT_EQ(o.iChunkB, 8);
 }
 
 TEST(CommandLine, ConnectAddress) {
