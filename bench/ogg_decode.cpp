@@ -11,7 +11,7 @@
 
 #include "audio/SoundMan.h"
 #include "audio/VorbisStream.h"
-#include "tests/audio/FakeSources.h"
+#include "support/FakeSoundSources.h"
 #include "tests/audio/TestSounds.h"
 #include "tests/support/TempDir.h"
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "FakeSources.h"
+#include "support/FakeSoundSources.h"
 #include "TestSounds.h"
 #include "audio/OggCallbacks.h"
 #include "audio/VorbisStream.h"

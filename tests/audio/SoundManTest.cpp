@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "FakeSources.h"
+#include "support/FakeSoundSources.h"
 #include "TestSounds.h"
 #include "audio/SoundMan.h"
 #include "core/resource/ResourceCache.h"
