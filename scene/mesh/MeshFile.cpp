@@ -32,6 +32,26 @@ void ReadFixed(CByteReader& r, char* dst, size_t n) {
   dst[n - 1] = '\0';
 }
 
+float LoadF32(const uint8_t* p) {
+  uint32_t u = ReadU32(p);
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+
+// Bulk arrays are decoded straight from the image once their whole extent
+// has been checked, without a bounds test per field.
+void ReadVectors(CByteReader& r, TVector3* out, size_t n) {
+  const uint8_t* p = r.Current();
+  for (size_t i = 0; i < n; ++i, p += 12) out[i].Set(LoadF32(p), LoadF32(p + 4), LoadF32(p + 8));
+  r.Skip(12 * n);
+}
+void ReadU16s(CByteReader& r, uint16_t* out, size_t n) {
+  const uint8_t* p = r.Current();
+  for (size_t i = 0; i < n; ++i, p += 2) out[i] = ReadU16(p);
+  r.Skip(2 * n);
+}
+
 bool Fits(const CByteReader& r, uint64_t bytes, const char* what) {
   if (bytes <= r.Remaining()) return true;
   DebugPrintf("ShadedMesh: %s exceed the file.\n", what);
@@ -125,29 +145,36 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
   // 1 to 4: indices, positions, face records, uvs.
   if (!Fits(r, 6 * F + 12 * V * N + kFaceRecordSize * F + 8ull * uvCount, "Faces, vertices and uvs")) return false;
   vIndices.resize(3 * F);
-  for (uint16_t& i : vIndices)
-    if ((i = r.U16()) >= V) {
+  ReadU16s(r, vIndices.data(), vIndices.size());
+  for (uint16_t i : vIndices)
+    if (i >= V) {
       DebugPrintf("ShadedMesh: Face index %u beyond %u vertices.\n", unsigned(i), unsigned(V));
       return false;
     }
   vAllPositions.resize(V * N);
-  for (TVector3& p : vAllPositions) ReadVector(r, p);
+  ReadVectors(r, vAllPositions.data(), vAllPositions.size());
   const uint32_t faceTextures = pTop ? pTop->uFaceTextureCount : uFaceTextureCount;
   vFaces.resize(F);
+  const uint8_t* p = r.Current();
   for (MeshFace& f : vFaces) {
-    f.iTexture = r.I32();
+    f.iTexture = int32_t(ReadU32(p));
     if (f.iTexture < -1 || (f.iTexture >= 0 && uint32_t(f.iTexture) >= faceTextures)) {
       DebugPrintf("ShadedMesh: Face texture %d beyond %u.\n", f.iTexture, faceTextures);
       return false;
     }
-    for (MeshCorner& c : f.corners) {
-      c.uUv = r.U32();
-      c.uLightNormal = r.U32();
-      c.uColor = r.U32();
+    for (int k = 0; k < 3; ++k) {
+      const uint8_t* c = p + 4 + 12 * k;
+      f.corners[k].uUv = ReadU32(c);
+      f.corners[k].uLightNormal = ReadU32(c + 4);
+      f.corners[k].uColor = ReadU32(c + 8);
     }
+    p += kFaceRecordSize;
   }
+  r.Skip(kFaceRecordSize * F);
   vUvs.resize(uvCount);
-  for (MeshUv& uv : vUvs) uv.u = r.F32(), uv.v = r.F32();
+  p = r.Current();
+  for (MeshUv& uv : vUvs) uv.u = LoadF32(p), uv.v = LoadF32(p + 4), p += 8;
+  r.Skip(8ull * uvCount);
   for (MeshFace& f : vFaces)
     for (MeshCorner& c : f.corners)
       if (c.uUv >= uvCount) c.uUv = 0;
@@ -157,7 +184,7 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
   if (hasFaceNormals && F * N > 0) {
     if (!Fits(r, 12 * F * N, "Face normals")) return false;
     vAllFaceNormals.resize(F * N);
-    for (TVector3& n : vAllFaceNormals) ReadVector(r, n);
+    ReadVectors(r, vAllFaceNormals.data(), vAllFaceNormals.size());
   }
   if (L > 0 && (uFlags & meshflag::kLightNormalsCurrent)) {
     if (!Fits(r, 12 * L + 12 * F + 2 * N * L, "Light normals")) return false;
@@ -186,7 +213,7 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
     }
     uFlags |= meshflag::kCornerEntriesByFour;
     vAllLightNormalValues.resize(N * L);
-    for (uint16_t& n : vAllLightNormalValues) n = r.U16();
+    ReadU16s(r, vAllLightNormalValues.data(), vAllLightNormalValues.size());
     for (const MeshFace& f : vFaces)
       for (const MeshCorner& c : f.corners)
         if (c.uLightNormal >= L) {
@@ -269,7 +296,7 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
   if (uFlags & meshflag::kVertexNormals) {
     if (!Fits(r, 2 * V * N, "Vertex normals")) return false;
     vAllVertexNormals.resize(V * N);
-    for (uint16_t& n : vAllVertexNormals) n = r.U16();
+    ReadU16s(r, vAllVertexNormals.data(), vAllVertexNormals.size());
   }
   if (uFlags & meshflag::kCoverage) {
     if (!Fits(r, 4ull * uFaceTextureCount, "Texture coverage")) return false;

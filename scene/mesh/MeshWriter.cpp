@@ -64,9 +64,11 @@ bool FillMesh(const MeshDescription& d, ShadedMesh& m, ShadedMesh* parent) {
     face.iTexture = src.iTexture;
     for (int k = 0; k < 3; ++k) {
       if (src.v[k] >= V) return Fail("a face names a missing vertex");
-      if (src.uv[k] >= uvs.size()) return Fail("a face names a missing uv");
+      // Without uvs every corner takes the one (0, 0) uv.
+      uint32_t uv = d.vUvs.empty() ? 0 : src.uv[k];
+      if (uv >= uvs.size()) return Fail("a face names a missing uv");
       m.vIndices[f * 3 + size_t(k)] = src.v[k];
-      face.corners[k].uUv = src.uv[k];
+      face.corners[k].uUv = uv;
       face.corners[k].uColor = src.color[k];
     }
   }

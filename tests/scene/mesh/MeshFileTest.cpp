@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/PlatformFile.h"
+#include "scene/mesh/MeshResource.h"
 #include "scene/mesh/MeshTestUtil.h"
 #include "scene/texture/Texture.h"
 #include "support/TempDir.h"
@@ -298,4 +299,20 @@ TEST(MeshUpgrade, LooseNamesStayWhenTheTexturesAreNotInMemory) {
   ASSERT_TRUE(again.ReadBody(ReadAll(path).data(), ReadAll(path).size()));
   EXPECT_FALSE(again.uFlags & meshflag::kMaterialPack);
   EXPECT_EQ(again.vTextureNames, std::vector<std::string>{"stone.tex"});
+}
+
+TEST(MeshResourceHook, CreatesATopMeshWithTexturesAndKeepsTypeOne) {
+  CTempDir dir;
+  ASSERT_TRUE(WriteMesh(Cube(1), dir.File("crate.mesh")));
+  uint32_t type = 1;
+  void* object = CreateMeshResource(dir.File("crate.mesh").c_str(), type);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(type, 1u);
+  auto* mesh = static_cast<ShadedMesh*>(object);
+  EXPECT_TRUE(mesh->IsTop());
+  EXPECT_NE(mesh->GetSlotTexture(0), nullptr);
+  FreeMeshResource(object);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(CreateMeshResource(dir.File("none.mesh").c_str(), type), nullptr);
+  testing::internal::GetCapturedStderr();
 }
