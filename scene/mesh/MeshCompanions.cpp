@@ -60,7 +60,7 @@ bool MeshGridData::Read(const uint8_t* data, size_t size) {
         for (uint32_t& w : list) w = r.U32();
       }
     c.vListBytes.resize(lists);
-    r.Bytes(c.vListBytes.data(), c.vListBytes.size());
+    if (lists > 0) r.Bytes(c.vListBytes.data(), c.vListBytes.size());
     for (const MeshGridListRecord& rec : c.vListRecords) {
       if (rec.uList >= lists) return RefuseGrid(*this, "a record names a missing list");
       c.vNamedList.push_back(int32_t(rec.uList));

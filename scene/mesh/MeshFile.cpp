@@ -13,6 +13,7 @@ constexpr uint64_t kAttributeHeadSize = 56;  // transform, type, length
 constexpr uint64_t kTransformSize = 48;
 constexpr uint64_t kFaceRecordSize = 40;
 constexpr uint32_t kNoAttachment = 0xffffffff;
+constexpr uint32_t kMaxTextureTable = 0x10000;
 
 void ReadTransform(CByteReader& r, TTransform& t) {
   for (TVector3& row : t.rot.rows) row.x = r.F32(), row.y = r.F32(), row.z = r.F32();
@@ -135,6 +136,13 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
     uFlags |= meshflag::kChanged;
     iVersion = kMeshVersion;
   }
+  // Slot and face-texture tables are sized from the header alone (the pack
+  // holds the textures), so they get a fixed ceiling instead of the file's.
+  if (uSlotCount > kMaxTextureTable || uFaceTextureCount > kMaxTextureTable) {
+    DebugPrintf("ShadedMesh: %u texture slots and %u face textures exceed %u.\n", uSlotCount, uFaceTextureCount,
+                kMaxTextureTable);
+    return false;
+  }
   if (uFrameCount == 0) {
     DebugPrintf("ShadedMesh: Frame count 0.\n");
     return false;
@@ -249,7 +257,7 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
     uint32_t length = r.U32();
     if (!Fits(r, length, "Attribute data")) return false;
     a.vData.resize(length);
-    r.Bytes(a.vData.data(), length);
+    if (length > 0) r.Bytes(a.vData.data(), length);
   }
   if (!Fits(r, 4 * A, "Frame-transform markers")) return false;
   std::vector<uint32_t> marked(A);
