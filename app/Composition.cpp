@@ -1,7 +1,13 @@
 #include "app/Composition.h"
 
 #include "app/ShellState.h"
+#include "audio/SoundMan.h"
 #include "audio/SoundResource.h"
+#include "core/resource/ResourceTypes.h"
+#include "device/cursor/SoftwareCursor.h"
+#include "scene/mesh/MeshCompanions.h"
+#include "scene/mesh/MeshResource.h"
+#include "scene/mesh/ShadedMesh.h"
 #include "scene/texture/TextureResource.h"
 #include "device/d3d/D3DRasterizer.h"
 #include "effects/world/WorldEffects.h"
@@ -14,10 +20,26 @@
 void InstallServices() {
   RegisterSessionObjectTypes();
   RegisterEngineObjectTypes();
-  // Meshes, rigid-body descriptions, vehicle models and particle systems
-  // join as their layers are built; until then they load nothing.
+  // Rigid-body descriptions, vehicle models and particle systems join as
+  // their layers are built; until then they load nothing.
+  RegisterResourceType(kResourceTypeMesh, CreateMeshResource, FreeMeshResource);
   RegisterTextureResourceTypes();
   RegisterSoundResourceTypes();
+
+  // Meshes play and stop their triggered sounds through the world's sound
+  // manager, and keep the cursor moving while they load.
+  MeshSoundHooks sounds;
+  sounds.pfnIsSoundActive = [](int handle) {
+    CSoundMan* sm = GetGameWorld() ? GetGameWorld()->GetSoundManager() : nullptr;
+    return sm && sm->IsSoundActive(handle);
+  };
+  sounds.pfnStopSound = [](int handle) {
+    if (CSoundMan* sm = GetGameWorld() ? GetGameWorld()->GetSoundManager() : nullptr) sm->StopSound(handle);
+  };
+  SetMeshSoundHooks(sounds);
+  SetMeshLoadProgressHook([] {
+    if (CSoftwareCursor* cursor = GetGameWorld() ? GetGameWorld()->GetSoftwareCursor() : nullptr) cursor->Update();
+  });
 
   WorldServices services;
   FillObjectServices(services);

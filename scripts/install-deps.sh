@@ -4,7 +4,7 @@
 set -e
 PKGS="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config \
 libsdl2-dev libgl-dev libgl1-mesa-dri libfreetype-dev fonts-dejavu-core \
-libjpeg62-turbo-dev libvorbis-dev libogg-dev libqhull-dev \
+libjpeg62-turbo-dev libvorbis-dev libogg-dev libqhull-dev libmeshoptimizer-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libboost-dev libfcl-dev libeigen3-dev xvfb xauth"
 missing=""
 for p in $PKGS; do
