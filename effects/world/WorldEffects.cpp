@@ -1,6 +1,6 @@
 #include "effects/world/WorldEffects.h"
 
-// Nothing to draw or move until particle systems and weather exist.
-void CWorldEffectManager::Draw(CRenderManager*) {}
+// Contact effects, smoke and weather are not built yet; the tagged particle
+// systems are already drawn here.
+void CWorldEffectManager::Draw(CRenderManager* renderManager) { GetParticleManager().DrawTagged(renderManager); }
 void CCloudLayerList::Update(float) {}
-void CParticleManager::HandleDebugKeys(float) {}

@@ -1,6 +1,10 @@
 #pragma once
 // The world's effect managers as the engine world drives them: created at
 // reset, stepped and drawn each frame, deleted when the world is emptied.
+// The particle manager (with its debug keys, read every world step) is the
+// real one.
+#include "effects/particles/ParticleManager.h"
+
 class CRenderManager;
 
 class CWorldEffectManager {
@@ -12,10 +16,4 @@ public:
 class CCloudLayerList {
 public:
   void Update(float seconds);
-};
-
-class CParticleManager {
-public:
-  // Particle debug keys, read at the start of every world step.
-  static void HandleDebugKeys(float seconds);
 };
