@@ -134,7 +134,9 @@ void CParticleManager::HandleDebugKeys(float) {
   if (plat::IsKeyDownNoQuery('T')) manager.WriteTemplateFile();
 }
 
-void CParticleManager::SetFrameContext(CRenderManager* rm, const CameraView* camera, float stepSeconds) {
+void CParticleManager::SetFrameContext(CRenderManager* rm, const CameraView* camera, float stepSeconds,
+                                       COctree* octree) {
+  pContextOctree = octree;
   pContextRenderManager = rm;
   pContextCamera = camera;
   fContextStep = stepSeconds;
@@ -157,4 +159,10 @@ float CParticleManager::GetStepTime() const {
   if (fContextStep > 0.0f) return fContextStep;
   CGameWorld* world = GetGameWorld();
   return world ? world->fStep : 0.0f;
+}
+
+COctree* CParticleManager::GetOctree() const {
+  if (pContextOctree) return pContextOctree;
+  CGameWorld* world = GetGameWorld();
+  return world ? world->GetOctree() : nullptr;
 }

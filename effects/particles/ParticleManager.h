@@ -15,6 +15,7 @@ class IParticleResourceSource;
 class IParticleMeshSource;
 class IParticleWorldHooks;
 struct CameraView;
+class COctree;
 
 class CParticleManager {
 public:
@@ -61,8 +62,10 @@ public:
 
   // The render manager, camera and step time that systems read while they
   // update. By default the current world's; a tool or test without a
-  // world sets its own (null camera / rm and 0 step go back to the world's).
-  void SetFrameContext(CRenderManager* rm, const CameraView* camera, float stepSeconds);
+  // world sets its own (null camera / rm / octree and 0 step go back to the
+  // world's).
+  void SetFrameContext(CRenderManager* rm, const CameraView* camera, float stepSeconds, COctree* octree = nullptr);
+  COctree* GetOctree() const;
   CRenderManager* GetRenderManager() const;
   const CameraView* GetCamera() const;
   // The world's step time (0 when there is none).
@@ -78,6 +81,7 @@ private:
   CRenderManager* pContextRenderManager = nullptr;
   const CameraView* pContextCamera = nullptr;
   float fContextStep = 0.0f;
+  COctree* pContextOctree = nullptr;
 };
 
 CParticleManager& GetParticleManager();

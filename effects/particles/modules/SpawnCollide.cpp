@@ -18,7 +18,6 @@
 #include "spatial/octree/Octree.h"
 #include "spatial/rigid/SurfaceMaterial.h"
 #include "spatial/sweep/SweptQueries.h"
-#include "world/GameWorld.h"
 
 namespace {
 constexpr size_t kNameField = 64;
@@ -307,8 +306,7 @@ void CParticleCollision::Update(CParticleSystemInstance& instance, const uint8_t
     }
   }
   vCandidates.clear();
-  CGameWorld* world = GetGameWorld();
-  if (COctree* octree = world ? world->GetOctree() : nullptr)
+  if (COctree* octree = manager.GetOctree())
     octree->QueryBox(query, &vCandidates, QueryMask(options), 0);
   IParticleWorldHooks* hooks = manager.GetWorldHooks();
   CParticleSystemInstance* into = spawnCount > 0 ? target.pTarget : nullptr;
