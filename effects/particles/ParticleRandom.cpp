@@ -7,7 +7,10 @@ uint32_t gParticleState = 1;
 
 // Evenly spread unit vectors (a golden-angle spiral from pole to pole).
 // Particles only need random directions drawn from a fixed, even set; the
-// mesh normal table is not needed for that.
+// mesh normal table is not needed for that. A value modulo 5120 favours
+// the low entries a little (32768 is not a multiple of 5120), so the
+// spiral is stored in a scattered order: the favoured entries lie all
+// over the sphere instead of around one pole.
 struct CDirectionTable {
   TVector3 a[kParticleDirectionCount];
   CDirectionTable() {
@@ -16,7 +19,8 @@ struct CDirectionTable {
       double z = 1.0 - (2.0 * i + 1.0) / kParticleDirectionCount;
       double r = std::sqrt(1.0 - z * z);
       double phi = golden * i;
-      a[i].Set(static_cast<float>(r * std::cos(phi)), static_cast<float>(r * std::sin(phi)), static_cast<float>(z));
+      a[(i * 1021) % kParticleDirectionCount].Set(static_cast<float>(r * std::cos(phi)),
+                                                  static_cast<float>(r * std::sin(phi)), static_cast<float>(z));
     }
   }
 };
