@@ -73,9 +73,9 @@ void Run(benchmark::State& state, bool flush) {
   CBenchSystem system;
   long allocations = gBenchAllocations.load();
   for (auto _ : state) system.Frame(flush);
+  long made = gBenchAllocations.load() - allocations;
   state.counters["live"] = static_cast<double>(system.instance.uLiveCount);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(gBenchAllocations.load() - allocations) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 }  // namespace
 
