@@ -1,11 +1,14 @@
 #include "effects/world/WorldEffects.h"
 
+#include "core/resource/ResourceTypes.h"
+#include "effects/particles/CacheParticleSource.h"
+#include "effects/particles/PsysResource.h"
 #include "world/GameWorld.h"
 
-// Nothing to draw or move until particle systems and weather exist.
-void CWorldEffectManager::Draw(CRenderManager*) {}
+// Contact effects, smoke and weather are not built yet; the tagged particle
+// systems are already drawn here.
+void CWorldEffectManager::Draw(CRenderManager* renderManager) { GetParticleManager().DrawTagged(renderManager); }
 void CCloudLayerList::Update(float) {}
-void CParticleManager::HandleDebugKeys(float) {}
 
 CWorldEffectManager* GetWorldEffectManager(const CGameWorld* world) {
   return world ? static_cast<CWorldEffectManager*>(world->GetEffectManager()) : nullptr;
@@ -16,6 +19,10 @@ CCloudLayerList* GetCloudLayerList(const CGameWorld* world) {
 }
 
 void FillEffectServices(WorldServices& services) {
+  // Systems find their definitions and art through the world's cache.
+  static CCacheParticleSource source;
+  GetParticleManager().SetResourceSource(&source);
+  RegisterResourceType(kResourceTypeParticles, CreatePsysResource, FreePsysResource);
   services.pfnCreateEffectManager = []() -> CWorldPart* { return new CWorldEffectManager; };
   services.pfnCreateCloudLayers = []() -> CWorldPart* { return new CCloudLayerList; };
   services.pfnParticleDebugKeys = CParticleManager::HandleDebugKeys;
