@@ -1,34 +1,10 @@
 #include "effects/particles/ParticleRandom.h"
 
-#include <cmath>
+#include "scene/mesh/NormalTable.h"
 
 namespace {
 uint32_t gParticleState = 1;
 
-// Evenly spread unit vectors (a golden-angle spiral from pole to pole).
-// Particles only need random directions drawn from a fixed, even set; the
-// mesh normal table is not needed for that. A value modulo 5120 favours
-// the low entries a little (32768 is not a multiple of 5120), so the
-// spiral is stored in a scattered order: the favoured entries lie all
-// over the sphere instead of around one pole.
-struct CDirectionTable {
-  TVector3 a[kParticleDirectionCount];
-  CDirectionTable() {
-    const double golden = 3.14159265358979323846 * (3.0 - std::sqrt(5.0));
-    for (int i = 0; i < kParticleDirectionCount; ++i) {
-      double z = 1.0 - (2.0 * i + 1.0) / kParticleDirectionCount;
-      double r = std::sqrt(1.0 - z * z);
-      double phi = golden * i;
-      a[(i * 1021) % kParticleDirectionCount].Set(static_cast<float>(r * std::cos(phi)),
-                                                  static_cast<float>(r * std::sin(phi)), static_cast<float>(z));
-    }
-  }
-};
-
-const CDirectionTable& Table() {
-  static const CDirectionTable table;
-  return table;
-}
 }  // namespace
 
 int ParticleRand() {
@@ -38,9 +14,19 @@ int ParticleRand() {
 
 void SeedParticleRandom(uint32_t seed) { gParticleState = seed; }
 
+// The mesh normal table's entries, drawn from the cosmetic stream rather
+// than the program's generator.
 const TVector3& GetParticleDirection(int index) {
-  unsigned i = static_cast<unsigned>(index) % kParticleDirectionCount;
-  return Table().a[i];
+  return GetTableNormal(static_cast<uint16_t>(static_cast<unsigned>(index) % kParticleDirectionCount));
 }
 
-const TVector3& RandomParticleDirection() { return Table().a[ParticleRand() % kParticleDirectionCount]; }
+// 32768 values do not split evenly into 5120 entries: taken plainly modulo
+// 5120, the first 2048 entries (eight neighbouring faces of the table's
+// icosahedron) would come up a sixth more often and tilt every spray. The
+// top values are drawn again instead.
+const TVector3& RandomParticleDirection() {
+  constexpr int kEvenLimit = (32768 / kParticleDirectionCount) * kParticleDirectionCount;
+  int r = ParticleRand();
+  while (r >= kEvenLimit) r = ParticleRand();
+  return GetParticleDirection(r);
+}

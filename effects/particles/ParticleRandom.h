@@ -13,7 +13,8 @@ void SeedParticleRandom(uint32_t seed);
 // ParticleRand() / 32767: uniform in 0..1.
 inline float ParticleUniform() { return static_cast<float>(ParticleRand()) * 0.00003051851f; }
 
-// One of 5120 fixed unit vectors, chosen by the next value modulo 5120.
+// One of the 5120 unit vectors of the mesh normal table, chosen by the next
+// value modulo 5120.
 const TVector3& RandomParticleDirection();
 // The table itself (entry i, i below 5120).
 const TVector3& GetParticleDirection(int index);

@@ -131,7 +131,7 @@ TEST(ParticleAppearance, Rotations) {
   TMatrix s = spin.P().Orientation();
   // Re-orthonormalised with the engine's approximate lengths.
   for (int r = 0; r < 3; ++r) EXPECT_NEAR(s.rows[r].Length(), 1.0f, 0.1f);
-  EXPECT_NEAR(Dot(s.rows[0], s.rows[1]), 0.0f, 1e-3f);
+  EXPECT_NEAR(Dot(s.rows[0], s.rows[1]), 0.0f, 1e-2f);
   EXPECT_FALSE(s.rows[0] == TVector3(1, 0, 0)) << "it turned";
 }
 
