@@ -32,7 +32,9 @@ uint16_t QuantiseRadarCoordinate(float value, float minimum, float maximum) {
   // Also catches a NaN from a degenerate extent.
   if (!(u >= 0.0f)) u = 0.0f;
   if (u > kTop) u = kTop;
-  return static_cast<uint16_t>(u * 10000.0f);
+  // Scaled in double: the single-precision product of the top bound rounds
+  // up to 9999.
+  return static_cast<uint16_t>(static_cast<double>(u) * 10000.0);
 }
 
 void RadarContactMap::BuildList(const CPlayer* viewer, std::vector<RadarContact>& out) const {
