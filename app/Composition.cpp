@@ -11,7 +11,9 @@
 #include "scene/texture/TextureResource.h"
 #include "device/d3d/D3DRasterizer.h"
 #include "effects/world/WorldEffects.h"
+#include "core/debug/DebugFlags.h"
 #include "objects/ObjectServices.h"
+#include "session/MessageManager.h"
 #include "session/SessionTypes.h"
 #include "ui/shared/UIShared.h"
 #include "world/GameWorld.h"
@@ -48,6 +50,8 @@ void InstallServices() {
   services.pfnClientWidth = [] { return g_iClientWidth; };
   services.pfnClientHeight = [] { return g_iClientHeight; };
   SetWorldServices(services);
+  // Typed debug words confirm themselves on the message layer's line 0.
+  SetDebugConfirmationSink(ShowDebugConfirmation);
 
   SetRasterizerGameClock([] {
     CGameWorld* world = GetGameWorld();

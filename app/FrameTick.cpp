@@ -11,7 +11,12 @@
 int FrameTick(IFrameShell& shell, uint32_t& lastTickTime) {
   CGameWorld* world = shell.GetWorld();
   if (!world) return 0;
-  if (!world->HasLayers()) {
+  // Until the screens exist nothing but the message layer keeps a start
+  // alive, and that layer outlives every other one by design: a stack
+  // holding only it counts as empty.
+  const auto& layers = world->GetLayers();
+  const bool onlyMessageLayer = layers.size() == 1 && layers[0] == world->GetMessageLayer();
+  if (!world->HasLayers() || onlyMessageLayer) {
     shell.Shutdown();
     return 0;
   }
