@@ -11,9 +11,9 @@
 int FrameTick(IFrameShell& shell, uint32_t& lastTickTime) {
   CGameWorld* world = shell.GetWorld();
   if (!world) return 0;
-  // Until the screens exist nothing but the message layer keeps a start
-  // alive, and that layer outlives every other one by design: a stack
-  // holding only it counts as empty.
+  // The message layer outlives every other layer by design (emptying the
+  // stack spares it), so a stack holding only it counts as empty: nothing
+  // is left that could end the program.
   const auto& layers = world->GetLayers();
   const bool onlyMessageLayer = layers.size() == 1 && layers[0] == world->GetMessageLayer();
   if (!world->HasLayers() || onlyMessageLayer) {
