@@ -7,6 +7,7 @@
 #include "effects/world/WorldEffects.h"
 #include "objects/ObjectServices.h"
 #include "session/SessionTypes.h"
+#include "session/transport/TransportFactory.h"
 #include "ui/shared/UIShared.h"
 #include "world/GameWorld.h"
 #include "world/WorldServices.h"
@@ -25,6 +26,8 @@ void InstallServices() {
   FillUIServices(services);
   services.pfnClientWidth = [] { return g_iClientWidth; };
   services.pfnClientHeight = [] { return g_iClientHeight; };
+  // Only the server and client modes make one; no start-up path selects them.
+  services.pfnCreateTransport = CreateNetTransport;
   SetWorldServices(services);
 
   SetRasterizerGameClock([] {
