@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the TCP framer as a stream that arrives in
 // pieces of varying size (the first byte seeds the piece sizes). Every
 // message it hands out must be whole and within the size bounds.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
