@@ -15,6 +15,7 @@
 #include "objects/ObjectServices.h"
 #include "session/MessageManager.h"
 #include "session/SessionTypes.h"
+#include "session/transport/TransportFactory.h"
 #include "ui/shared/UIShared.h"
 #include "world/GameWorld.h"
 #include "world/WorldServices.h"
@@ -49,6 +50,8 @@ void InstallServices() {
   FillUIServices(services);
   services.pfnClientWidth = [] { return g_iClientWidth; };
   services.pfnClientHeight = [] { return g_iClientHeight; };
+  // Only the server and client modes make one; no start-up path selects them.
+  services.pfnCreateTransport = CreateNetTransport;
   SetWorldServices(services);
   // Typed debug words confirm themselves on the message layer's line 0.
   SetDebugConfirmationSink(ShowDebugConfirmation);
