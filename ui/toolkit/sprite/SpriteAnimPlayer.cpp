@@ -53,44 +53,49 @@ const SpriteFrameEntry* CSpriteAnimPlayer::SetFrame(int n) {
 void CSpriteAnimPlayer::Advance(float elapsedMs) {
   if (!bPlaying) return;
   fAccumulator += elapsedMs * fSpeed;
-  if (pFrame && std::isfinite(fAccumulator)) {
-    // Frames of no duration are passed without using time; a whole round of
-    // them (or a last frame of none that a one-shot sprite stays on) ends the
-    // stepping, which would otherwise never finish.
-    int idle = 0;
-    while (pFrame && fAccumulator > pFrame->fDuration && idle <= iFrameCount) {
-      float d = pFrame->fDuration;
-      if (d > 0.0f) {
-        if (!bLoop && iFrame == iFrameCount - 1) {
-          // Stays on its last frame: take the whole steps at once.
-          float steps = std::ceil(fAccumulator / d) - 1.0f;
-          fAccumulator -= steps * d;
-          if (fAccumulator > d) fAccumulator -= d;
-          break;
-        }
-        fAccumulator -= d;
-        idle = 0;
-      } else {
-        ++idle;
-      }
-      NextFrame();
-    }
-    idle = 0;
-    while (pFrame && fAccumulator < 0.0f && idle <= iFrameCount) {
-      float d = pFrame->fDuration;
-      if (d > 0.0f) {
-        fAccumulator += d;
-        idle = 0;
-      } else {
-        ++idle;
-      }
-      PrevFrame();
-    }
-  }
+  if (!std::isfinite(fAccumulator)) fAccumulator = 0.0f;
+  if (pFrame) StepFrames();
   fX += elapsedMs * fVelocityX;
   fY += elapsedMs * fVelocityY;
   fVelocityX += elapsedMs * fAccelerationX;
   fVelocityY += elapsedMs * fAccelerationY;
+}
+
+void CSpriteAnimPlayer::StepFrames() {
+  // More than a whole round at once (a long stall) is the same as its
+  // remainder; frames of no duration pass without using time, and the
+  // guard ends a round of only those (or a last frame of none that a
+  // one-shot sprite stays on), which would otherwise step for ever.
+  if (bLoop) {
+    float cycle = 0.0f;
+    const SpriteEntry* s = Sprite();
+    for (uint32_t f = 0; s && f < s->uFrameCount; ++f) cycle += std::max(0.0f, pIndex->GetFrame(*s, f).fDuration);
+    if (cycle > 0.0f && std::fabs(fAccumulator) > cycle) fAccumulator = std::fmod(fAccumulator, cycle);
+  }
+  int guard = 4 * iFrameCount + 4;
+  while (pFrame && fAccumulator > pFrame->fDuration && guard-- > 0) {
+    const float d = pFrame->fDuration;
+    if (d > 0.0f) {
+      if (!bLoop && iFrame == iFrameCount - 1) {
+        // Stays on its last frame: all the whole steps at once.
+        float r = std::fmod(fAccumulator, d);
+        fAccumulator = r > 0.0f ? r : d;
+        return;
+      }
+      fAccumulator -= d;
+    }
+    NextFrame();
+  }
+  while (pFrame && fAccumulator < 0.0f && guard-- > 0) {
+    const float d = pFrame->fDuration;
+    if (!bLoop && iFrame == 0) {
+      float r = d > 0.0f ? std::fmod(fAccumulator, d) : 0.0f;
+      fAccumulator = r < 0.0f ? r + d : 0.0f;
+      return;
+    }
+    if (d > 0.0f) fAccumulator += d;
+    PrevFrame();
+  }
 }
 
 void CSpriteAnimPlayer::Draw(const Draw2DTarget& target, int dx, int dy, bool doubled) {

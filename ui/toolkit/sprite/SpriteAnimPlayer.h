@@ -64,6 +64,7 @@ public:
 
 private:
   const SpriteEntry* Sprite() const;
+  void StepFrames();
   void DrawAt(const Draw2DTarget& target, int dx, int dy, bool doubled);
   bool ImageSize(const SpriteImageEntry& image, int& width, int& height) const;
 
