@@ -19,13 +19,14 @@ void CYesNoDialog::OnAdded(bool) {
     y = UIWorldInput::ClientHeight() / 2 - bg->GetHeight() / 2;
     pManager->AddElement(new CUISprite(0, bg, x, y));
   }
+  // Y and N answer from the keyboard as well.
   const int special = UISound::FindSound("data/sounds/ui/special_downclick.wav");
   const int click = UISound::FindSound("data/sounds/ui/downclick.wav");
   const int rollover = UISound::FindSound("data/sounds/ui/rollover.wav");
   pManager->AddElement(
-      new CUIButton(kYesId, pSpriteSet->FindSprite("yes_button"), x, y, -1, special, rollover, 0, false, false));
+      new CUIButton(kYesId, pSpriteSet->FindSprite("yes_button"), x, y, 'Y', special, rollover, 0, false, false));
   pManager->AddElement(
-      new CUIButton(kNoId, pSpriteSet->FindSprite("no_button"), x, y, -1, click, rollover, 0, false, false));
+      new CUIButton(kNoId, pSpriteSet->FindSprite("no_button"), x, y, 'N', click, rollover, 0, false, false));
 }
 
 void CYesNoDialog::Update(float seconds) {
