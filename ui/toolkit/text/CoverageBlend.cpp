@@ -14,6 +14,15 @@ void BlendRow16(uint16_t* dst, const uint8_t* cov, int n, uint32_t rgb) {
   const uint16_t solid = k16 ? static_cast<uint16_t>((r5 << 11) | (((rgb >> 10) & 63) << 5) | b5)
                              : static_cast<uint16_t>((r5 << 10) | (g5 << 5) | b5);
   for (int i = 0; i < n; ++i) {
+    // Text leaves most of its box empty: skip eight clear pixels at a time.
+    if ((i & 7) == 0 && i + 8 <= n) {
+      uint64_t eight;
+      std::memcpy(&eight, cov + i, 8);
+      if (eight == 0) {
+        i += 7;
+        continue;
+      }
+    }
     unsigned c = cov[i];
     if (c == 0) continue;
     if (c == 255) {
