@@ -12,3 +12,13 @@ if [ -d content ]; then
   # edited tables are read again (it is rebuilt at exit).
   rm -f "$RUN/data/inicache.bin"
 fi
+# Sprite sets of the user interface, built from our layout descriptions:
+# layouts/ui/X/Y.txt becomes data/ui/X/Y.bin.
+if [ -d layouts ] && [ -x "$BUILD/spritepack" ]; then
+  find layouts -name '*.txt' | while read -r layout; do
+    rel=${layout#layouts/}
+    out="$RUN/data/${rel%.txt}.bin"
+    mkdir -p "$(dirname "$out")"
+    "$BUILD/spritepack" "$layout" "$out" >/dev/null
+  done
+fi
