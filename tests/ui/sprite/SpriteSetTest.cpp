@@ -214,3 +214,23 @@ TEST_F(SpriteSetTest, PackedImagesDrawLikePlainOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpriteSetCloseTest, ClosingAMappedSetLeavesItsPlayersEmpty) {
+  CTempDir dir;
+  std::string path = dir.Write("two.bin", BuildSpriteSetFile(TwoSprites()));
+  CUISpriteSet set;
+  ASSERT_TRUE(set.LoadMapped(path.c_str()));
+  CSpriteAnimPlayer* p = set.FindSprite("OkButton");
+  set.Close();
+  EXPECT_FALSE(set.IsLoaded());
+  EXPECT_EQ(p->GetCurrentFrame(), nullptr);
+  CPixelBuffer16 buf(32, 32, 15);
+  p->Draw(buf.target, 0, 0, false);
+  EXPECT_FALSE(p->HitTest(12.0f, 22.0f));
+  EXPECT_EQ(p->GetWidth(), 0);
+  EXPECT_EQ(set.FindSprite("OkButton"), nullptr);
+}
+
+}  // namespace

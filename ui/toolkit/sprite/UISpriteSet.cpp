@@ -128,10 +128,11 @@ void CUISpriteSet::ReloadIfFormatChanged() {
 }
 
 void CUISpriteSet::Close() {
-  // Players point into the mapping: it goes only with them.
-  if (pMap && vPlayers.empty()) {
-    index.Clear();
-    pMap.reset();
-    pImage = nullptr;
-  }
+  if (!pMap) return;
+  // Players point into the mapping: they are left with an empty sprite, not
+  // with pointers into pages that are gone.
+  index.Clear();
+  pMap.reset();
+  pImage = nullptr;
+  for (auto& p : vPlayers) p->Rebind(&index, nullptr);
 }

@@ -41,6 +41,7 @@ public:
   // read again, or now fails its checks or lacks a sprite a player shows,
   // the set keeps the image it had.
   void ReloadIfFormatChanged();
+  // Unmaps a mapped image; its players are left without frames.
   void Close();
 
   bool IsLoaded() const { return pImage != nullptr; }
