@@ -105,7 +105,7 @@ void BM_UIFrame1024x768(benchmark::State& state) {
 }
 BENCHMARK(BM_UIFrame1024x768)->Unit(benchmark::kMillisecond);
 
-const char* const kLine = "The crowd roars as Spartacus lifts his shield";
+const char* const kLine = "The crowd roars as Varro lifts his shield";
 
 void TextLine(benchmark::State& state, bool cold) {
   std::vector<uint16_t> pixels(size_t(kW) * 64, 0);
