@@ -26,6 +26,7 @@
 #include "platform/input/KeyState.h"
 #include "platform/instance/SingleInstance.h"
 #include "scene/render/RenderManager.h"
+#include "ui/toolkit/sprite/UIPixelFormat.h"
 #include "session/SessionManager.h"
 
 int g_iClientWidth = 640;
@@ -187,6 +188,7 @@ void AttachRenderManager() {
   gRenderManager->Attach(rasterizer, DefaultCamera(), gWorld ? gWorld->GetFog() : nullptr, nullptr,
                          kAttachFlags);
   g_iScreenColorDepth = GetInterfacePixelFormat();
+  SetUIPixelFormat(g_iScreenColorDepth == 15 ? 15 : 16);
 }
 }  // namespace
 
