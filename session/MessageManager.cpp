@@ -1,6 +1,8 @@
 #include "session/MessageManager.h"
 
 #include "session/SessionManager.h"
+#include "ui/toolkit/element/UIManager.h"
+#include "ui/toolkit/text/UITextField.h"
 #include "world/GameWorld.h"
 
 namespace {
@@ -17,53 +19,50 @@ CMessageManager::~CMessageManager() {
 
 CMessageManager* CMessageManager::GetInstance() { return gInstance; }
 
-bool CMessageManager::HandleMessage(int32_t, const GameMessage*) { return false; }
-
 void CMessageManager::Update(float seconds) {
-  for (auto& line : vLines) line->Update(seconds);
+  CUIActionLayer::Update(seconds);
   if (!bKeepOnTop) return;
   if (CGameWorld* w = GetGameWorld()) w->BringCurrentLayerToTop();
 }
 
-void CMessageManager::Render(CRenderManager* renderManager, void**) {
-  for (auto& line : vLines) line->Draw(renderManager);
-}
-
 int CMessageManager::AddLine(int32_t left, int32_t top, int32_t right, int32_t bottom, CFont* font,
                              int32_t capacity, float blankPeriod) {
-  MessageLineLayout l;
-  l.iLeft = left;
-  l.iTop = top;
-  l.iRight = right;
-  l.iBottom = bottom;
-  l.pFont = font;
-  l.iCapacity = capacity;
-  l.fBlankPeriod = blankPeriod;
-  return AddElement(CreateMessageLine(l));
+  auto* field = new CUITextField(kLineId, font, nullptr, left, top, right, bottom, false);
+  field->bEditable = 0;
+  field->SetLineCapacity(capacity);
+  field->SetAutoScrollRate(0.0f);
+  field->SetScrollSpeed(0.0f);
+  field->fLineInterval = blankPeriod;
+  field->iAlignment = 0;
+  return AddElement(field);
 }
 
-int CMessageManager::AddElement(CMessageLine* line) {
-  if (!line) return static_cast<int>(vLines.size()) - 1;
-  vLines.emplace_back(line);
-  return static_cast<int>(vLines.size()) - 1;
+int CMessageManager::AddElement(CUIElement* element) {
+  if (element) pManager->AddElement(element);
+  return pManager->GetCount() - 1;
+}
+
+int CMessageManager::GetLineCount() const { return pManager->GetCount(); }
+
+CUITextField* CMessageManager::GetLine(int index) const {
+  if (index < 0 || index >= pManager->GetCount()) return nullptr;
+  return dynamic_cast<CUITextField*>(pManager->GetChild(index));
 }
 
 void CMessageManager::SetLineText(const char* text, int lineIndex) {
-  if (!text || !*text || lineIndex < 0 || static_cast<size_t>(lineIndex) >= vLines.size()) return;
-  vLines[static_cast<size_t>(lineIndex)]->AppendText(text);
+  if (!text || !*text) return;
+  if (CUITextField* line = GetLine(lineIndex)) line->AppendText(text);
 }
 
 void CMessageManager::RefreshLine(int lineIndex) {
-  if (lineIndex < 0 || static_cast<size_t>(lineIndex) >= vLines.size()) return;
-  CMessageLine& l = *vLines[static_cast<size_t>(lineIndex)];
-  l.SetLineCapacity(l.GetLineCapacity());
+  if (CUITextField* line = GetLine(lineIndex)) line->SetLineCapacity(line->iMaxLines);
 }
 
 void CMessageManager::RefreshLines() {
-  for (size_t i = 0; i < vLines.size(); ++i) RefreshLine(static_cast<int>(i));
+  for (int i = 0; i < GetLineCount(); ++i) RefreshLine(i);
 }
 
-void CMessageManager::RemoveLines() { vLines.clear(); }
+void CMessageManager::RemoveLines() { pManager->DeleteAll(); }
 
 void ShowDebugConfirmation(const char* text) {
   CSessionManager* sm = GetSessionManager(GetGameWorld());

@@ -4,46 +4,47 @@
 // the whole run: the first session manager makes it and pushes it on top,
 // later ones reuse it; it keeps itself on top and survives the world's
 // removal of all layers. Every text of the session layer goes to line 0.
+// The lines are the elements of its UI manager, text fields with ID 666.
 #include <cstdint>
-#include <memory>
-#include <vector>
 
-#include "session/MessageLine.h"
-#include "world/GameActionLayer.h"
+#include "ui/toolkit/layer/UIActionLayer.h"
 
-class CMessageManager : public CGameActionLayer {
+class CFont;
+class CUIElement;
+class CUITextField;
+
+class CMessageManager : public CUIActionLayer {
 public:
+  static constexpr int kLineId = 666;
+
   // Becomes the one instance when there is none yet.
   CMessageManager();
-  // Forgets the instance when it is this layer; deletes the lines.
+  // Forgets the instance when it is this layer; the lines go with the layer.
   ~CMessageManager() override;
   static CMessageManager* GetInstance();
 
-  // Moves the layer to the top of the stack while keep-on-top is set.
+  // The elements' update, then to the top of the stack while keep-on-top
+  // is set.
   void Update(float seconds) override;
-  bool HandleMessage(int32_t senderConnection, const GameMessage* message) override;
-  void Render(CRenderManager* renderManager, void** frameLockSlot) override;
 
-  // A new line for the rectangle, font, capacity and blank-line period;
-  // answers its index.
+  // A new text field for the rectangle, font, capacity and blank-line
+  // period; answers its index.
   int AddLine(int32_t left, int32_t top, int32_t right, int32_t bottom, CFont* font, int32_t capacity,
               float blankPeriod);
-  // Takes any line; answers its index.
-  int AddElement(CMessageLine* line);
-  // Appends the text to the line; nothing for an index out of range or an
-  // empty text.
+  // Takes any element; answers its index.
+  int AddElement(CUIElement* element);
+  // Appends the text to the line; nothing for an index out of range, an
+  // empty text or an element that is not a text field.
   void SetLineText(const char* text, int lineIndex);
   // Empties a line (or every line) by setting its capacity again.
   void RefreshLine(int lineIndex);
   void RefreshLines();
   void RemoveLines();
-  size_t GetLineCount() const { return vLines.size(); }
-  CMessageLine* GetLine(size_t index) const { return index < vLines.size() ? vLines[index].get() : nullptr; }
+  int GetLineCount() const;
+  // The text field at the index, or null.
+  CUITextField* GetLine(int index) const;
 
   uint8_t bKeepOnTop = 1;
-
-private:
-  std::vector<std::unique_ptr<CMessageLine>> vLines;
 };
 
 // Where the debug key sequences' confirmations go: line 0 of the message

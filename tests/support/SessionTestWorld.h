@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "ui/toolkit/text/UITextField.h"
 #include "session/MessageManager.h"
 #include "session/Player.h"
 #include "session/SessionManager.h"
 #include "session/SessionTypes.h"
 #include "session/Team.h"
+#include "support/UITestSupport.h"
 #include "support/WorldTestObjects.h"
 
 class SessionWorldTest : public ::testing::Test {
@@ -25,9 +27,9 @@ protected:
     CMessageManager* mm = Session()->GetMessageLayer();
     ASSERT_NE(mm, nullptr);
     mm->RemoveLines();
-    mm->AddLine(0, 0, 639, 40, nullptr, 3, 5.0f);
-    mm->AddLine(0, 50, 639, 60, nullptr, 1, 0.0f);
-    mm->AddLine(0, 70, 639, 80, nullptr, 1, 0.0f);
+    mm->AddLine(0, 0, 639, 40, &font, 3, 5.0f);
+    mm->AddLine(0, 50, 639, 60, &font, 1, 0.0f);
+    mm->AddLine(0, 70, 639, 80, &font, 1, 0.0f);
   }
   // The game's settings: neutral, the player's team and one more.
   void StartGameSession(int teams = 3, int maxPlayers = 1) {
@@ -42,13 +44,15 @@ protected:
   CTeam* Team(int index) const { return Session()->GetTeam(index); }
   // Line 0 as one text.
   std::string Line0() const {
-    auto* line = dynamic_cast<CPlainMessageLine*>(Session()->GetMessageLayer()->GetLine(0));
+    CUITextField* line = Session()->GetMessageLayer()->GetLine(0);
     std::string all;
     if (line)
-      for (const std::string& s : line->GetLines()) all += s;
+      for (const std::string& s : line->vLines) all += s;
     return all;
   }
 
+  // Declared before the world, whose message lines draw with it.
+  uitest::CFixedFont font;
   CWorldLog log;
   std::unique_ptr<CProbeWorld> world;
 };
