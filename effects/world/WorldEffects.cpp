@@ -5,11 +5,6 @@
 #include "effects/particles/PsysResource.h"
 #include "world/GameWorld.h"
 
-// Contact effects, smoke and weather are not built yet; the tagged particle
-// systems are already drawn here.
-void CWorldEffectManager::Draw(CRenderManager* renderManager) { GetParticleManager().DrawTagged(renderManager); }
-void CCloudLayerList::Update(float) {}
-
 CWorldEffectManager* GetWorldEffectManager(const CGameWorld* world) {
   return world ? static_cast<CWorldEffectManager*>(world->GetEffectManager()) : nullptr;
 }

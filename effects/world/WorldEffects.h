@@ -4,21 +4,12 @@
 // The particle manager (with its debug keys, read every world step) is the
 // real one.
 #include "effects/particles/ParticleManager.h"
+#include "effects/world/WorldEffectManager.h"
+#include "effects/world/weather/CloudLayer.h"
 #include "world/WorldServices.h"
 
 class CGameWorld;
 class CRenderManager;
-
-class CWorldEffectManager : public CWorldPart {
-public:
-  // Contact effects, smoke and particle systems.
-  void Draw(CRenderManager* renderManager) override;
-};
-
-class CCloudLayerList : public CWorldPart {
-public:
-  void Update(float seconds) override;
-};
 
 // The world's managers as the effects know them (null without a world or
 // before the world made them).
