@@ -3,6 +3,8 @@
 #include "core/resource/ResourceTypes.h"
 #include "effects/particles/CacheParticleSource.h"
 #include "effects/particles/PsysResource.h"
+#include "effects/world/attach/AttachStandIns.h"
+#include "session/MessageManager.h"
 #include "world/GameWorld.h"
 
 CWorldEffectManager* GetWorldEffectManager(const CGameWorld* world) {
@@ -21,4 +23,12 @@ void FillEffectServices(WorldServices& services) {
   services.pfnCreateEffectManager = []() -> CWorldPart* { return new CWorldEffectManager; };
   services.pfnCreateCloudLayers = []() -> CWorldPart* { return new CCloudLayerList; };
   services.pfnParticleDebugKeys = CParticleManager::HandleDebugKeys;
+
+  // Text effects write to the session's message layer; triggers join when
+  // the script triggers exist.
+  AttachEffectHooks hooks = GetAttachEffectHooks();
+  hooks.pfnSetMessageLine = [](int line, const char* text) {
+    if (CMessageManager* mm = CMessageManager::GetInstance()) mm->SetLineText(text, line);
+  };
+  SetAttachEffectHooks(hooks);
 }
