@@ -58,6 +58,8 @@ void CVisibilityBuilder::Shutdown() {
 }
 
 void CVisibilityBuilder::Run(int maxDepth, int rays, int clearRayThreshold, int chunkA, int chunkB) {
+  // Node ids are 32-bit: no node may lie deeper than a skeleton can name.
+  maxDepth = std::clamp(maxDepth, 0, COctree::kMaxLoadableDepth);
   iMaxDepth = maxDepth;
   iRays = rays < 1 ? 1 : rays;
   iClearRayThreshold = clearRayThreshold;
