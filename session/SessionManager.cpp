@@ -57,7 +57,7 @@ CSessionManager::CSessionManager() : CGameObject(-1, GameObjectFlags::Networked 
 }
 
 CSessionManager::~CSessionManager() {
-  // A server outlives its session (a world reset keeps the transport).
+  // The world deletes its objects before it closes its transport.
   if (GetSenderAuthority() == this) SetSenderAuthority(nullptr);
   CGameWorld* world = GetGameWorld();
   CNetServer* server = world ? dynamic_cast<CNetServer*>(world->GetNetTransport()) : nullptr;
