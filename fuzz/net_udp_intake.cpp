@@ -12,6 +12,7 @@
 #include "session/transport/InboundFilter.h"
 #include "session/transport/NetLimits.h"
 #include "session/transport/UdpChannel.h"
+#include "world/GameMessage.h"
 #include "world/GameWorld.h"
 
 namespace {
