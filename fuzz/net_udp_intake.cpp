@@ -6,9 +6,33 @@
 #include <cstdlib>
 
 #include "platform/net/Socket.h"
+#include "session/Player.h"
+#include "session/SessionManager.h"
+#include "session/SessionTypes.h"
 #include "session/transport/InboundFilter.h"
+#include "session/transport/NetLimits.h"
 #include "session/transport/UdpChannel.h"
-#include "tests/support/NetTestSupport.h"
+#include "world/GameMessage.h"
+#include "world/GameWorld.h"
+
+namespace {
+// A local session with the sender's player, steering one object.
+CSessionManager* MakeSession() {
+  RegisterSessionObjectTypes();
+  auto* world = new CGameWorld(nullptr, nullptr);
+  CSessionManager* sm = GetSessionManager(world);
+  SessionSettings s;
+  s.iTeamCount = 3;
+  s.iMaxPlayers = 8;
+  s.bAcceptingJoins = true;
+  sm->StartSession(s);
+  auto* player = new CPlayer;
+  player->Setup("peer", sm->GetTeamId(1), 0x0100007F, 100000);
+  world->CreateObjectLocal(player, -1);
+  player->AddControlledObject(world->CreateObjectLocal(new CGameObject(-1, GameObjectFlags::Networked), -1));
+  return sm;
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CUdpChannel* channel = [] {
@@ -22,13 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plat::SocketLocalAddress(channel->Handle(), &a);
     return a;
   }();
-  static nettest::CStandInSenderAuthority authority = [] {
-    nettest::CStandInSenderAuthority a;
-    a.AddPlayer(0x0100007F, 5);
-    a.AddControlled(0x0100007F, 6);
-    a.AddTeam(3);
-    return a;
-  }();
+  static CSessionManager* session = MakeSession();
   if (size > 60000) return 0;
   if (plat::SocketSendTo(sender, data, size, to) < 0) return 0;
   plat::SocketWait(channel->Handle(), plat::WaitMode::Readable, 100000);
@@ -40,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* m = channel->Data();
     size_t declared = m[0] | m[1] << 8;
     if (declared != size || declared < NetLimits::kMinMessage || declared > NetLimits::kMaxMessage) std::abort();
-    CheckClientMessage(static_cast<int32_t>(from.uAddress), AsMessage(m), &authority);
+    CheckClientMessage(static_cast<int32_t>(from.uAddress), AsMessage(m), session);
   }
   return 0;
 }

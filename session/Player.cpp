@@ -11,6 +11,7 @@
 #include "session/Radar.h"
 #include "session/SessionManager.h"
 #include "session/SessionMessages.h"
+#include "session/SessionTransport.h"
 #include "session/Team.h"
 #include "spatial/octree/BoundedObject.h"
 #include "world/GameMessage.h"
@@ -60,13 +61,7 @@ void CPlayer::Setup(const char* name, int32_t teamId, int32_t connectionId, uint
 }
 
 void CPlayer::SetUpdateRate(uint32_t bytesPerSecond, float baseInterval, int32_t levels) {
-  fAllowedRate = static_cast<float>(bytesPerSecond);
-  fBaseInterval = baseInterval;
-  iPriorityLevels = levels;
-  fCycleBytes = 0.0f;
-  fSendInterval = baseInterval;
-  fIntervalTimer = 0.0f;
-  iRound = 0;
+  rounds.SetUpdateRate(bytesPerSecond, baseInterval, levels);
 }
 
 void CPlayer::OnAdded(bool) {
@@ -173,6 +168,28 @@ void CPlayer::Disconnect() {
   bDisconnected = 1;
   fDisconnectTimer = 0.0f;
   iConnectionId = kNoConnection;
+}
+
+void CPlayer::OnClientReady() {
+  bReady = 1;
+  ResumePeer(GetGameWorld(), iConnectionId);
+}
+
+void CPlayer::SendReliableState() {
+  CGameWorld* w = GetGameWorld();
+  if (!w) return;
+  viStateIds.clear();
+  w->GetIdTable().CollectIds(viStateIds);
+  std::sort(viStateIds.begin(), viStateIds.end());
+  for (int32_t id : viStateIds) {
+    CGameObject* o = w->FindObject(id);
+    if (!o || !(o->uFlags & GameObjectFlags::CreateToAll)) continue;
+    GameMessage* m = o->MakeStateMessage(true);
+    if (!m) continue;
+    DebugPrintf("CSessionManager: Sending reliable State of %s, ID = %d to player %s.\n", o->GetName(), id,
+                sName.c_str());
+    w->SendMessage(iConnectionId, m, true, (o->uFlags & GameObjectFlags::NotCritical) == 0);
+  }
 }
 
 void CPlayer::Destroy() {
@@ -303,8 +320,7 @@ bool CPlayer::HandleMessage(int32_t senderConnection, const GameMessage* message
       DestroyAvatar(v.iObjectId);
       return true;
     case SessionKind::ClientReady:
-      // Lifting the connection's suspension is the transport's part.
-      bReady = 1;
+      OnClientReady();
       return true;
     default:
       return false;
@@ -351,16 +367,18 @@ void CPlayer::Update(float seconds) {
   if (w->GetNetworkMode() == NetworkMode::Server) {
     if (bReady && !local) SendUpdates(seconds);
   } else if (w->GetNetworkMode() == NetworkMode::Client && local) {
-    if (fClientUpdateTimer >= fClientUpdateInterval) {
-      fClientUpdateTimer -= fClientUpdateInterval;
-      SendClientUpdate();
-    } else {
-      fClientUpdateTimer += seconds;
-    }
+    if (rounds.ClientUpdateDue(seconds)) SendClientUpdate();
   }
 }
 
-// The host's update rounds and the client's view and control messages go
-// out over the transport only; they come with it.
-void CPlayer::SendUpdates(float) {}
-void CPlayer::SendClientUpdate() {}
+void CPlayer::SendUpdates(float seconds) {
+  CGameWorld* w = GetGameWorld();
+  if (!w) return;
+  rounds.SendUpdates(seconds, {iObjectId, iConnectionId, bDisconnected != 0, GetCurrentAvatarId()}, *w,
+                     GetSessionUpdateHost());
+}
+
+void CPlayer::SendClientUpdate() {
+  CGameWorld* w = GetGameWorld();
+  if (w) CUpdateRounds::SendClientUpdate(*w, iObjectId, GetCurrentAvatar(), GetSessionUpdateHost());
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/math/Vector.h"
+#include "session/transport/UpdateRounds.h"
 #include "world/GameObject.h"
 #include "world/interfaces/ResourceContainer.h"
 
@@ -46,9 +47,10 @@ public:
   // Where the world is the authority: creates the avatar and answers the
   // sender with the new avatar or a refusal.
   virtual void RequestAvatar(int32_t senderConnection, const SessionMessageView& request);
-  // The host's unreliable update rounds and the client's own update run
-  // over the transport; the state they need is kept here.
+  // A server's unreliable update round to this remote player.
   virtual void SendUpdates(float seconds);
+  // A client's view position and its avatar's control message, to the
+  // server.
   virtual void SendClientUpdate();
   virtual void Destroy();
   virtual void SendAvatarRequest(uint32_t parameter, uint32_t type);
@@ -60,6 +62,12 @@ public:
   void SetUpdateRate(uint32_t bytesPerSecond, float baseInterval, int32_t levels);
   bool ApplyState(const SessionMessageView& state);
   void Disconnect();
+  // Sets ready; on a server the player's connection is no longer
+  // suspended.
+  void OnClientReady();
+  // On a server at a join: the full state of every object created for all,
+  // in ascending ID order, to this player's connection, reliable.
+  void SendReliableState();
 
   void AddControlledObject(int32_t objectId);
   // Drops the first entry of the ID and clears the object's compact-control
@@ -79,17 +87,12 @@ public:
 
   int32_t iConnectionId = 0;
   uint8_t bReady = 0;
-  float fClientUpdateInterval = 0.1f;
-  float fClientUpdateTimer = 0.0f;
+  // A player left out of every send to all peers.
+  uint8_t bNoBroadcast = 0;
   uint32_t uRateSetting = 0;
-  // Update-rate state of the host's rounds.
-  float fAllowedRate = 0.0f;
-  float fBaseInterval = 0.0f;
-  int32_t iPriorityLevels = 0;
-  float fCycleBytes = 0.0f;
-  float fSendInterval = 0.0f;
-  float fIntervalTimer = 0.0f;
-  int32_t iRound = 0;
+  // The server's update rounds to this player and the client's update
+  // timer.
+  CUpdateRounds rounds;
   TVector3 vViewPosition{0, 0, 0};
   int32_t iCurrentIndex = -1;
   std::string sName;
@@ -105,6 +108,8 @@ private:
   void OnSwitchAvatar(int32_t objectId);
   void DestroyAvatar(int32_t objectId);
   void LeaveLists();
+
+  std::vector<int32_t> viStateIds;  // reused by every full-state send
 };
 
 // An object a player's avatar request makes: it is placed at the start

@@ -10,11 +10,18 @@
 #include "session/MessageManager.h"
 #include "session/Player.h"
 #include "session/SessionMessages.h"
+#include "session/SessionTransport.h"
 #include "session/Team.h"
+#include "session/transport/NetServer.h"
+#include "session/transport/PasswordCheck.h"
+#include "session/transport/TransportFactory.h"
 #include "world/GameMessage.h"
 #include "world/GameWorld.h"
 
 namespace {
+
+// Where the password field of a join request starts.
+constexpr size_t kJoinPasswordOffset = 47;
 
 CSessionManager::TriggerUpdateFn gTriggerUpdate = nullptr;
 
@@ -33,6 +40,10 @@ std::string Cut(const std::string& s) { return s.substr(0, strnlen(s.c_str(), 31
 void CSessionManager::SetTriggerUpdate(TriggerUpdateFn update) { gTriggerUpdate = update; }
 
 CSessionManager::CSessionManager() : CGameObject(-1, GameObjectFlags::Networked | GameObjectFlags::UpdatedLocal) {
+  SetSenderAuthority(this);
+  CGameWorld* world = GetGameWorld();
+  if (CNetServer* server = world ? dynamic_cast<CNetServer*>(world->GetNetTransport()) : nullptr)
+    server->SetSenderAuthority(this);
   if (CMessageManager* existing = CMessageManager::GetInstance()) {
     pMessageLayer = existing;
     existing->RefreshLines();
@@ -45,7 +56,13 @@ CSessionManager::CSessionManager() : CGameObject(-1, GameObjectFlags::Networked 
   w->SetMessageLayer(pMessageLayer);
 }
 
-CSessionManager::~CSessionManager() = default;
+CSessionManager::~CSessionManager() {
+  // The world deletes its objects before it closes its transport.
+  if (GetSenderAuthority() == this) SetSenderAuthority(nullptr);
+  CGameWorld* world = GetGameWorld();
+  CNetServer* server = world ? dynamic_cast<CNetServer*>(world->GetNetTransport()) : nullptr;
+  if (server && server->GetSenderAuthority() == this) server->SetSenderAuthority(nullptr);
+}
 
 const char* CSessionManager::GetName() const { return "<Session Manager>"; }
 
@@ -149,9 +166,18 @@ void CSessionManager::EndGame(GameMessage* recap) {
   }
   vKeptRecap.assign(MessageBytes(recap), MessageBytes(recap) + size);
   if (mode == NetworkMode::Server) {
-    // Lifting the joined connections' suspension is the transport's part.
     DebugPrintf("SessionManager: Sending End Game Message.\n");
+    ResumeRemotePeers();
     Send(MessageDestination::AllPeers, recap);
+  }
+}
+
+void CSessionManager::ResumeRemotePeers() {
+  CGameWorld* w = GetGameWorld();
+  if (!GetServerTransport(w)) return;
+  for (int32_t id : viPlayers) {
+    CPlayer* p = dynamic_cast<CPlayer*>(w->FindObject(id));
+    if (p && id != iLocalPlayerId && p->iConnectionId != MessageDestination::Self) ResumePeer(w, p->iConnectionId);
   }
 }
 
@@ -160,6 +186,7 @@ void CSessionManager::EndSession() {
   state = SessionState::Ending;
   if (GetNetworkMode() == NetworkMode::Server) {
     DebugPrintf("SessionManager: Sending Ending Session Message.\n");
+    ResumeRemotePeers();
     SendStateMessage(MessageDestination::AllPeers, SessionKind::EndSession);
   }
 }
@@ -174,7 +201,7 @@ bool CSessionManager::HandleMessage(int32_t sender, const GameMessage* message) 
       OnTextMessage(sender, v);
       return true;
     case SessionKind::Join:
-      HandleJoin(sender, v);
+      HandleJoin(sender, message, v);
       return true;
     case SessionKind::PlayerId:
       OnLocalPlayerId(v.iObjectId);
@@ -235,14 +262,16 @@ int32_t CSessionManager::PickTeamForJoin() const {
   return best;
 }
 
-void CSessionManager::HandleJoin(int32_t sender, const SessionMessageView& join) {
+void CSessionManager::HandleJoin(int32_t sender, const GameMessage* message, const SessionMessageView& join) {
   DebugPrintf("CSessionManager: Handling Player Join...\n");
   CGameWorld* w = GetGameWorld();
   if (!w) return;
   int reason = -1;
   if (!settings.bAcceptingJoins)
     reason = JoinRefusal::NotAccepting;
-  else if (settings.bPasswordRequired && settings.sPassword != join.szPassword)
+  else if (settings.bPasswordRequired &&
+           !PasswordsMatch(reinterpret_cast<const char*>(MessageBytes(message)) + kJoinPasswordOffset,
+                           settings.sPassword.c_str()))
     reason = JoinRefusal::WrongPassword;
   else if (settings.iMaxPlayers <= static_cast<int32_t>(viPlayers.size()))
     reason = JoinRefusal::Full;
@@ -264,8 +293,8 @@ void CSessionManager::HandleJoin(int32_t sender, const SessionMessageView& join)
   }
   player->Setup(join.szName, teamId, sender, join.uRate);
   const std::string name = player->sName;
-  // The full state for a joining peer and its suspension until ready go
-  // over the transport.
+  const bool server = w->GetNetworkMode() == NetworkMode::Server;
+  if (server && sender != MessageDestination::Self) player->SendReliableState();
   int32_t id = w->CreateObjectLocal(player, -1);
   if (id <= 0) return;
   Send(sender, BuildObjectIdMessage(kObjectId, SessionKind::PlayerId, id));
@@ -298,6 +327,9 @@ void CSessionManager::HandleJoin(int32_t sender, const SessionMessageView& join)
     case SessionState::Initial:
       break;
   }
+  // Until it reports ready (or the game ends) the new peer gets only what
+  // must arrive.
+  if (server && sender != MessageDestination::Self) SuspendPeer(w, sender);
 }
 
 void CSessionManager::OnLocalPlayerId(int32_t id) {
@@ -492,6 +524,52 @@ bool CSessionManager::IsTeamId(int32_t objectId) const {
 bool CSessionManager::IsTeamObject(const CGameObject& object) const { return dynamic_cast<const CTeam*>(&object); }
 bool CSessionManager::IsPlayerObject(const CGameObject& object) const {
   return dynamic_cast<const CPlayer*>(&object);
+}
+
+bool CSessionManager::CollectBroadcastKeys(std::vector<int32_t>& keys) const {
+  CGameWorld* w = GetGameWorld();
+  if (!w) return false;
+  for (int32_t id : viPlayers) {
+    const CPlayer* p = dynamic_cast<const CPlayer*>(w->FindObject(id));
+    if (!p || p->bDisconnected || p->bNoBroadcast || id == iLocalPlayerId) continue;
+    const int32_t key = p->iConnectionId;
+    if (key == 0 || key == CPlayer::kNoConnection || key == MessageDestination::Self) continue;
+    keys.push_back(key);
+  }
+  return true;
+}
+
+int32_t CSessionManager::GetPlayerConnectionKey(const CGameObject& player) const {
+  const CPlayer* p = dynamic_cast<const CPlayer*>(&player);
+  return p ? p->iConnectionId : CPlayer::kNoConnection;
+}
+
+bool CSessionManager::IsPlayerOf(int32_t connectionKey, int32_t playerId) const {
+  CGameWorld* w = GetGameWorld();
+  const CPlayer* p = w ? dynamic_cast<const CPlayer*>(w->FindObject(playerId)) : nullptr;
+  return p && !p->bDisconnected && p->iConnectionId == connectionKey;
+}
+
+bool CSessionManager::ControlsObject(int32_t connectionKey, int32_t objectId) const {
+  CGameWorld* w = GetGameWorld();
+  if (!w) return false;
+  for (int32_t id : viPlayers) {
+    const CPlayer* p = dynamic_cast<const CPlayer*>(w->FindObject(id));
+    if (!p || p->bDisconnected || p->iConnectionId != connectionKey) continue;
+    const std::vector<int32_t>& list = p->viControlledObjects;
+    if (std::find(list.begin(), list.end(), objectId) != list.end()) return true;
+  }
+  return false;
+}
+
+bool CSessionManager::IsPlayerObject(int32_t objectId) const {
+  CGameWorld* w = GetGameWorld();
+  return w && dynamic_cast<const CPlayer*>(w->FindObject(objectId)) != nullptr;
+}
+
+bool CSessionManager::IsTeamObject(int32_t objectId) const {
+  CGameWorld* w = GetGameWorld();
+  return w && dynamic_cast<const CTeam*>(w->FindObject(objectId)) != nullptr;
 }
 
 CGameObject* CSessionManager::GetLocalPlayerAvatar() const {

@@ -5,6 +5,10 @@
 // (joins, texts, team switches, state changes), keeps the radar, and holds
 // the one on-screen message layer. Every message to it is addressed to ID
 // 1; in the local mode each one comes straight back to this world.
+//
+// It is also what a server checks its peers' messages against: made, it
+// becomes the sender authority of the servers made from then on and of the
+// world's server, if there is one; deleted, it withdraws from both.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +16,7 @@
 
 #include "session/Radar.h"
 #include "session/SessionSettings.h"
+#include "session/transport/SenderAuthority.h"
 #include "world/GameObject.h"
 #include "world/SessionService.h"
 
@@ -23,7 +28,7 @@ struct SessionMessageView;
 
 enum class SessionState : int32_t { Initial = 0, Waiting = 1, Paused = 2, Running = 3, GameOver = 4, Ending = 5 };
 
-class CSessionManager : public CGameObject, public CSessionService {
+class CSessionManager : public CGameObject, public CSessionService, public CSenderAuthority {
 public:
   static constexpr int kObjectType = 1;
   static constexpr int32_t kObjectId = 1;
@@ -63,6 +68,18 @@ public:
   CGameObject* GetLocalPlayerAvatar() const override;
   // Marks the lost connection's players disconnected and tells everyone.
   void OnPlayerDisconnected(int32_t connectionId) override;
+  // The keys of the players a send to all peers reaches: connected, not
+  // left out of broadcasts, with a key of a peer, not the local player.
+  bool CollectBroadcastKeys(std::vector<int32_t>& keys) const override;
+  int32_t GetPlayerConnectionKey(const CGameObject& player) const override;
+
+  // CSenderAuthority. None of them allocates.
+  // The player has that key and is still connected.
+  bool IsPlayerOf(int32_t connectionKey, int32_t playerId) const override;
+  // A connected player of that key has the object in its controlled list.
+  bool ControlsObject(int32_t connectionKey, int32_t objectId) const override;
+  bool IsPlayerObject(int32_t objectId) const override;
+  bool IsTeamObject(int32_t objectId) const override;
 
   CPlayer* GetLocalPlayer() const;
   void SetLocalPlayerId(int32_t id) { iLocalPlayerId = id; }
@@ -105,7 +122,10 @@ public:
   float fRadarTimer = 0.0f;
 
 private:
-  void HandleJoin(int32_t sender, const SessionMessageView& join);
+  // message: the join request's own bytes, for its password field.
+  void HandleJoin(int32_t sender, const GameMessage* message, const SessionMessageView& join);
+  // Every remote player's connection carries everything again.
+  void ResumeRemotePeers();
   void OnLocalPlayerId(int32_t id);
   void OnGameInfo(const SessionMessageView& info);
   void HandleTeamSwitch(const SessionMessageView& request);

@@ -27,6 +27,7 @@ public:
   void SetReceiver(CMessageReceiver* receiver) override { pReceiver = receiver; }
   // Who may send what; null accepts only joins and text lines from peers.
   void SetSenderAuthority(const CSenderAuthority* authority) { pAuthority = authority; }
+  const CSenderAuthority* GetSenderAuthority() const { return pAuthority; }
 
   // Listen socket, shared datagram socket and announcement. False when the
   // listen socket could not be made.

@@ -26,7 +26,7 @@ TEST_F(LocalSession, StartJoinAndRadarClient) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->sName, "Ann");
   EXPECT_EQ(p->iConnectionId, 0);
-  EXPECT_EQ(p->fAllowedRate, 6250.0f);
+  EXPECT_EQ(p->rounds.GetAllowedRate(), 6250.0f);
   // Both playing teams are empty: the lower index wins.
   EXPECT_EQ(p->GetOwnerTeamId(), Session()->GetTeamId(1));
   EXPECT_EQ(Team(1)->viPlayers, std::vector<int32_t>{p->iObjectId});

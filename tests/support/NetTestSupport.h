@@ -1,18 +1,14 @@
 #pragma once
 // Helpers for the transport tests: loopback configurations on free ports,
-// a receiver that keeps copies of what arrives, message building, and the
-// stand-in for the session layer's sender authority.
+// a receiver that keeps copies of what arrives, and message building.
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
 #include "platform/PlatformClock.h"
 #include "platform/net/Socket.h"
-#include "session/transport/SenderAuthority.h"
 #include "session/transport/TransportConfig.h"
 #include "world/GameMessage.h"
 #include "world/MessageReceiver.h"
@@ -99,31 +95,5 @@ bool PumpUntil(Poll poll, Done done, int maxRounds = 2000) {
   }
   return done();
 }
-
-// Stands in for the session layer: which player each connection has and
-// which objects that player controls.
-class CStandInSenderAuthority : public CSenderAuthority {
-public:
-  void AddPlayer(int32_t key, int32_t playerId) {
-    players[key] = playerId;
-    playerIds.insert(playerId);
-  }
-  void AddControlled(int32_t key, int32_t objectId) { controlled.insert({key, objectId}); }
-  void AddTeam(int32_t teamId) { teams.insert(teamId); }
-
-  bool IsPlayerOf(int32_t key, int32_t playerId) const override {
-    auto it = players.find(key);
-    return it != players.end() && it->second == playerId;
-  }
-  bool ControlsObject(int32_t key, int32_t objectId) const override { return controlled.count({key, objectId}) != 0; }
-  bool IsPlayerObject(int32_t objectId) const override { return playerIds.count(objectId) != 0; }
-  bool IsTeamObject(int32_t objectId) const override { return teams.count(objectId) != 0; }
-
-private:
-  std::map<int32_t, int32_t> players;
-  std::set<int32_t> playerIds;
-  std::set<std::pair<int32_t, int32_t>> controlled;
-  std::set<int32_t> teams;
-};
 
 }  // namespace nettest

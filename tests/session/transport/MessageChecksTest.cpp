@@ -10,6 +10,7 @@
 #include "session/transport/PasswordCheck.h"
 #include "session/transport/UdpChannel.h"
 #include "support/NetTestSupport.h"
+#include "support/PeerSession.h"
 
 using nettest::Message;
 using nettest::Msg;
@@ -84,21 +85,20 @@ TEST(Announce, ValidatorByShape) {
 namespace {
 constexpr int32_t kKeyA = 0x0200007F;  // 127.0.0.2
 constexpr int32_t kKeyB = 0x0300007F;
-constexpr int32_t kPlayerA = 10, kPlayerB = 11, kTeam = 3, kAvatarA = 20, kAvatarB = 21;
 
-nettest::CStandInSenderAuthority MakeAuthority() {
-  nettest::CStandInSenderAuthority a;
-  a.AddPlayer(kKeyA, kPlayerA);
-  a.AddPlayer(kKeyB, kPlayerB);
-  a.AddControlled(kKeyA, kAvatarA);
-  a.AddControlled(kKeyB, kAvatarB);
-  a.AddTeam(kTeam);
-  return a;
-}
+// Two peers' players, each steering one avatar, in a real session.
+struct InboundFilter : public ::testing::Test {
+  CPeerSession peers;
+  const int32_t kPlayerA = peers.AddPlayer(kKeyA, "Ann");
+  const int32_t kPlayerB = peers.AddPlayer(kKeyB, "Bob");
+  const int32_t kAvatarA = peers.AddAvatar(kPlayerA);
+  const int32_t kAvatarB = peers.AddAvatar(kPlayerB);
+  const int32_t kTeam = peers.Session()->GetTeamId(2);
+  const CSenderAuthority* authority = peers.Session();
+};
 }  // namespace
 
-TEST(InboundFilter, KindsFromClientsByTarget) {
-  nettest::CStandInSenderAuthority authority = MakeAuthority();
+TEST_F(InboundFilter, KindsFromClientsByTarget) {
   std::vector<uint8_t> teamSwitchOwn = Message(16, 1, 24);
   SetMessageWord(AsMessage(teamSwitchOwn.data()), kPlayerA);
   std::vector<uint8_t> teamSwitchOther = Message(16, 1, 24);
@@ -143,11 +143,16 @@ TEST(InboundFilter, KindsFromClientsByTarget) {
       {"inventory state from a client", Message(22, kAvatarA, 7), InboundVerdict::KindNotAccepted},
       {"too short", Message(6, 1, 14), InboundVerdict::Malformed},
   };
-  for (const Case& c : cases) EXPECT_EQ(CheckClientMessage(kKeyA, Msg(c.m), &authority), c.v) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(CheckClientMessage(kKeyA, Msg(c.m), authority), c.v) << c.what;
+
+  // A peer that has left speaks for neither its player nor its avatar.
+  peers.Player(kPlayerA)->Disconnect();
+  EXPECT_EQ(CheckClientMessage(kKeyA, Msg(Message(23, kPlayerA, 5)), authority), InboundVerdict::NotSendersPlayer);
+  EXPECT_EQ(CheckClientMessage(kKeyA, Msg(Message(45, kAvatarA, 5)), authority), InboundVerdict::NotControlled);
 }
 
 // Without the session's authority nothing that needs a player passes.
-TEST(InboundFilter, WithoutAuthorityOnlyJoinAndText) {
+TEST_F(InboundFilter, WithoutAuthorityOnlyJoinAndText) {
   EXPECT_EQ(CheckClientMessage(kKeyA, Msg(Message(79, 1, 14)), nullptr), InboundVerdict::Accept);
   EXPECT_EQ(CheckClientMessage(kKeyA, Msg(Message(15, 1, 12)), nullptr), InboundVerdict::Accept);
   EXPECT_NE(CheckClientMessage(kKeyA, Msg(Message(23, kPlayerA, 5)), nullptr), InboundVerdict::Accept);
@@ -155,13 +160,12 @@ TEST(InboundFilter, WithoutAuthorityOnlyJoinAndText) {
   EXPECT_NE(CheckClientMessage(kKeyA, Msg(Message(16, 1, 24)), nullptr), InboundVerdict::Accept);
 }
 
-TEST(InboundFilter, TheGameAddsObjectKindsButNeverServerOnes) {
-  nettest::CStandInSenderAuthority authority = MakeAuthority();
-  EXPECT_EQ(CheckClientMessage(kKeyA, Msg(Message(20, kAvatarA, 40)), &authority), InboundVerdict::KindNotAccepted);
+TEST_F(InboundFilter, TheGameAddsObjectKindsButNeverServerOnes) {
+  EXPECT_EQ(CheckClientMessage(kKeyA, Msg(Message(20, kAvatarA, 40)), authority), InboundVerdict::KindNotAccepted);
   EXPECT_TRUE(AllowObjectKind(40));
-  EXPECT_EQ(CheckClientMessage(kKeyA, Msg(Message(20, kAvatarA, 40)), &authority), InboundVerdict::Accept);
+  EXPECT_EQ(CheckClientMessage(kKeyA, Msg(Message(20, kAvatarA, 40)), authority), InboundVerdict::Accept);
   EXPECT_FALSE(AllowObjectKind(3));
-  EXPECT_EQ(CheckClientMessage(kKeyA, Msg(Message(20, kAvatarA, 3)), &authority), InboundVerdict::ServerOnlyKind);
+  EXPECT_EQ(CheckClientMessage(kKeyA, Msg(Message(20, kAvatarA, 3)), authority), InboundVerdict::ServerOnlyKind);
 }
 
 TEST(PasswordCheck, ComparesUpToTheTerminatorWithinTheField) {

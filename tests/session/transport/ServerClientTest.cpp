@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/PlatformClock.h"
@@ -11,6 +12,7 @@
 #include "session/transport/NetClient.h"
 #include "session/transport/NetServer.h"
 #include "support/NetTestSupport.h"
+#include "support/PeerSession.h"
 
 using namespace plat;
 using nettest::Loopback;
@@ -21,14 +23,14 @@ namespace {
 
 struct Loop : public ::testing::Test {
   nettest::Ports ports;
-  nettest::CStandInSenderAuthority authority;
+  CPeerSession peers;
   nettest::CRecordingReceiver serverRx;
   std::unique_ptr<CNetServer> server;
 
   void SetUp() override {
     server = std::make_unique<CNetServer>(nettest::Config(1, ports));
     server->SetReceiver(&serverRx);
-    server->SetSenderAuthority(&authority);
+    server->SetSenderAuthority(peers.Session());
     ASSERT_TRUE(server->StartHosting("test", nullptr, 0));
   }
 
@@ -64,7 +66,7 @@ TEST_F(Loop, ConnectJoinAndExchangeState) {
   ASSERT_TRUE(Pump({client.get()}, [&] { return serverRx.vMessages.size() == 1; }));
   EXPECT_EQ(serverRx.vMessages[0].iKey, key);
 
-  authority.AddPlayer(key, 7);
+  const int32_t player = peers.AddPlayer(key);
   server->Send(key, Msg(Message(11, 1, 15)), true, true);
   std::vector<uint8_t> state = Message(52, 30, 3, 0x33);
   server->Send(0, Msg(state), false, true);
@@ -73,7 +75,7 @@ TEST_F(Loop, ConnectJoinAndExchangeState) {
   EXPECT_EQ(GetMessageKind(Msg(rx.vMessages[0].bytes)), 15);
   EXPECT_EQ(rx.vMessages[1].bytes, state);
 
-  client->Send(Msg(Message(23, 7, 5)), false, true);
+  client->Send(Msg(Message(23, player, 5)), false, true);
   ASSERT_TRUE(Pump({client.get()}, [&] { return serverRx.vMessages.size() == 2; }));
   EXPECT_EQ(GetMessageKind(Msg(serverRx.vMessages[1].bytes)), 5);
   EXPECT_GT(server->GetUdpBytesIn(), 0u);
@@ -82,7 +84,7 @@ TEST_F(Loop, ConnectJoinAndExchangeState) {
   // The same address from a foreign port: ignored.
   SocketHandle stranger = SocketCreate(SocketKind::Udp);
   SocketBind(stranger, NetAddress{Loopback(2), 0});
-  std::vector<uint8_t> m = Message(23, 7, 5);
+  std::vector<uint8_t> m = Message(23, player, 5);
   SocketSendTo(stranger, m.data(), m.size(), NetAddress{Loopback(1), ports.uUdp});
   SocketClose(stranger);
   for (int i = 0; i < 20; ++i) {
