@@ -2,6 +2,7 @@
 
 #include "objects/camera/ObserverCam.h"
 #include "objects/types/EngineObjects.h"
+#include "objects/types/ItemTypeRegistry.h"
 #include "world/ObjectTypes.h"
 #include "world/WorldServices.h"
 

@@ -1,6 +1,18 @@
 #pragma once
 // The world objects' part of start-up: their factory types and what the
 // world asks of them.
+//
+// What the layers and modules around the objects register for them at
+// start-up (each has a stand-in until then):
+// - mesh instances: SetItemMeshes (objects/items/ItemMeshes.h; stand-in
+//   CNullItemMeshes: no mount points, no item drawing);
+// - path graphs: SetPathGraphAccess (objects/ai/PathGraphAccess.h;
+//   stand-in CNoPathGraphs: no graph is found);
+// - behaviour script types: RegisterAIScriptType for "Patrol", "Attack"
+//   and "Pursuit" (objects/ai/AIScriptFactory.h; until then those words
+//   are unknown types);
+// - the level loader: RegisterItemType for each of its item types
+//   (objects/types/ItemTypeRegistry.h).
 struct WorldServices;
 
 // Object types 4 to 6 (vehicle, creature, pickup item).

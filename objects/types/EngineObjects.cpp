@@ -8,7 +8,3 @@ const char* CCreature::GetName() const { return "CCreature"; }
 
 CPickupItem::CPickupItem() : CGameObject(-1, GameObjectFlags::Networked | GameObjectFlags::UpdatedLocal) {}
 const char* CPickupItem::GetName() const { return "CPickupItem"; }
-
-// No item types are registered yet; the registry is filled by the item
-// classes when they arrive.
-void ClearItemTypeRegistry() {}

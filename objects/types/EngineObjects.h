@@ -24,5 +24,3 @@ public:
   const char* GetName() const override;
 };
 
-// Deletes every registered item type and empties the registry (world reset).
-void ClearItemTypeRegistry();

@@ -2,7 +2,10 @@
 // The command surface of everything program logic can drive (creatures,
 // fighters, vehicles): questions about itself and movement commands. A
 // behaviour script is attached to it and stepped by the host; the base
-// answers every question with nothing and ignores every command.
+// answers every question with nothing and ignores every command. The
+// inventory it may hand out is the item carriers' (objects/items); the
+// sensing that needs path graphs, the target search and the script factory
+// are in objects/ai.
 #include <cstdint>
 
 #include "core/input/InputEvent.h"
@@ -10,6 +13,7 @@
 #include "core/math/Vector.h"
 
 class CAIControlInterface;
+class CBoundedObject;
 class CGameObject;
 class CInventory;
 class CRenderManager;
@@ -26,7 +30,9 @@ public:
     (void)seconds;
     return false;
   }
-  virtual void DebugRender(CRenderManager* renderManager) { (void)renderManager; }
+  // A white line from the driven object's origin to the centre of the
+  // target's box, while both exist.
+  virtual void DebugRender(CRenderManager* renderManager);
   virtual void ReadParameters(const char* text) { (void)text; }
   // Binds the script: the interface first, then Start, then the target.
   virtual void Attach(CAIControlInterface* control, int32_t targetId);
@@ -34,6 +40,8 @@ public:
   // The object with the target ID, or null; a target the world no longer
   // holds is forgotten.
   CGameObject* GetTarget();
+  // GetTarget as a bounded object, or null.
+  CBoundedObject* GetTargetBounded();
   void SetControl(CAIControlInterface* control) { pControl = control; }
   CAIControlInterface* GetControl() const { return pControl; }
 
@@ -91,6 +99,12 @@ public:
   // its interface is set and it is started; its target stays as it was.
   void SetBehaviour(CAIActionScript* script);
   CAIActionScript* GetBehaviour() const { return pBehaviour; }
+
+  // Octree rays from the origin of GetWorldTransform against static
+  // terrain: true when nothing is hit (false without a transform, true
+  // without a world octree). HasClearPath sweeps a sphere of the radius.
+  bool HasLineOfSight(const TVector3& point);
+  bool HasClearPath(const TVector3& point, float radius);
 
 private:
   CAIActionScript* pBehaviour = nullptr;

@@ -6,7 +6,6 @@
 #include "world/interfaces/AttachObjectCarrier.h"
 #include "world/interfaces/ControllableObject.h"
 #include "world/interfaces/DamageInfo.h"
-#include "world/interfaces/Inventory.h"
 #include "world/interfaces/SimpleBody.h"
 
 namespace {
@@ -119,25 +118,6 @@ TEST(AIActionScript, TargetOfADeletedObjectIsForgotten) {
   world.UpdateObjects(0.0f);
   EXPECT_EQ(s.GetTarget(), nullptr);
   EXPECT_EQ(s.iTargetId, -1);
-}
-
-TEST(Inventory, RecordIsFiveLittleEndianBytes) {
-  InventoryRecord r;
-  r.uType = 3;
-  r.uCount = 0x0102;
-  r.iMountPoint = -1;
-  uint8_t b[InventoryRecord::kSize];
-  r.Write(b);
-  const uint8_t expect[] = {3, 0x02, 0x01, 0xFF, 0xFF};
-  EXPECT_EQ(0, memcmp(b, expect, sizeof expect));
-  InventoryRecord back = InventoryRecord::Read(b);
-  EXPECT_EQ(back.uType, 3);
-  EXPECT_EQ(back.uCount, 0x0102);
-  EXPECT_EQ(back.iMountPoint, -1);
-  CInventory inv;
-  inv.vRecords.push_back(back);
-  EXPECT_EQ(inv.GetCount(3), 0x0102);
-  EXPECT_EQ(inv.GetCount(4), 0);
 }
 
 TEST(SimpleBody, IsAGameObjectAndACarrier) {

@@ -1,0 +1,80 @@
+// Feeds arbitrary bytes to the world objects' message handlers: the first
+// byte picks the handler (an inventory's use request or its state, as a
+// server, a client or a local world sees them), the rest is the message.
+// A local world with a few item types stands behind them, so accepted
+// messages go on to select, use and replace records.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "objects/items/Inventory.h"
+#include "objects/items/InventoryMessages.h"
+#include "objects/items/Item.h"
+#include "objects/types/ItemTypeRegistry.h"
+#include "spatial/octree/BoundedObject.h"
+#include "world/GameObject.h"
+#include "world/GameWorld.h"
+
+namespace {
+
+class CFuzzItem : public CItem {
+public:
+  const char* GetSingularName() const override { return "item"; }
+  const char* GetPluralName() const override { return "items"; }
+  void Use(CGameObject*, CActiveCollisionObject*, const TTransform*, const TVector3*, int) override {}
+};
+
+class COwner : public CGameObject, public CBoundedObject {
+public:
+  COwner() : CGameObject(-1, GameObjectFlags::Networked) {}
+};
+
+struct Setting {
+  CGameWorld world{nullptr, nullptr};
+  COwner* owner = new COwner;
+  Setting() {
+    world.AddObject(owner, -1);
+    for (int type = 2; type <= 5; ++type) {
+      auto* item = new CFuzzItem;
+      item->fReloadTime = 0.5f * static_cast<float>(type - 2);
+      item->fCoolDownTime = 0.25f;
+      item->bUsedOnClient = type == 4;
+      item->bUnlimited = type == 5;
+      item->iMaxCount = 1000;
+      RegisterItemType(type, item);
+    }
+    // The registry owns the items; they go before the registry itself.
+    std::atexit(ClearItemTypeRegistry);
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Setting* setting = new Setting;
+  if (size < 1) return 0;
+  const int32_t modes[3] = {NetworkMode::Local, NetworkMode::Server, NetworkMode::Client};
+  setting->world.SetNetworkMode(modes[(data[0] >> 1) % 3]);
+  // An exact-size copy, so reading one byte past the received ones is
+  // caught.
+  std::vector<uint8_t> bytes(data + 1, data + size);
+  CInventory inv;
+  inv.SetOwner(setting->owner, 100.0f);
+  inv.AddItems(2, 3);
+  inv.AddItems(3, 1);
+  if (data[0] & 1) {
+    inv.ApplyStateRecord(bytes.data(), bytes.size());
+  } else {
+    inv.HandleUseRequest(static_cast<int32_t>(data[0] >> 3) - 1, bytes.data(), bytes.size());
+  }
+  // Whatever was accepted leaves a consistent inventory behind.
+  inv.Update(0.1f);
+  inv.SelectNext();
+  inv.UseSelectedItem();
+  std::vector<uint8_t> state(inv.GetStateRecordSize());
+  inv.WriteStateRecord(state.data(), state.size());
+  InventoryStateView view;
+  if (!ReadInventoryState(state.data(), state.size(), view)) __builtin_trap();
+  return 0;
+}
