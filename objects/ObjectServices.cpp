@@ -1,6 +1,7 @@
 #include "objects/ObjectServices.h"
 
 #include "objects/camera/ObserverCam.h"
+#include "objects/path/PathGraphAccessImpl.h"
 #include "objects/types/EngineObjects.h"
 #include "objects/types/ItemTypeRegistry.h"
 #include "world/ObjectTypes.h"
@@ -25,6 +26,8 @@ void RegisterEngineObjectTypes() {
 }
 
 void FillObjectServices(WorldServices& services) {
+  static CPathGraphs pathGraphs;
+  SetPathGraphAccess(&pathGraphs);
   services.pfnDefaultCamera = DefaultObserverCam;
   services.pfnClearItemTypes = ClearItemTypeRegistry;
 }
