@@ -325,7 +325,9 @@ void CMeshInstance::SetVertexFrame(int32_t n) {
 }
 
 void CMeshInstance::RefreshOpacity() {
-  if (!pKeyTrack) return;
+  // Only a track with scalar keys drives the opacity; any other would pin
+  // it at 1.
+  if (!pKeyTrack || !pKeyTrack->HasScalarKeys()) return;
   const CKeySequenceXForm* seq = operations.FindTopKeySequence();
   float t = seq ? seq->fTime : 0.0f;
   if (seq && seq->pClip) {
@@ -436,11 +438,19 @@ void CMeshInstance::SetTexture(uint32_t n, CTexture* texture) {
   if (IsSelfLit(old) != IsSelfLit(texture)) UpdateFaceTextureCornerColours(n, IsSelfLit(texture));
 }
 
-void CMeshInstance::ApplyTextureOverrides() {
+void CMeshInstance::ApplyTextureOverrides(std::vector<CTexture*>& saved) {
+  saved.clear();
   if (!pTextureOverrides || !pMesh) return;
   ShadedMesh* top = pMesh->GetTop();
-  for (uint32_t i = 0; i < top->uFaceTextureCount && i < top->vFaceTextures.size(); ++i)
-    top->vFaceTextures[i] = pTextureOverrides[i];
+  const uint32_t n = std::min<uint32_t>(top->uFaceTextureCount, uint32_t(top->vFaceTextures.size()));
+  saved.assign(top->vFaceTextures.begin(), top->vFaceTextures.begin() + n);
+  for (uint32_t i = 0; i < n; ++i) top->vFaceTextures[i] = pTextureOverrides[i];
+}
+
+void CMeshInstance::RestoreTextures(const std::vector<CTexture*>& saved) {
+  if (saved.empty() || !pMesh) return;
+  ShadedMesh* top = pMesh->GetTop();
+  for (size_t i = 0; i < saved.size() && i < top->vFaceTextures.size(); ++i) top->vFaceTextures[i] = saved[i];
 }
 
 int CMeshInstance::FindTextureAnimation(const char* text) const {

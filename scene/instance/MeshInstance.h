@@ -89,8 +89,11 @@ public:
   // ---- textures
   CTexture* GetTexture(uint32_t n);
   void SetTexture(uint32_t n, CTexture* texture);
-  // Copies the overrides over the mesh's face textures (before drawing).
-  void ApplyTextureOverrides();
+  // Copies the overrides over the mesh's face textures for a draw that reads
+  // them there, keeping the mesh's own in saved; RestoreTextures puts them
+  // back, so that other instances of the mesh never see this one's.
+  void ApplyTextureOverrides(std::vector<CTexture*>& saved);
+  void RestoreTextures(const std::vector<CTexture*>& saved);
   int FindTextureAnimation(const char* text) const;
   void SetTextureAnimationFrame(int animation, uint32_t frame, bool recurse);
 

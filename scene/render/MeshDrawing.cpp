@@ -54,7 +54,6 @@ void CRenderManager::DrawMeshInstance(CMeshInstance* I) {
   }
   if (L && L->pMesh && L->pMesh->uFaceCount > 0) {
     L->pMesh->SetFrame(static_cast<uint32_t>(std::max(I->iMorphFrame, 0)));
-    I->ApplyTextureOverrides();
     const TTransform& iw = I->GetWorldTransform();
     TVector3 centre;
     iw.TransformPoint(centre, L->pMesh->vCentre);
@@ -76,11 +75,14 @@ void CRenderManager::DrawMeshInstance(CMeshInstance* I) {
       SetObjectTransform(ToMatrix(lw));
       bool software = pCurrentRasterizer ? pCurrentRasterizer->PrepareMeshBuffers(L) : true;
       if (!software) {
+        // The device reads the face textures from the mesh: the overrides
+        // stand there for this draw only.
+        I->ApplyTextureOverrides(vSavedTextures);
         DrawInstanceByDevice(L);
+        I->RestoreTextures(vSavedTextures);
       } else {
         L->UpdateFogFactors(pFog);
         const ShadedMesh* mesh = L->pMesh;
-        const ShadedMesh* top = mesh->GetTop();
         const bool sorting = (uRenderFlags & kSortTranslucent) != 0;
         const float opacity = I->GetOpacity();
         // Runs of consecutive faces of one texture; each goes out as soon as
@@ -90,7 +92,7 @@ void CRenderManager::DrawMeshInstance(CMeshInstance* I) {
           const int32_t ti = mesh->vFaces[first].iTexture;
           uint32_t end = first + 1;
           while (end < mesh->uFaceCount && mesh->vFaces[end].iTexture == ti) ++end;
-          CTexture* texture = ti >= 0 ? top->GetFaceTexture(uint32_t(ti)) : nullptr;
+          CTexture* texture = ti >= 0 ? I->GetTexture(uint32_t(ti)) : nullptr;
           FaceRun run{first, end, texture, nullptr};
           bool translucent = sorting && (IsBlended(texture) || opacity < 1.0f);
           DrawFacesSoftware(L, &run, 1, !translucent);

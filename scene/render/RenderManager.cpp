@@ -501,9 +501,10 @@ void CRenderManager::FlushSortedPrimitives(int) {
         auto* inst = static_cast<CMeshInstance*>(d.pObject);
         if (inst && inst->pMesh) {
           inst->pMesh->SetFrame(static_cast<uint32_t>(inst->GetRoot()->iMorphFrame));
-          inst->GetRoot()->ApplyTextureOverrides();
+          inst->GetRoot()->ApplyTextureOverrides(vSavedTextures);
         }
         if (pCurrentRasterizer) pCurrentRasterizer->DrawMeshInstance(inst, 3);
+        if (inst) inst->GetRoot()->RestoreTextures(vSavedTextures);
         pImmediateVertexBase = vImmediateVertices.data();
         pImmediateIndexBase = vImmediateIndices.data();
         if (inst) DrawMeshLayers(inst);

@@ -294,7 +294,7 @@ private:
     float distance;
   };
   std::vector<CClipPlane> vClipPlanes;
-  std::vector<FaceRun> vFaceRuns;  // the software path's runs, reused
+  std::vector<CTexture*> vSavedTextures;  // a mesh's own face textures during an override draw
   int aClipIn[40] = {};
   int aClipOut[40] = {};
 };

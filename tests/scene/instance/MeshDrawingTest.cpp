@@ -6,6 +6,7 @@
 #include "scene/instance/SkeletonNode.h"
 #include "scene/light/Light.h"
 #include "scene/render/RenderManager.h"
+#include "scene/texture/Texture.h"
 #include "support/RecordingRasterizer.h"
 #include "support/RenderManagerAccess.h"
 
@@ -246,4 +247,32 @@ TEST(MeshDrawing, LightsAreSelectedAtTheInstance) {
   TColor c(s.raster.draws[0].vertices[0].diffuse);
   EXPECT_GT(c.r, c.g);
   EXPECT_EQ(c.g, 0xBF);
+}
+
+TEST(MeshDrawing, TextureOverridesStayWithTheirInstance) {
+  CSceneFixture s;
+  auto mesh = Build(Square());
+  CTexture other;
+  std::vector<uint32_t> px(16, 0xff00ff00u);
+  other.CreateFromPixels(px.data(), 4, 4, 4, 0xff0000, 0xff00, 0xff, 0xff000000u, 0, "other", true);
+  CMeshInstance changed, plain;
+  Init(changed, mesh.get());
+  Init(plain, mesh.get());
+  CTexture* own = mesh->GetFaceTexture(0);
+  changed.SetTexture(0, &other);
+  for (bool software : {true, false}) {
+    s.Begin();
+    s.raster.software = software;
+    s.rm.DrawMesh(&changed);
+    s.rm.DrawMesh(&plain);
+    EXPECT_EQ(mesh->GetFaceTexture(0), own);
+    EXPECT_EQ(plain.GetTexture(0), own);
+  }
+  s.raster.software = true;
+  s.Begin();
+  s.rm.DrawMesh(&changed);
+  s.rm.DrawMesh(&plain);
+  ASSERT_EQ(s.raster.draws.size(), 2u);
+  EXPECT_EQ(s.raster.draws[0].first, &other);
+  EXPECT_EQ(s.raster.draws[1].first, own);
 }
