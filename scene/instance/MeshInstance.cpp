@@ -498,7 +498,7 @@ void CMeshInstance::SetOpacityValue(float value) {
 
 void CMeshInstance::SetOpacity(float value, bool recurse) {
   if (value != fOpacity) {
-    value = std::clamp(value, 0.0f, 1.0f);
+    value = !(value > 0.0f) ? 0.0f : std::min(value, 1.0f);  // NaN counts as 0
     if (uOpacityDivisor > 0) value /= static_cast<float>(uOpacityDivisor + 1);
     SetOpacityValue(value);
   }
@@ -512,7 +512,8 @@ bool CMeshInstance::SetOpacityDivisor(uint32_t n, bool recurse) {
     DebugPrintf("CMeshInstance: refusing opacity divisor 0\n");
     return false;
   }
-  SetOpacityValue(std::clamp(fOpacity * static_cast<float>(uOpacityDivisor) / static_cast<float>(n), 0.0f, 1.0f));
+  float scaled = fOpacity * static_cast<float>(uOpacityDivisor) / static_cast<float>(n);
+  SetOpacityValue(!(scaled > 0.0f) ? 0.0f : std::min(scaled, 1.0f));
   RelightVertices(true);
   uOpacityDivisor = n;
   if (recurse)

@@ -88,7 +88,10 @@ const char* CLight::GetName() const {
 }
 
 TColor CLight::DebugColour() const {
-  auto ch = [](float v) { return static_cast<uint8_t>(std::clamp(static_cast<int>(v * 255.0f), 0, 255)); };
+  auto ch = [](float v) {
+    float x = v * 255.0f;
+    return static_cast<uint8_t>(!(x > 0.0f) ? 0.0f : (x >= 255.0f ? 255.0f : x));
+  };
   return TColor(ch(colour.x), ch(colour.y), ch(colour.z), 255);
 }
 

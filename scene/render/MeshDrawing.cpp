@@ -33,7 +33,12 @@ float TexelSize(const CMeshInstance* inst, int32_t faceTexture) {
 
 bool IsBlended(const CTexture* t) { return t && t->GetBlendKind() == texmat::kBlend300; }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(static_cast<int>(v * 255.0f), 0, 255)); }
+// Each channel × 255, truncated, limited to 0..255 (NaN gives 0).
+uint8_t ToByte(float v) {
+  float x = v * 255.0f;
+  if (!(x > 0.0f)) return 0;
+  return x >= 255.0f ? 255 : static_cast<uint8_t>(x);
+}
 }  // namespace
 
 // ---------------------------------------------------------------- the chain
@@ -301,7 +306,8 @@ void CRenderManager::DrawFacesSoftware(CMeshInstance* inst, const FaceRun* runs,
     for (uint32_t f = run.uFirst; f < run.uEnd && f < mesh->uFaceCount; ++f) {
       const MeshFace& face = mesh->vFaces[f];
       uint32_t vi[3] = {mesh->GetFaceVertex(f, 0), mesh->GetFaceVertex(f, 1), mesh->GetFaceVertex(f, 2)};
-      if (!skinned && cull) {
+      // A mesh without face normals can only be culled in view space.
+      if (!skinned && cull && faceNormals) {
         const TVector3& n = faceNormals[f];
         if (ortho ? n.Dot(vObjectCameraAxis) > 0.0f : (positions[vi[0]] - vObjectCameraPos).Dot(n) > 0.0f) continue;
       }
@@ -320,7 +326,7 @@ void CRenderManager::DrawFacesSoftware(CMeshInstance* inst, const FaceRun* runs,
         }
         view[k] = cache.iViewVertex;
       }
-      if (skinned && cull) {
+      if ((skinned || !faceNormals) && cull) {
         const ViewVertex &a = vViewVertices[size_t(view[0])], &b = vViewVertices[size_t(view[1])],
                          &c = vViewVertices[size_t(view[2])];
         TVector3 V0(a.x, a.y, a.z), e1(b.x - a.x, b.y - a.y, b.z - a.z), e2(c.x - a.x, c.y - a.y, c.z - a.z);
