@@ -1,4 +1,4 @@
-// Mesh instances: skinning 5,000 vertices with 30 bones (ns per vertex,
+// Mesh instances: skinning 5,041 vertices with 30 bones (time per vertex,
 // against a plain loop of the same matrix-vector products written here),
 // the light selection with 64 lights in the manager, and the software path
 // (transform, light, cull, clip) of a 20,000-face instance. Each reports its
@@ -75,13 +75,33 @@ struct CSkinnedGrid {
   }
 };
 
+// The drawing's skinning: every vertex at once, after a new pose.
 void BM_SkinVertices(benchmark::State& state) {
+  CSkinnedGrid g;
+  const uint32_t n = g.mesh->uVertexCount;
+  float a = 0.0f;
+  g.Pose(a);
+  g.inst.SkinVertices();
+  long before = gBenchAllocations;
+  for (auto _ : state) {
+    g.Pose(a += 0.001f);
+    g.inst.SkinVertices();
+    benchmark::DoNotOptimize(g.inst.vSkinnedPositions.data());
+  }
+  state.counters["allocs"] = double(gBenchAllocations - before) / double(state.iterations());
+  state.counters["time/vertex"] =
+      benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SkinVertices);
+
+// One vertex at a time through the instance's vertex source (what decals
+// and picking use).
+void BM_SkinVertexFetch(benchmark::State& state) {
   CSkinnedGrid g;
   CVertexFetchInterface* fetch = g.inst.GetVertexFetch();
   const uint32_t n = g.mesh->uVertexCount;
   float a = 0.0f;
   g.Pose(a);
-  for (uint32_t v = 0; v < n; ++v) fetch->GetPosition(v, g.out[v]);
   long before = gBenchAllocations;
   for (auto _ : state) {
     g.Pose(a += 0.001f);
@@ -92,7 +112,7 @@ void BM_SkinVertices(benchmark::State& state) {
   state.counters["time/vertex"] =
       benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SkinVertices);
+BENCHMARK(BM_SkinVertexFetch);
 
 // The same products over plain arrays: the bones' skin transforms worked
 // out once, the weights flattened.

@@ -295,6 +295,8 @@ void CMeshInstance::CreateSkeletonNodes() {
   const SkinData& skin = *pMesh->pSkin;
   const uint32_t n = skin.GetBoneCount();
   if (n == 0) return;
+  vBoneSkins.resize(n);
+  vSkinnedPositions.resize(pMesh->uVertexCount);
   pSkeletonNodes = new CSkeletonNodeInstance[n];
   bOwnsSkeleton = true;
   for (uint32_t i = 0; i < n; ++i) {
@@ -306,6 +308,14 @@ void CMeshInstance::CreateSkeletonNodes() {
     const KeyTrackSet* tracks = pMesh->pKeyTracks ? pMesh->pKeyTracks.get() : pMesh->GetTop()->pKeyTracks.get();
     node.SetKeyTrack(tracks ? tracks->FindTrack(b.szName, b.uNameId) : nullptr);
   }
+}
+
+void CMeshInstance::SkinVertices() {
+  if (!pMesh || !pMesh->pSkin || !pSkeletonNodes || pMesh->pSkin->uVertexCount != pMesh->uVertexCount) return;
+  vSkinnedPositions.resize(pMesh->uVertexCount);
+  vBoneSkins.resize(pMesh->pSkin->GetBoneCount());
+  SkinPositions(*pMesh->pSkin, pSkeletonNodes, pMesh->GetPositions(), pMesh->uVertexCount, vBoneSkins.data(),
+                vSkinnedPositions.data());
 }
 
 // ---------------------------------------------------------------- animation

@@ -224,8 +224,14 @@ public:
   bool bPartialRender = false;
   std::unique_ptr<CHalfEdgePolyhedron> pCollisionPolyhedron;
   const uint32_t* pCornerColourSource = nullptr;
-  // Skinned model-space positions of the current pass (software path).
+  // Skinned model-space positions of every vertex, worked out once per
+  // object transform of the software path (uSkinnedStamp), and the packed
+  // bone transforms they are made with.
   std::vector<TVector3> vSkinnedPositions;
+  std::vector<TTransform> vBoneSkins;
+  uint32_t uSkinnedStamp = 0;
+  // Skins every vertex into vSkinnedPositions (nothing for a rigid mesh).
+  void SkinVertices();
 
   // sections
   std::vector<std::unique_ptr<CMeshSection>> vSectionObjects;

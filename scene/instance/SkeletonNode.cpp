@@ -61,6 +61,32 @@ TVector3& SkinPosition(TVector3& out, const SkinData& skin, uint32_t v, CSkeleto
   return out.Set(x, y, z);
 }
 
+void SkinPositions(const SkinData& skin, CSkeletonNodeInstance* nodes, const TVector3* positions, uint32_t count,
+                   TTransform* skins, TVector3* out) {
+  const uint32_t bones = skin.GetBoneCount();
+  for (uint32_t b = 0; b < bones; ++b) skins[b] = nodes[b].GetSkin();
+  const uint16_t* start = skin.vWeightStart.data();
+  const SkinWeight* weights = skin.vWeights.data();
+  for (uint32_t v = 0; v < count; ++v) {
+    const TVector3 p = positions[v];
+    const uint32_t first = start[v], end = start[v + 1];
+    if (first == end) {
+      out[v] = p;
+      continue;
+    }
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    for (uint32_t k = first; k < end; ++k) {
+      const SkinWeight& w = weights[k];
+      const TTransform& s = skins[w.uBone];
+      const float wt = w.fWeight;
+      x += wt * (s.origin.x + p.x * s.rot.rows[0].x + p.y * s.rot.rows[1].x + p.z * s.rot.rows[2].x);
+      y += wt * (s.origin.y + p.x * s.rot.rows[0].y + p.y * s.rot.rows[1].y + p.z * s.rot.rows[2].y);
+      z += wt * (s.origin.z + p.x * s.rot.rows[0].z + p.y * s.rot.rows[1].z + p.z * s.rot.rows[2].z);
+    }
+    out[v].Set(x, y, z);
+  }
+}
+
 TVector3& SkinNormal(TVector3& out, const SkinData& skin, uint32_t v, CSkeletonNodeInstance* nodes,
                      const uint16_t* packedNormals) {
   const uint32_t first = skin.vWeightStart[v], end = skin.vWeightStart[v + 1];

@@ -43,6 +43,11 @@ public:
 // transforms applied to positions[v]; the stored position for a rigid one.
 TVector3& SkinPosition(TVector3& out, const SkinData& skin, uint32_t v, CSkeletonNodeInstance* nodes,
                        const TVector3* positions);
+// Every vertex at once: the bones' skin transforms are brought up to date
+// and gathered into skins (one per bone) first, so the loop reads one packed
+// array. out may not alias positions.
+void SkinPositions(const SkinData& skin, CSkeletonNodeInstance* nodes, const TVector3* positions, uint32_t count,
+                   TTransform* skins, TVector3* out);
 // Skinned normal: the weights' bone-frame normals turned by their bones and
 // summed, divided by the sum's approximate length (weights not applied).
 TVector3& SkinNormal(TVector3& out, const SkinData& skin, uint32_t v, CSkeletonNodeInstance* nodes,

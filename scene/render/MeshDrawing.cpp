@@ -285,8 +285,14 @@ void CRenderManager::DrawFacesSoftware(CMeshInstance* inst, const FaceRun* runs,
   const bool skinned = inst->pSkeletonNodes && mesh->pSkin;
   const bool ortho = ownCamera.orthographic;
   const float now = GetMeshGameTime();
-  if (skinned && inst->vSkinnedPositions.size() < mesh->uVertexCount) inst->vSkinnedPositions.resize(mesh->uVertexCount);
-  CVertexFetchInterface* fetch = inst->GetVertexFetch();
+  // Skinned vertices are worked out all at once, once per object transform.
+  if (skinned && inst->uSkinnedStamp != uObjectStamp) {
+    inst->SkinVertices();
+    inst->uSkinnedStamp = uObjectStamp;
+  }
+  const TVector3* source = skinned && inst->vSkinnedPositions.size() >= mesh->uVertexCount
+                               ? inst->vSkinnedPositions.data()
+                               : positions;
   float maxRhw = fRecipFar;
   CTexture* lastTexture = nullptr;
   CTexture* lastLightmap = nullptr;
@@ -316,9 +322,7 @@ void CRenderManager::DrawFacesSoftware(CMeshInstance* inst, const FaceRun* runs,
         MeshVertexCache& cache = inst->vVertexCache[vi[k]];
         if (cache.uStamp < uObjectStamp || cache.iViewVertex < 0) {
           cache.iViewVertex = AllocViewVertex();
-          TVector3 p = positions[vi[k]];
-          if (skinned) p = fetch->GetPosition(vi[k], inst->vSkinnedPositions[vi[k]]);
-          ProjectMeshVertex(cache.iViewVertex, p, cache.fFogFactor);
+          ProjectMeshVertex(cache.iViewVertex, source[vi[k]], cache.fFogFactor);
           cache.uStamp = uStampCounter;
         } else if (cache.uStamp != uStampCounter) {
           vViewVertices[size_t(cache.iViewVertex)].iTLIndex = -1;
