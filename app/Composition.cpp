@@ -3,8 +3,12 @@
 #include "app/ShellState.h"
 #include "audio/SoundMan.h"
 #include "audio/SoundResource.h"
+#include "core/resource/ResourceCache.h"
 #include "core/resource/ResourceTypes.h"
 #include "device/cursor/SoftwareCursor.h"
+#include "scene/instance/MeshInstance.h"
+#include "scene/instance/MeshInstanceCollision.h"
+#include "scene/instance/MeshInstanceHooks.h"
 #include "scene/mesh/MeshCompanions.h"
 #include "scene/mesh/MeshResource.h"
 #include "scene/mesh/ShadedMesh.h"
@@ -18,6 +22,7 @@
 #include "session/transport/TransportFactory.h"
 #include "ui/shared/UIShared.h"
 #include "world/GameWorld.h"
+#include "world/camera/GenericCam.h"
 #include "world/WorldServices.h"
 
 void InstallServices() {
@@ -43,6 +48,47 @@ void InstallServices() {
   SetMeshLoadProgressHook([] {
     if (CSoftwareCursor* cursor = GetGameWorld() ? GetGameWorld()->GetSoftwareCursor() : nullptr) cursor->Update();
   });
+
+  // Mesh instances read the world's clock and current camera, find meshes
+  // in its resource cache and play their sounds through its sound manager.
+  MeshInstanceHooks instanceHooks;
+  instanceHooks.pfnGetGameTime = [] {
+    CGameWorld* world = GetGameWorld();
+    return world ? world->dGameTime : 0.0;
+  };
+  instanceHooks.pfnIsCameraOrthographic = [] {
+    CGameWorld* world = GetGameWorld();
+    CGenericCam* cam = world ? world->GetCurrentCamera() : nullptr;
+    return cam && cam->view.orthographic;
+  };
+  instanceHooks.pfnGetResourceCache = [] {
+    CGameWorld* world = GetGameWorld();
+    return world ? world->GetResourceCache() : nullptr;
+  };
+  instanceHooks.pfnPlaySound = [](const char* file, const TVector3* position, bool loop, float volume, float range) {
+    CGameWorld* world = GetGameWorld();
+    CSoundMan* sm = world ? world->GetSoundManager() : nullptr;
+    CResourceCache* cache = world ? world->GetResourceCache() : nullptr;
+    int index = cache ? cache->GetIndex(file) : -1;
+    if (!sm || index < 0) return -1;
+    ActiveSoundDesc desc(position, nullptr, loop, range, 0, volume, 0);
+    return sm->Play(index, desc);
+  };
+  SetMeshInstanceHooks(instanceHooks);
+  RegisterMeshInstanceCollisionHooks();
+
+  // The device binding reads placement, colour and opacity of the instances
+  // it draws.
+  DeviceInstanceServices& device = GetDeviceInstanceServices();
+  device.pfnGetWorldTransform = [](CMeshInstance* instance, TTransform& out) {
+    out = instance->GetWorldTransform();
+    return true;
+  };
+  device.pfnGetColor = [](CMeshInstance* instance, float rgba[4]) {
+    for (int i = 0; i < 3; ++i) rgba[i] = instance->afColourScale[i];
+    rgba[3] = instance->GetOpacity();
+  };
+  device.pfnGetOpacity = [](CMeshInstance* instance) { return instance->GetOpacity(); };
 
   WorldServices services;
   FillObjectServices(services);

@@ -184,9 +184,8 @@ void AttachRenderManager() {
   CD3DRasterizer* rasterizer = GetD3DRasterizer();
   if (!gRenderManager || !rasterizer) return;
   gRenderManager->fLodScale = 1.0f;
-  // The world's light manager joins the attach once the world owns one.
-  gRenderManager->Attach(rasterizer, DefaultCamera(), gWorld ? gWorld->GetFog() : nullptr, nullptr,
-                         kAttachFlags);
+  gRenderManager->Attach(rasterizer, DefaultCamera(), gWorld ? gWorld->GetFog() : nullptr,
+                         gWorld ? gWorld->GetLightManager() : nullptr, kAttachFlags);
   g_iScreenColorDepth = GetInterfacePixelFormat();
   SetUIPixelFormat(g_iScreenColorDepth == 15 ? 15 : 16);
 }

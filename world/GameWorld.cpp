@@ -6,6 +6,7 @@
 #include "core/resource/ResourceCache.h"
 #include "device/cursor/SoftwareCursor.h"
 #include "platform/PlatformFile.h"
+#include "scene/light/LightManager.h"
 #include "scene/render/Fog.h"
 #include "scene/render/RasterizerInterface.h"
 #include "scene/render/RenderManager.h"
@@ -43,6 +44,7 @@ CGameWorld::CGameWorld(void* window, void* instance)
       pInstance(instance),
       pOctree(std::make_unique<COctree>()),
       pFog(std::make_unique<CFog>()),
+      pLightManager(std::make_unique<CLightManager>(pOctree.get())),
       idTable(100) {
   bTickNow = 0;
   SetCurrentWorld(this);
@@ -64,6 +66,7 @@ CGameWorld::~CGameWorld() {
   pSoftwareCursor = nullptr;
   delete pUIResourceCache;
   pUIResourceCache = nullptr;
+  pLightManager.reset();
   idTable.Clear();
   pOctree.reset();
   // Nothing may reach a world that is gone.
@@ -83,6 +86,7 @@ void CGameWorld::Reset() {
   }
   iUpdateCount = 0;
   dGameTime = 0.0;
+  pLightManager->Clear();
   pOctree->CreateRoot(TAabb{{0, 0, 0}, {1, 1, 1}});
   iCurrentCamera = 0;
   if (!pSoftwareCursor && plat::FileExists(kCursorFile)) pSoftwareCursor = new CSoftwareCursor(kCursorFile);

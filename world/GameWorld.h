@@ -26,6 +26,7 @@ class CWorldPart;
 class CSoftwareCursor;
 class COctree;
 class CFog;
+class CLightManager;
 
 namespace NetworkMode {
 constexpr int32_t None = 0;
@@ -176,6 +177,7 @@ public:
 
   COctree* GetOctree() const { return pOctree.get(); }
   CFog* GetFog() const { return pFog.get(); }
+  CLightManager* GetLightManager() const { return pLightManager.get(); }
   CSoundMan* GetSoundManager() const { return pSoundMan; }
   CWorldPart* GetEffectManager() const { return pEffectManager; }
   CWorldPart* GetCloudLayers() const { return pCloudLayers; }
@@ -228,6 +230,7 @@ private:
   CResourceCache* pResourceCache = nullptr;
   std::unique_ptr<COctree> pOctree;
   std::unique_ptr<CFog> pFog;
+  std::unique_ptr<CLightManager> pLightManager;  // made over the octree
   CControlInterface* pInput = nullptr;
   CSoundMan* pSoundMan = nullptr;
   CWorldPart* pEffectManager = nullptr;

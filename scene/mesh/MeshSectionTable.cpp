@@ -46,7 +46,10 @@ bool MeshSectionTable::Read(CByteReader& r, uint32_t meshFaceCount) {
     ok = vStartFaces.back() <= meshFaceCount && vStartVertices.back() == n3 && n4 == 3ull * vStartFaces.back();
   }
   for (size_t k = 0; ok && k + 1 < n1; ++k) {
-    ok = vStartFaces[k] <= vStartFaces[k + 1] && vStartVertices[k] <= vStartVertices[k + 1];
+    // Each run must also end within the last, which sized the index array:
+    // a later decrease would otherwise be found only after reading past it.
+    ok = vStartFaces[k] <= vStartFaces[k + 1] && vStartVertices[k] <= vStartVertices[k + 1] &&
+         vStartFaces[k + 1] <= vStartFaces.back();
     uint32_t count = vStartVertices[k + 1] - vStartVertices[k];
     for (size_t i = 3ull * vStartFaces[k]; ok && i < 3ull * vStartFaces[k + 1]; ++i) ok = vIndices[i] < count;
   }

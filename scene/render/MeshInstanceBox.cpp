@@ -1,5 +1,11 @@
+#include "scene/instance/MeshInstance.h"
 #include "scene/render/Fog.h"
 
-// Mesh instances do not exist yet in this build; until they do, no instance
-// has a box and none reaches into the fog band.
-bool GetMeshInstanceWorldBox(CMeshInstance*, TAabb&) { return false; }
+// The mesh's own box moved to where the instance stands: the fog band test
+// asks only whether the object reaches into the band, not its exact shape.
+bool GetMeshInstanceWorldBox(CMeshInstance* instance, TAabb& out) {
+  if (!instance || !instance->pMesh) return false;
+  out = instance->pMesh->box;
+  out.Translate(instance->GetWorldTransform().origin);
+  return true;
+}

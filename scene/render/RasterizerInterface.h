@@ -16,7 +16,7 @@ class CFog;
 struct CameraView;
 struct Draw2DTarget;
 struct DeferredPrimitive;
-struct MeshSectionEntry;
+class CMeshSection;
 class CDeviceSurface;
 
 // A surface as the rasterizer describes or locks it.
@@ -155,11 +155,11 @@ public:
     (void)flags;
     return false;
   }
-  virtual void DrawMeshSection(MeshSectionEntry* section, std::vector<DeferredPrimitive>* deferred) {
+  virtual void DrawMeshSection(CMeshSection* section, std::vector<DeferredPrimitive>* deferred) {
     (void)section;
     (void)deferred;
   }
-  virtual void DrawMeshFace(MeshSectionEntry* section, int face) {
+  virtual void DrawMeshFace(CMeshSection* section, int face) {
     (void)section;
     (void)face;
   }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/DebugLog.h"
+#include "scene/instance/MeshInstance.h"
 #include "scene/render/Fog.h"
 
 namespace {
@@ -496,9 +497,19 @@ void CRenderManager::FlushSortedPrimitives(int) {
         FlushImmediate(d.pTexture1, d.pTexture2);
         break;
       }
-      case DeferredKind::MeshInstance:
-        if (pCurrentRasterizer) pCurrentRasterizer->DrawMeshInstance(static_cast<CMeshInstance*>(d.pObject), 3);
+      case DeferredKind::MeshInstance: {
+        auto* inst = static_cast<CMeshInstance*>(d.pObject);
+        if (inst && inst->pMesh) {
+          inst->pMesh->SetFrame(static_cast<uint32_t>(inst->GetRoot()->iMorphFrame));
+          inst->GetRoot()->ApplyTextureOverrides(vSavedTextures);
+        }
+        if (pCurrentRasterizer) pCurrentRasterizer->DrawMeshInstance(inst, 3);
+        if (inst) inst->GetRoot()->RestoreTextures(vSavedTextures);
+        pImmediateVertexBase = vImmediateVertices.data();
+        pImmediateIndexBase = vImmediateIndices.data();
+        if (inst) DrawMeshLayers(inst);
         break;
+      }
       case DeferredKind::QuadGroup:
         for (int q = 0; q < d.iB; ++q) {
           const DeferredQuad& quad = vDeferredQuads[static_cast<size_t>(d.iA + q)];
@@ -506,7 +517,7 @@ void CRenderManager::FlushSortedPrimitives(int) {
         }
         break;
       case DeferredKind::MeshFace:
-        if (pCurrentRasterizer) pCurrentRasterizer->DrawMeshFace(static_cast<MeshSectionEntry*>(d.pObject), d.iB);
+        if (pCurrentRasterizer) pCurrentRasterizer->DrawMeshFace(static_cast<CMeshSection*>(d.pObject), d.iB);
         break;
       default:
         break;

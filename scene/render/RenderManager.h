@@ -16,6 +16,9 @@
 
 class CFog;
 class CLightManager;
+class CMeshInstance;
+class CMeshLayer;
+class CMeshSection;
 class COctree;
 struct SphereTreeNode;
 
@@ -129,6 +132,33 @@ public:
   void DrawScreenPolygon(const ScreenPoint* points, CTexture* texture, int count);
   float GetProjectedSize(const TVector3& point, float size) const;
 
+  // Mesh instances: the whole decision chain (hidden, level of detail,
+  // lights, device or software path, at once or deferred), then the
+  // attached children.
+  void DrawMesh(CMeshInstance* instance) { DrawMeshInstance(instance); }
+  void DrawMeshInstance(CMeshInstance* instance);
+  CMeshInstance* SelectLOD(CMeshInstance* instance);
+  void DrawInstanceByDevice(CMeshInstance* instance);
+  // True when a material texture is alpha-blended.
+  bool RequestMaterialTextures(CMeshInstance* instance);
+  void DrawSectionByDevice(CMeshSection* section);
+  void RequestSectionTexture(CMeshSection* section);
+  // Faces first .. end - 1 of the instance's mesh, all of one texture pair:
+  // transformed, lit, culled and clipped into the immediate batch.
+  struct FaceRun {
+    uint32_t uFirst, uEnd;
+    CTexture* pTexture;
+    CTexture* pLightmap;
+  };
+  void DrawFacesSoftware(CMeshInstance* instance, const FaceRun* runs, int runCount, bool drawAtOnce);
+  // Relights render vertex c (a light-normal entry of the mesh) and writes
+  // its colour into every face corner that uses it.
+  void LightVertexSoftware(CMeshInstance* instance, uint32_t c);
+  void ProjectMeshVertex(int viewIndex, const TVector3& local, float elevationFactor);
+  // Decal layers are drawn by the layers' own code; this stand-in draws
+  // nothing until they exist.
+  void DrawMeshLayer(CMeshLayer* layer);
+
   // Debug wireframes (lines only, drawn at once).
   void DrawDebugBox(const TAabb& box, TColor color);
   void DrawDebugOctree(const COctree& tree, uint32_t nodeFlagMask, TColor color);
@@ -218,6 +248,9 @@ public:
 private:
   friend class CRenderManagerTestAccess;
   void GrowIfFull();
+  // Drawing a mesh's decal layers, one after the other.
+  void DrawMeshLayers(CMeshInstance* instance);
+  void RequestInstanceTexture(CTexture* texture, float texel, float distance);
   int AddSpriteVertex(float sx, float sy, float sz, float rhw, uint32_t diffuse, uint32_t specular, float u,
                       float v);
   void RequestTextureScale(CTexture* texture, float pixels);
@@ -261,6 +294,7 @@ private:
     float distance;
   };
   std::vector<CClipPlane> vClipPlanes;
+  std::vector<CTexture*> vSavedTextures;  // a mesh's own face textures during an override draw
   int aClipIn[40] = {};
   int aClipOut[40] = {};
 };

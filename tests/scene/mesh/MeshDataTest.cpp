@@ -85,6 +85,15 @@ TEST(MeshRefuse, BlockReadersCheckTheirIndices) {
   MeshSectionTable tb;
   CByteReader rs(ws.Buffer().data(), ws.Size());
   EXPECT_FALSE(tb.Read(rs, 1));
+  // Sections: a run ending beyond the last one, which sized the indices.
+  t.vStartFaces = {0, 5, 2};
+  t.vStartVertices = {0, 1, 1};
+  t.vVertices = {0};
+  t.vIndices.assign(6, 0);
+  CByteWriter wo;
+  t.Write(wo);
+  CByteReader ro(wo.Buffer().data(), wo.Size());
+  EXPECT_FALSE(tb.Read(ro, 5));
   // Patch: a patch reaching past its control vertices.
   PatchMeshData p;
   p.vControl.resize(15);
