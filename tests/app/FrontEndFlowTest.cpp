@@ -25,7 +25,10 @@
 #include "platform/PlatformClock.h"
 #include "platform/PlatformFile.h"
 #include "platform/gfx/GfxDevice.h"
+#include "screens/common/ScreenKit.h"
+#include "screens/frontend/MainScreen.h"
 #include "screens/frontend/NewTeamScreen.h"
+#include "screens/season/HeadQuartersScreen.h"
 #include "screens/frontend/OptionsScreen.h"
 #include "screens/match/SelectTeamScreen.h"
 #include "support/PrivateDisplay.h"
@@ -72,6 +75,31 @@ Shot ReadBmp(const std::string& path) {
   return s;
 }
 
+// The game's folder, laid out once for the whole test program: the
+// content's data and every layout built by spritepack.
+CTempDir& DataDir() {
+  static CTempDir d;
+  return d;
+}
+
+bool BuildData(const std::string& source, const std::string& pack) {
+  static int built = 0;
+  if (built) return built > 0;
+  built = -1;
+  CTempDir& d = DataDir();
+  fs::copy(source + "/content/data", d.File("data"), fs::copy_options::recursive);
+  for (const auto& e : fs::recursive_directory_iterator(source + "/content/layouts")) {
+    if (e.path().extension() != ".txt") continue;
+    fs::path out = fs::path(d.File("data")) / fs::relative(e.path(), source + "/content/layouts");
+    out.replace_extension(".bin");
+    fs::create_directories(out.parent_path());
+    std::string cmd = pack + " '" + e.path().string() + "' '" + out.string() + "' >/dev/null";
+    if (std::system(cmd.c_str()) != 0) return false;
+  }
+  built = 1;
+  return true;
+}
+
 class FrontEndTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -80,16 +108,8 @@ protected:
     if (!src || !fs::exists(sPack)) GTEST_SKIP() << "needs the source folder and spritepack beside the tests";
     sSource = src;
     sOldDir = plat::GetWorkingDirectory();
-    fs::copy(sSource + "/content/data", dir.File("data"), fs::copy_options::recursive);
-    for (const auto& e : fs::recursive_directory_iterator(sSource + "/content/layouts")) {
-      if (e.path().extension() != ".txt") continue;
-      fs::path rel = fs::relative(e.path(), sSource + "/content/layouts");
-      fs::path out = fs::path(dir.File("data")) / rel;
-      out.replace_extension(".bin");
-      fs::create_directories(out.parent_path());
-      std::string cmd = sPack + " '" + e.path().string() + "' '" + out.string() + "' >/dev/null";
-      ASSERT_EQ(std::system(cmd.c_str()), 0) << e.path();
-    }
+    ASSERT_TRUE(BuildData(sSource, sPack)) << "the layouts could not be built";
+    fs::copy(DataDir().File("data"), dir.File("data"), fs::copy_options::recursive);
     setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
     ASSERT_TRUE(plat::SetWorkingDirectory(dir.Path()));
     OpenProgram();
@@ -125,6 +145,8 @@ protected:
     plat::SetClock(&clock);
     clock.Set(100000);
     InitGame(plat::GetMainWindowHandle(), plat::GetInstanceHandle(), "");
+    // This test is the user, even on the null window.
+    ScreenKit::SetExitAtMainMenu(false);
   }
   void CloseProgram() {
     ShutdownGame();
@@ -348,4 +370,54 @@ TEST_F(FrontEndTest, OptionsWriteSettingsAndHoldAfterARestart) {
   s = GetCurrentSettings();
   EXPECT_FLOAT_EQ(s->control.fVolume[1], wanted);
   EXPECT_EQ(s->display.uWidth, 800u);
+}
+
+// What the screens do where the text leaves a fault or a gap.
+TEST_F(FrontEndTest, SeasonScreensMends) {
+  CSarvokWorld* w = GetShellWorld();
+  auto replaceAll = [&](CGameActionLayer* layer) {
+    for (CGameActionLayer* l : w->GetLayers())
+      if (l != w->GetMessageLayer()) l->MarkForDeletion();
+    w->InsertLayerAtBottom(layer);
+    Step(2);
+  };
+
+  // A name is checked for duplicates as it is saved: its first 24
+  // characters.
+  replaceAll(new CNewTeamScreen);
+  synth::Text("abcdefghijklmnopqrstuvwxyz");
+  Step(2);
+  auto* newTeam = dynamic_cast<CNewTeamScreen*>(Top());
+  ASSERT_NE(newTeam, nullptr);
+  const std::string typed = newTeam->pName->GetCaretLineText();
+  ASSERT_EQ(typed.size(), 26u);
+  TeamRecord existing;
+  existing.SetName(CNewTeamScreen::StoredName(typed).c_str());
+  ASSERT_TRUE(SaveTeam(existing, "data/teams.dat"));
+  ClickSprite("CreateNewTeam/CreateTeam.bin", "Accept");
+  EXPECT_EQ(TopName(), "CNewTeamScreen");
+  EXPECT_EQ(ListSavedTeams("data/teams.dat").size(), 1u);
+
+  // Continue outside a saved season has nothing to push: the
+  // headquarters stays rather than emptying the stack.
+  CSarvokTeamSettings* team = w->GetPlayerTeam();
+  team->AddFighter(FighterRecord::Make("Brutus", 10, 10, 10, 10));
+  w->matchSettings.uFlags = static_cast<uint16_t>(w->matchSettings.uFlags & ~MatchFlags::SaveTeam);
+  replaceAll(new CHeadQuartersScreen);
+  ClickSprite("headquarters/hq.bin", "Button_Continue");
+  EXPECT_EQ(TopName(), "CHeadQuartersScreen");
+  Step(2);
+  EXPECT_NE(GetShellWorld(), nullptr);
+
+  // A layout without a sprite leaves the element out and says so once.
+  fs::remove("data/ui/main/main.bin");
+  testing::internal::CaptureStderr();
+  replaceAll(new CMainScreen);
+  replaceAll(new CMainScreen);
+  const std::string log = testing::internal::GetCapturedStderr();
+  const std::string line = "has no sprite 'Exit'";
+  const size_t first = log.find(line);
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+  EXPECT_EQ(TopName(), "CMainScreen");
 }

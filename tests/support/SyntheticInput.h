@@ -2,12 +2,14 @@
 // User input for whole-program tests. On a real window the events are SDL
 // events pushed into SDL's own queue, so they take the road a user's do
 // (event watch, input hooks, window procedure); on the null window they
-// are the window's own event records, which skip the hooks.
+// go through the input hooks and the window's own event records as the
+// window would send them.
 #include <SDL2/SDL.h>
 
 #include <cctype>
 #include <string>
 
+#include "platform/input/InputHooks.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/window/PlatformWindow.h"
 
@@ -40,6 +42,8 @@ inline void MouseButton(int x, int y, bool down) {
     SDL_PushEvent(&e);
     return;
   }
+  // The window's own share of the road: the hooks, then the record.
+  plat::RunMouseHooks(1, !down, x, y);
   plat::WindowEvent e;
   e.type = down ? plat::WindowEventType::ButtonDown : plat::WindowEventType::ButtonUp;
   e.iButton = 0;
@@ -62,6 +66,8 @@ inline void Key(SDL_Scancode scancode, int virtualKey) {
     }
     return;
   }
+  plat::RunKeyboardHooks(virtualKey, false, false);
+  plat::RunKeyboardHooks(virtualKey, true, true);
   plat::WindowEvent e;
   e.type = plat::WindowEventType::KeyDown;
   e.iKey = virtualKey;
