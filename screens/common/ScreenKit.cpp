@@ -9,6 +9,8 @@
 #include "core/input/InputMan.h"
 #include "core/resource/ResourceCache.h"
 #include "core/settings/Settings.h"
+#include "device/cursor/SoftwareCursor.h"
+#include "platform/window/PlatformWindow.h"
 #include "game/match/SarvokWorld.h"
 #include "ui/shared/UIShared.h"
 #include "ui/toolkit/button/UIButton.h"
@@ -94,6 +96,10 @@ void StopAllMusic() {
 void SetFreeCursor() {
   CGameWorld* w = GetGameWorld();
   if (auto* input = w ? dynamic_cast<CInputMan*>(w->GetInputManager()) : nullptr) input->SetFreeCursor(true);
+  // Start-up hides the system cursor for the drawn one; while that has no
+  // image the menus would have no cursor at all.
+  CSoftwareCursor* cursor = w ? w->GetSoftwareCursor() : nullptr;
+  if (!cursor || !cursor->HasImage()) plat::ShowSystemCursor(true);
 }
 
 CSpriteAnimPlayer* FindLayoutSprite(CUISpriteSet* set, const char* name) {
