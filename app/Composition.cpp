@@ -1,5 +1,6 @@
 #include "app/Composition.h"
 
+#include "app/Shell.h"
 #include "app/ShellState.h"
 #include "audio/SoundMan.h"
 #include "audio/SoundResource.h"
@@ -17,6 +18,7 @@
 #include "effects/world/WorldEffects.h"
 #include "core/debug/DebugFlags.h"
 #include "objects/ObjectServices.h"
+#include "screens/common/ScreenKit.h"
 #include "session/MessageManager.h"
 #include "session/SessionTypes.h"
 #include "session/transport/TransportFactory.h"
@@ -101,6 +103,13 @@ void InstallServices() {
   SetWorldServices(services);
   // Typed debug words confirm themselves on the message layer's line 0.
   SetDebugConfirmationSink(ShowDebugConfirmation);
+
+  // The screens switch the display back to the front end's mode and reset
+  // the frame clock after long loads through the shell.
+  ScreenKit::ShellHooks shell;
+  shell.pfnSetFrontEndDisplayMode = SetFrontEndDisplayMode;
+  shell.pfnResetFrameClock = ResetFrameClock;
+  ScreenKit::SetShellHooks(shell);
 
   SetRasterizerGameClock([] {
     CGameWorld* world = GetGameWorld();

@@ -27,6 +27,8 @@
 #include "platform/instance/SingleInstance.h"
 #include "scene/render/RenderManager.h"
 #include "ui/toolkit/sprite/UIPixelFormat.h"
+#include "screens/common/ScreenKit.h"
+#include "screens/frontend/SplashScreen.h"
 #include "session/SessionManager.h"
 
 int g_iClientWidth = 640;
@@ -295,11 +297,16 @@ void InitGame(void* window, void* instance, const char* arguments) {
     m.uFlags = static_cast<uint16_t>(m.uFlags & ~(MatchFlags::DirectLevel | MatchFlags::SaveTeam));
     StartLocalSession(gWorld);
     if (!gOptions.bConnect) m.SetHostFlag(true);
+  } else {
+    // The front end starts with the splash screen. Without a display no one
+    // can use the menu, so the program then ends when the menu is reached.
+    ScreenKit::SetExitAtMainMenu(plat::GetWindowBackend() != plat::WindowBackend::Sdl);
+    gWorld->InsertLayerAtBottom(new CSplashScreen);
   }
-  // Otherwise the splash screen comes first once the screens exist; until
-  // then nothing is pushed and the first tick ends the program cleanly.
   gWorld->previousMatchSettings = gWorld->matchSettings;
 }
+
+void ResetFrameClock() { gLastTickTime = plat::GetTimeMs(); }
 
 int FrameTick() {
   CShellFrame shell;

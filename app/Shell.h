@@ -20,6 +20,8 @@ void PostKeyMessage(int virtualKey, int character);
 void PostMouseMessage(const plat::WindowEvent& event);
 // Builds every process-wide object; arguments: argv[1..] as one text.
 void InitGame(void* window, void* instance, const char* arguments);
+// The frame loop forgets the time spent so far (a screen that loaded long).
+void ResetFrameClock();
 // 1 to go on, 0 to end.
 int FrameTick();
 // Safe to call more than once.

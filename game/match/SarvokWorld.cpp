@@ -2,7 +2,12 @@
 
 #include <cstring>
 
+#include "audio/SoundMan.h"
+#include "core/DebugLog.h"
 #include "core/debug/DebugFlags.h"
+#include "game/rules/season/TeamsFile.h"
+#include "ui/shared/UIShared.h"
+#include "ui/toolkit/text/SarvokFonts.h"
 #include "game/match/RootGameLogic.h"
 #include "platform/PlatformFile.h"
 #include "platform/window/PlatformWindow.h"
@@ -29,7 +34,53 @@ void CSarvokWorld::Tick(float seconds) {
   for (int i = 0; i < runs; ++i) CGameWorld::Tick(seconds);
 }
 
-void CSarvokWorld::EnvironmentNuke() { CGameWorld::EnvironmentNuke(); }
+void CSarvokWorld::EnvironmentNuke() {
+  CGameWorld::EnvironmentNuke();
+  bMenuMusic = 0;
+}
+
+void CSarvokWorld::Quit() {
+  if (CSoundMan* sm = GetSoundManager()) sm->StopAllMusic();
+  plat::WindowEvent quit;
+  quit.type = plat::WindowEventType::Quit;
+  plat::PostWindowEvent(quit);
+}
+
+void CSarvokWorld::TickObjects(float seconds) {
+  if (!bPaused) UpdateObjects(seconds);
+}
+
+void CSarvokWorld::PreloadFighterMeshes() {
+  static bool logged = false;
+  if (!logged) DebugPrintf("SarvokWorld: fighter meshes are not preloaded (no fighter bodies yet).\n");
+  logged = true;
+}
+
+CSarvokTeamSettings* CSarvokWorld::GetPlayerTeam() {
+  roster.EnsureSlot(TeamRoster::kPlayerTeam);
+  return roster.GetTeam(TeamRoster::kPlayerTeam);
+}
+
+int CSarvokWorld::FindSavedTeam(const char* name) { return ::FindSavedTeam(name, sTeamsFile.c_str()); }
+
+bool CSarvokWorld::SaveTeam() {
+  GetPlayerTeam();
+  return SaveRosterTeam(roster, sTeamsFile.c_str());
+}
+
+bool CSarvokWorld::LoadSavedTeam(int record) {
+  return record >= 0 && LoadSavedTeamIntoRoster(record, roster, sTeamsFile.c_str());
+}
+
+bool CSarvokWorld::DeleteSavedTeam(int record) { return record >= 0 && ::DeleteSavedTeam(record, sTeamsFile.c_str()); }
+
+CSarvokFonts* CSarvokWorld::GetFonts() {
+  if (!pFonts) {
+    pFonts = std::make_unique<CSarvokFonts>(::GetUIResourceCache(this));
+    pFonts->LoadFonts();
+  }
+  return pFonts.get();
+}
 
 CGameObject* CSarvokWorld::CreateObjectByType(int type) { return CGameWorld::CreateObjectByType(type); }
 

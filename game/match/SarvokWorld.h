@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "world/GameWorld.h"
 #include "game/rules/season/TeamRoster.h"
 #include "game/match/MatchSettings.h"
+
+class CSarvokFonts;
 
 // What the command line asks of one visibility precompute run.
 struct VisibilityJob {
@@ -36,6 +40,29 @@ public:
   void* GetGameSettings() override;
   bool SetGameSettings(const void* settings, int size) override;
 
+  // Stops all music and posts the quit message: the main menu's way out.
+  void Quit();
+  // The object pass, standing still while the match is paused.
+  void TickObjects(float seconds);
+  // The four fighter body meshes loaded and kept; the meshes are not built
+  // yet, so this only logs once.
+  void PreloadFighterMeshes();
+  TeamRoster& GetRoster() { return roster; }
+  // The player's team (roster slot 1), made when missing.
+  CSarvokTeamSettings* GetPlayerTeam();
+
+  // data/teams.dat, for the player's team in roster slot 1.
+  int FindSavedTeam(const char* name);
+  bool SaveTeam();
+  bool LoadSavedTeam(int record);
+  bool DeleteSavedTeam(int record);
+  // Where the world keeps its saved teams (tests point it elsewhere).
+  std::string sTeamsFile = "data/teams.dat";
+
+  // The fonts most screens share, made on first use from the world's UI
+  // resource cache.
+  CSarvokFonts* GetFonts();
+
   // Places the on-screen message lines for the screen width.
   void LayoutMessageLines();
   // Keeps at most kPlayerNameLength characters.
@@ -45,6 +72,9 @@ public:
   MatchSettings previousMatchSettings;
   std::string sPlayerName;
   uint8_t bNetworkStart = 0;
+  // Set whenever a front-end screen starts the menu music.
+  uint8_t bMenuMusic = 0;
+  uint8_t bPaused = 0;
   // One folder per level index, each ending in a separator.
   std::vector<std::string> vArenaFolders;
   // The arena folder of an index, or null outside the list.
@@ -53,4 +83,7 @@ public:
   TeamRoster roster;
   // The packed image handed out as the game-settings block.
   uint8_t uSettingsImage[MatchSettings::kStoredSize] = {};
+
+private:
+  std::unique_ptr<CSarvokFonts> pFonts;
 };

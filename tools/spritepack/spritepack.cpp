@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GeneratedImages.h"
 #include "platform/PlatformFile.h"
 #include "ui/toolkit/sprite/SpriteLayout.h"
 
@@ -22,11 +23,24 @@ int main(int argc, char** argv) {
   }
   size_t slash = layoutPath.find_last_of("/\\");
   std::string folder = slash == std::string::npos ? std::string() : layoutPath.substr(0, slash);
+  GeneratedLayout generated;
+  if (!ExpandGeneratedImages(std::string(text.begin(), text.end()), generated)) {
+    std::fprintf(stderr, "spritepack: %s: %s\n", layoutPath.c_str(), generated.sError.c_str());
+    return 1;
+  }
   SpriteLayoutResult layout;
-  if (!ParseSpriteLayout(std::string(text.begin(), text.end()), folder, layout)) {
+  if (!ParseSpriteLayout(generated.sText, folder, layout)) {
     std::fprintf(stderr, "spritepack: %s: %s\n", layoutPath.c_str(), layout.sError.c_str());
     return 1;
   }
+  // The placeholders stand where the drawn pictures go, in statement order.
+  size_t number = 0;
+  for (SpriteSpec& sprite : layout.vSprites)
+    for (SpriteFrameSpec& frame : sprite.vFrames)
+      for (SpriteImageSpec& image : frame.vImages) {
+        auto it = generated.images.find(number++);
+        if (it != generated.images.end()) image.vData = it->second;
+      }
   if (!WriteSpriteSetFile(argv[2], layout.vSprites)) {
     std::fprintf(stderr, "spritepack: cannot write %s\n", argv[2]);
     return 1;
