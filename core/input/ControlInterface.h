@@ -17,4 +17,10 @@ public:
     (void)action;
     return 0.0f;
   }
+  // The cursor in client coordinates; false when the device has none.
+  virtual bool GetMousePosition(int& x, int& y) {
+    (void)x;
+    (void)y;
+    return false;
+  }
 };

@@ -181,10 +181,11 @@ void CInputMan::UpdateMouseAxes() {
   fMouseAxisY = ay;
 }
 
-void CInputMan::GetMousePosition(int& x, int& y) {
+bool CInputMan::GetMousePosition(int& x, int& y) {
   UpdateMouse();
   x = iCursorX;
   y = iCursorY;
+  return true;
 }
 
 void CInputMan::GetNormalizedMousePosition(float& x, float& y) {

@@ -68,7 +68,7 @@ public:
   void JoystickTimerProc();
 
   // Updates the cursor and returns its client position.
-  void GetMousePosition(int& x, int& y);
+  bool GetMousePosition(int& x, int& y) override;
   // ((2x - w) / L, (2y - h) / L), L the larger of the client sizes.
   void GetNormalizedMousePosition(float& x, float& y);
   void GetMouseAxes(float& x, float& y) const {

@@ -364,8 +364,15 @@ bool GetCursorClientPos(int& x, int& y) {
   WindowState& s = State();
   if (!s.bOpen) return false;
   if (s.backend == WindowBackend::Sdl) {
-    // The global position less the window's own, so a cursor outside the
-    // window still reads (negative or beyond the client size).
+    // Over the window, the position its own events report: a window's
+    // place on the desktop is not always known (no window manager placed
+    // it), and the events are relative to the window whatever its place.
+    if (SDL_GetMouseFocus() == s.pWindow) {
+      SDL_GetMouseState(&x, &y);
+      return true;
+    }
+    // Elsewhere the global position less the window's own, so a cursor
+    // outside the window still reads (negative or beyond the client size).
     int gx = 0, gy = 0, wx = 0, wy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
     SDL_GetWindowPosition(s.pWindow, &wx, &wy);

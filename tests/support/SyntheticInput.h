@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/input/InputHooks.h"
+#include "platform/input/WindowInput.h"
 #include "platform/input/VirtualKeys.h"
 #include "platform/window/PlatformWindow.h"
 
@@ -25,6 +26,9 @@ inline uint32_t WindowId() {
 
 inline void MouseButton(int x, int y, bool down) {
   if (RealWindow()) {
+    // The pointer itself moves, as a user's would: the input manager polls
+    // its position every step.
+    if (SDL_Window* w = SDL_GetWindowFromID(WindowId())) SDL_WarpMouseInWindow(w, x, y);
     SDL_Event m{};
     m.type = SDL_MOUSEMOTION;
     m.motion.windowID = WindowId();
@@ -42,7 +46,9 @@ inline void MouseButton(int x, int y, bool down) {
     SDL_PushEvent(&e);
     return;
   }
-  // The window's own share of the road: the hooks, then the record.
+  // The window's own share of the road: the pointer, the hooks, then the
+  // record.
+  plat::InjectMouseMove(x, y);
   plat::RunMouseHooks(1, !down, x, y);
   plat::WindowEvent e;
   e.type = down ? plat::WindowEventType::ButtonDown : plat::WindowEventType::ButtonUp;

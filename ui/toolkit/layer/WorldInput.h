@@ -2,6 +2,7 @@
 // What the UI layers read and write of the engine world's input state: the
 // cursor, the left button and the modal byte. Kept in this one place so that
 // a change of how the world exposes them is a change here only.
+#include "core/input/ControlInterface.h"
 #include "world/GameWorld.h"
 
 namespace UIWorldInput {
@@ -12,13 +13,19 @@ struct CursorState {
   bool bLeftDown = false;
 };
 
-// False without a world.
+// The position is polled from the input manager every step, so hover
+// states and tooltips follow the cursor without any click; the window's
+// last click position stands in without an input manager. The button is
+// the world's left-held byte. False without a world.
 inline bool ReadCursor(CursorState& out) {
   CGameWorld* w = GetGameWorld();
   if (!w) return false;
   const WorldMouse& mouse = w->GetMouse();
-  out.iX = mouse.iCursorX;
-  out.iY = mouse.iCursorY;
+  CControlInterface* input = w->GetInputManager();
+  if (!input || !input->GetMousePosition(out.iX, out.iY)) {
+    out.iX = mouse.iCursorX;
+    out.iY = mouse.iCursorY;
+  }
   out.bLeftDown = mouse.bLeftHeld != 0;
   return true;
 }
