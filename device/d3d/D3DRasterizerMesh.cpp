@@ -289,6 +289,7 @@ void CD3DRasterizer::DrawMeshFaceOf(const DeviceMeshDraw& draw, uint32_t section
   const MeshSectionTable& t = *draw.pMesh->pSections;
   if (section >= t.GetSectionCount() || face < t.vStartFaces[section] || face >= t.vStartFaces[section + 1]) return;
   CurrentDrawScope scope(pCurrentDraw, &draw);
+  if (!draw.pMesh->pDeviceData && bufferClasses.HasClasses()) bufferClasses.BuildMeshBuffers({&draw});
   SectionDrawInfo info;
   if (!bufferClasses.GetSectionDrawInfo(*draw.pMesh, section, draw.uMorphFrame, info)) return;
   SetShader(info.pShader, info.pVertexBuffer, info.pIndexBuffer, draw.pInstance, GetSectionTexture(*draw.pMesh, section),
