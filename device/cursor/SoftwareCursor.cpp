@@ -67,6 +67,7 @@ bool CSoftwareCursor::CreateSurfaces(const SurfaceDesc& screen) {
 }
 
 void CSoftwareCursor::DrawInto(CRasterizerInterface* r, bool inFrame, SurfaceDesc** frameLock) {
+  if (r) pRasterizer = r;
   if (!inFrame && !bDrawOutsideFrame) return;
   if (!r || !pSprite) return;
   SurfaceDesc* target = nullptr;
