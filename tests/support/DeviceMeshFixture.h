@@ -35,7 +35,8 @@ inline std::unique_ptr<ShadedMesh> MakeStripMesh(const StripMeshSpec& spec) {
   auto table = std::make_unique<MeshSectionTable>();
   for (uint32_t q = 0; q < quads; ++q) {
     uint32_t a = 2 * q, b = 2 * q + 1, c = 2 * q + 2, d = 2 * q + 3;
-    const uint32_t tri[2][3] = {{a, c, b}, {b, c, d}};
+    // Clockwise seen from -y, the device's front.
+    const uint32_t tri[2][3] = {{a, b, c}, {b, d, c}};
     for (uint32_t t = 0; t < 2; ++t) {
       uint32_t face = 2 * q + t;
       mesh->vFaces[face].iTexture = int32_t(q / spec.uQuadsPerSection);
@@ -78,5 +79,41 @@ inline std::unique_ptr<ShadedMesh> MakeStripMesh(const StripMeshSpec& spec) {
     }
     mesh->SetSkinData(std::move(skin));
   }
+  return mesh;
+}
+
+// An n by n grid of unit quads in one section, heights from a function.
+template <class Height>
+std::unique_ptr<ShadedMesh> MakeGridMesh(uint32_t n, Height height) {
+  auto mesh = std::make_unique<ShadedMesh>();
+  uint32_t side = n + 1, vertices = side * side, faces = 2 * n * n;
+  mesh->Create("grid", vertices, faces, 1, 1, vertices, 1);
+  for (uint32_t y = 0; y < side; ++y)
+    for (uint32_t x = 0; x < side; ++x) {
+      mesh->vAllPositions[y * side + x] = TVector3(float(x), float(y), height(float(x), float(y)));
+      mesh->vUvs[y * side + x] = {float(x) * 0.25f, float(y) * 0.25f};
+    }
+  auto table = std::make_unique<MeshSectionTable>();
+  table->vStartFaces = {0, faces};
+  table->vStartVertices = {0, 3 * faces};
+  for (uint32_t q = 0; q < n * n; ++q) {
+    uint32_t x = q % n, y = q / n;
+    uint32_t a = y * side + x, b = a + 1, c = a + side, d = c + 1;
+    // Clockwise seen from above, the device's front.
+    const uint32_t tri[2][3] = {{a, c, b}, {b, c, d}};
+    for (uint32_t t = 0; t < 2; ++t) {
+      uint32_t face = 2 * q + t;
+      mesh->vFaces[face].iTexture = 0;
+      for (uint32_t k = 0; k < 3; ++k) {
+        mesh->vIndices[3 * face + k] = uint16_t(tri[t][k]);
+        mesh->vFaces[face].corners[k].uUv = tri[t][k];
+        uint32_t shade = 0xA0 + (tri[t][k] * 37) % 0x60;
+        mesh->vFaces[face].corners[k].uColor = 0xFF000000u | shade << 16 | shade << 8 | 0xC0;
+        table->vIndices.push_back(uint16_t(3 * face + k));
+        table->vVertices.push_back(3 * face + k);
+      }
+    }
+  }
+  mesh->SetSectionTable(std::move(table));
   return mesh;
 }
