@@ -4,6 +4,7 @@
 #include "app/ShellState.h"
 #include "audio/SoundMan.h"
 #include "audio/SoundResource.h"
+#include "core/input/InputMan.h"
 #include "core/resource/ResourceCache.h"
 #include "core/resource/ResourceTypes.h"
 #include "device/cursor/SoftwareCursor.h"
@@ -23,6 +24,7 @@
 #include "session/SessionTypes.h"
 #include "session/transport/TransportFactory.h"
 #include "ui/shared/UIShared.h"
+#include "ui/toolkit/sprite/CursorSprite.h"
 #include "world/GameWorld.h"
 #include "world/camera/GenericCam.h"
 #include "world/WorldServices.h"
@@ -47,6 +49,16 @@ void InstallServices() {
     if (CSoundMan* sm = GetGameWorld() ? GetGameWorld()->GetSoundManager() : nullptr) sm->StopSound(handle);
   };
   SetMeshSoundHooks(sounds);
+  // The software cursor plays its sprite set through the UI toolkit and
+  // follows the world's input manager.
+  RegisterCursorSprites();
+  GetCursorServices().pfnGetMousePosition = [](int& x, int& y) {
+    CGameWorld* world = GetGameWorld();
+    auto* input = world ? dynamic_cast<CInputMan*>(world->GetInputManager()) : nullptr;
+    if (!input) return false;
+    input->GetMousePosition(x, y);
+    return true;
+  };
   SetMeshLoadProgressHook([] {
     if (CSoftwareCursor* cursor = GetGameWorld() ? GetGameWorld()->GetSoftwareCursor() : nullptr) cursor->Update();
   });

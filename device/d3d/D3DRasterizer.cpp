@@ -147,6 +147,14 @@ void CD3DRasterizer::ReleaseDeviceObjects() {
   SetRenderTarget(nullptr, -1, 0, false);
   for (uint32_t s = 0; s < kMaxStages; ++s) holder.pDevice->SetTexture(s, nullptr);
   bStageKnown[0] = bStageKnown[1] = false;
+  // Mesh device data names shaders and buffers: it goes first, and every
+  // mesh is built again once the device objects exist again.
+  ReleasePending();
+  bufferClasses.ReleaseBufferClasses();
+  holder.pDevice->SetStreamSource(0, nullptr, 0);
+  holder.pDevice->SetIndices(nullptr, 0);
+  pVertexBuffer = pIndexBuffer = nullptr;
+  bStreamKnown = bIndicesKnown = false;
   shaderTable.clear();
   pCurrentShader = nullptr;
   for (DynamicBuffer* b : {&hardwareIndices, &hardwareVertices, &softwareVertices, &softwareIndices})
@@ -177,6 +185,7 @@ void CD3DRasterizer::CreateDeviceObjects() {
   if (EnsureIndexBuffer(18000, first)) UnlockIndexBuffer();
   if (EnsureVertexBuffer(12000, first)) UnlockVertexBuffer();
   CreateShaderTable(this, shaderTable);
+  bufferClasses.CreateBufferClasses(this);
   pCurrentShader = nullptr;
   bVertexFormatKnown = bPixelShaderKnown = false;
   SetShader(GetShader(shaderTable, 0), nullptr, nullptr, nullptr, nullptr, -1);
@@ -341,6 +350,7 @@ bool CD3DRasterizer::BeginFrame() {
   SetDeviceLights(nullptr, 0);
   double seconds = gGameClock ? gGameClock() : 0.0;
   if (pTextureCache) pTextureCache->Age(uint32_t(seconds * 1000.0));
+  BuildPendingMeshBuffers();
   bInScene = !Failed(holder.pDevice->BeginScene());
   for (DynamicBuffer* b : {&hardwareIndices, &hardwareVertices, &softwareVertices, &softwareIndices})
     b->bDiscardPending = true;
@@ -420,7 +430,8 @@ bool CD3DRasterizer::SetRenderTarget(CTexture* texture, int customIndex, int cub
     RenderTargetSet set;
     set.pTarget = t->GetSurfaceLevel(0);
     set.pDepth = withDepth ? pTextureCache->GetDepthSurface(set.pTarget->Width()) : nullptr;
-    set.viewport = {0, 0, set.pTarget->Width(), set.pTarget->Height(), 0.0f, 0.0f};
+    // The full depth range: a range of 0 to 0 would make every depth equal.
+    set.viewport = {0, 0, set.pTarget->Width(), set.pTarget->Height(), 0.0f, 1.0f};
     bool ok = holder.SetRenderTarget(set);
     set.pTarget->Release();
     if (!ok) {
@@ -437,7 +448,7 @@ bool CD3DRasterizer::SetRenderTarget(CTexture* texture, int customIndex, int cub
     set.pTarget = c->pTexture->GetCubeMapSurface(uint32_t(std::max(cubeFace, 0)), 0);
     if (!set.pTarget) return false;
     set.pDepth = pTextureCache->GetDepthSurface(c->uSize);
-    set.viewport = {0, 0, set.pTarget->Width(), set.pTarget->Height(), 0.0f, 0.0f};
+    set.viewport = {0, 0, set.pTarget->Width(), set.pTarget->Height(), 0.0f, 1.0f};
     bool ok = holder.SetRenderTarget(set);
     set.pTarget->Release();
     if (!ok) {

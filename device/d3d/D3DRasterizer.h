@@ -11,7 +11,9 @@
 #include "core/math/Matrix.h"
 #include "core/settings/Settings.h"
 #include "device/d3d/CachingRasterizer.h"
+#include "device/buffers/BufferClasses.h"
 #include "device/d3d/D3DDeviceHolder.h"
+#include "device/mesh/DeviceMeshDraw.h"
 #include "device/shaders/ShaderInterface.h"
 #include "platform/gfx/GfxDevice.h"
 
@@ -129,6 +131,32 @@ public:
   void UnlockTexture(CTexture* texture) override;
   void DumpTexture(CTexture* texture, const char* fileName) override;
   void CopyTextureColorKeyed(CTexture* source, CTexture* target) override;
+  // Mesh drawing through the instance side's services (MeshDrawServices).
+  void RegisterMeshInstance(CMeshInstance* instance) override;
+  bool PrepareMeshBuffers(CMeshInstance* instance) override;
+  bool DrawMeshInstance(CMeshInstance* instance, uint32_t flags) override;
+  void DrawMeshSection(CMeshSection* section, std::vector<DeferredPrimitive>* deferred) override;
+  void DrawMeshFace(CMeshSection* section, int face) override;
+
+  // Mesh drawing from a description the caller filled.
+  void RegisterMeshDraw(const DeviceMeshDraw& draw);
+  // True when the mesh has no batched buffers and the caller must draw it
+  // its own way.
+  bool DrawBatchedMeshes(const DeviceMeshDraw& draw);
+  // Bit 0x1 draws the opaque sections, 0x2 the translucent faces sorted;
+  // answers whether any section is translucent or faded.
+  bool DrawMesh(const DeviceMeshDraw& draw, uint32_t flags);
+  // A translucent section with a deferred list leaves one entry per face
+  // (kind 5, the section entry, the face) for the render manager.
+  void DrawMeshSectionOf(const DeviceMeshDraw& draw, uint32_t section, CMeshSection* entry,
+                         std::vector<DeferredPrimitive>* deferred);
+  void DrawMeshFaceOf(const DeviceMeshDraw& draw, uint32_t section, uint32_t face);
+  void BuildPendingMeshBuffers();
+  void RemovePendingInstance(CMeshInstance* instance);
+  const std::vector<CMeshInstance*>& PendingInstances() const { return vPending; }
+  CBufferClassList& BufferClasses() { return bufferClasses; }
+  const DeviceMeshDraw* CurrentDraw() const { return pCurrentDraw; }
+  CShaderInterface* AddShader(std::unique_ptr<CShaderInterface> shader);
 
   // Frames, states.
   void SetDefaultStates();
@@ -200,6 +228,12 @@ private:
   void ApplyBlendBits(uint32_t bits);
   void RefreshTargetDesc();
   bool MipLinearAllowed() const;
+  bool IsTranslucent(const DeviceMeshDraw& draw, CTexture* texture) const;
+  void DrawSection(const DeviceMeshDraw& draw, uint32_t section, CTexture* texture);
+  void AppendSortedFaces(const DeviceMeshDraw& draw, uint32_t section, CTexture* texture);
+  float FaceDepth(const DeviceMeshDraw& draw, uint32_t face) const;
+  void DrawSortedFaces(const DeviceMeshDraw& draw);
+  void ReleasePending();
 
   CD3DDeviceHolder holder;
   DisplaySettings displaySettings;
@@ -261,6 +295,23 @@ private:
   DynamicBuffer softwareVertices, hardwareVertices, hardwareIndices, softwareIndices;
   std::vector<uint32_t> vColorKeyBuffer;
   std::vector<TLVertex> vLineScratch;
+
+  // Meshes.
+  CBufferClassList bufferClasses;
+  std::vector<CMeshInstance*> vPending;
+  std::vector<std::unique_ptr<CInstanceDeviceData>*> vPendingSlots;
+  const DeviceMeshDraw* pCurrentDraw = nullptr;
+  struct SortedFace {
+    CTexture* pTexture;
+    uint32_t uSection;
+    uint32_t uFace;
+    float fDepth;
+  };
+  std::vector<SortedFace> vSortedFaces;  // kept between calls
+  struct FaceRun {
+    uint32_t uSection, uMinIndex, uSpan, uFirst, uCount;
+  };
+  std::vector<FaceRun> vRuns;
 };
 
 // Moves point p of the segment towards q onto the rectangle.

@@ -28,11 +28,14 @@ uint32_t ShaderStride(CShaderInterface* shader) {
   switch (shader->GetBufferType()) {
     case 0: return 40;
     case 1: return 20;
-    case 2: return 32;
+    case 2:
+    case 3: return 32;
     case 4:
     case 5: return 36;
     case 6:
-    case 7: return 40;
+    case 7:
+    case 8:
+    case 9: return 40;
     default: return 0;
   }
 }

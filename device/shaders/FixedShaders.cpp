@@ -6,6 +6,7 @@
 
 #include "core/DebugLog.h"
 #include "device/d3d/D3DRasterizer.h"
+#include "device/shaders/InstanceFacts.h"
 #include "scene/render/Fog.h"
 #include "scene/render/RenderManager.h"
 #include "scene/texture/Texture.h"
@@ -36,19 +37,10 @@ Matrix ToDevice(const TMatrix4& m) {
   return out;
 }
 
-TTransform InstanceWorld(CMeshInstance* instance) {
-  TTransform t = TTransform::Identity();
-  const DeviceInstanceServices& s = GetDeviceInstanceServices();
-  if (instance && s.pfnGetWorldTransform) s.pfnGetWorldTransform(instance, t);
-  return t;
-}
-
 void InstanceMaterial(CD3DRasterizer* r, CMeshInstance* instance) {
-  float rgba[4] = {1, 1, 1, 1};
-  const DeviceInstanceServices& s = GetDeviceInstanceServices();
-  if (instance && s.pfnGetColor) s.pfnGetColor(instance, rgba);
-  float opacity = instance && s.pfnGetOpacity ? s.pfnGetOpacity(instance) : 1.0f;
-  r->SetMaterialColor(rgba, opacity);
+  float rgba[4];
+  InstanceColor(instance, rgba);
+  r->SetMaterialColor(rgba, InstanceOpacity(instance));
 }
 
 // The fog's scene factor: the camera's elevation factor times the first
@@ -57,10 +49,42 @@ float SceneFogFactor(const CFog& fog) {
   return fog.GetElevationFactor(fog.vCameraPosition.z) * fog.settings.fOffsetCoefficient;
 }
 
-// Stand-in declarations of the two fog programs: stream 0 and the register
-// types, in our own small encoding (the backends keep them, nothing parses them).
-constexpr uint32_t kPrelitDeclaration[] = {0, 3, 3, 4, 2, 0xFFFFFFFFu};
-constexpr uint32_t kLightmapDeclaration[] = {0, 3, 3, 2, 2, 0xFFFFFFFFu};
+constexpr uint32_t kPrelitDeclaration[] = {0, DeclElement(0, DECL_FLOAT3), DeclElement(1, DECL_FLOAT3),
+                                           DeclElement(2, DECL_COLOR), DeclElement(3, DECL_FLOAT2), kDeclEnd};
+constexpr uint32_t kLightmapDeclaration[] = {0, DeclElement(0, DECL_FLOAT3), DeclElement(1, DECL_FLOAT3),
+                                             DeclElement(2, DECL_FLOAT2), DeclElement(3, DECL_FLOAT2), kDeclEnd};
+
+// The height-fog programs. c0..c3 world × view × projection and c4..c6 the
+// world matrix (both transposed), c7 the camera, c8 (end elevation,
+// elevation scale, 1 / zero-visibility distance, minimum fog), c9 (0, 0, 0,
+// 1), c10..c11 the texture-coordinate transform.
+#define FOG_PROGRAM_COMMON                                                         \
+  "uniform vec4 c[96];\n"                                                          \
+  "attribute vec3 v0; attribute vec3 v1;\n"
+#define FOG_PROGRAM_FOG                                                            \
+  "  vec4 p = vec4(v0, 1.0);\n"                                                    \
+  "  vec4 oPos = vec4(dot(p, c[0]), dot(p, c[1]), dot(p, c[2]), dot(p, c[3]));\n"  \
+  "  vec3 w = vec3(dot(p, c[4]), dot(p, c[5]), dot(p, c[6]));\n"                   \
+  "  float h = clamp((c[8].x - w.z) * c[8].y, c[9].x, c[9].w);\n"                  \
+  "  float a = max(min(length(w - c[7].xyz) * c[8].z * h, c[9].w), c[8].w);\n"     \
+  "  gl_FogFragCoord = a;\n"                                                       \
+  "  gl_Position = DEVICE_CLIP(oPos);\n"
+constexpr const char* kPrelitProgram = FOG_PROGRAM_COMMON
+    "attribute vec4 v2; attribute vec2 v3;\n"
+    "void main() {\n" FOG_PROGRAM_FOG
+    "  gl_FrontColor = v2;\n"
+    "  vec4 t = vec4(v3, 0.0, 1.0);\n"
+    "  gl_TexCoord[0] = vec4(dot(t, c[10]), dot(t, c[11]), 0.0, 1.0);\n"
+    "  gl_TexCoord[1] = vec4(v1, 1.0);\n"
+    "}\n";
+constexpr const char* kLightmapProgram = FOG_PROGRAM_COMMON
+    "attribute vec2 v2; attribute vec2 v3;\n"
+    "void main() {\n" FOG_PROGRAM_FOG
+    "  gl_FrontColor = vec4(c[9].w);\n"
+    "  gl_TexCoord[0] = vec4(v2, 0.0, 1.0);\n"
+    "  gl_TexCoord[1] = vec4(v3, 0.0, 1.0);\n"
+    "  gl_TexCoord[2] = vec4(v1, 1.0);\n"
+    "}\n";
 }  // namespace
 
 void CreateShaderTable(CD3DRasterizer* rasterizer, ShaderTable& table) {
@@ -163,8 +187,7 @@ void CSourceVertexShader::SetTransformAndFog(CMeshInstance* instance) {
   RS(RS_RANGEFOGENABLE, 1);
   float start = 1000000.0f, end = 1000000.0f;
   const CFog* fog = r->Fog();
-  const DeviceInstanceServices& services = GetDeviceInstanceServices();
-  if (instance && services.pfnIsFullFog && services.pfnIsFullFog(instance)) {
+  if (InstanceFullFog(instance)) {
     start = 0.0f;
     end = 1.0f;
   } else if (fog && fog->bEnabled) {
@@ -185,9 +208,7 @@ void CSourceVertexShader::SetLights(CMeshInstance* instance) {
   CGfxDevice* d = Dev();
   if (!r || !d) return;
   static std::vector<DeviceLightSource> collected;  // reused: no allocation per instance
-  collected.clear();
-  const DeviceInstanceServices& services = GetDeviceInstanceServices();
-  if (instance && services.pfnCollectLights && services.pfnCollectLights(instance, collected))
+  if (InstanceLights(instance, collected))
     r->SetDeviceLights(collected.data(), int(collected.size()));
   else
     r->SetDeviceLights(nullptr, 0);
@@ -251,12 +272,19 @@ void CSourceVertexShaderLightmaps::SetLights(CMeshInstance* instance) {
   SetTransformAndFog(instance);
 }
 
+// The section's texture with its lightmap; none of either for section -1.
+static void BindSectionAndLightmap(CMeshInstance* instance, int section) {
+  CD3DRasterizer* r = GetShaderRasterizer();
+  if (!r) return;
+  if (section == -1 || !instance) {
+    r->BindTextures(nullptr, nullptr);
+    return;
+  }
+  r->BindTextures(SectionTexture(instance, section), SectionLightmap(instance, section));
+}
+
 void CSourceVertexShaderLightmaps::SetSectionConstants(CMeshInstance* instance, int section) {
-  // The section's texture and lightmap come from the mesh data of the
-  // instance, which the mesh drawing hands over; without it both are none.
-  (void)section;
-  (void)instance;
-  if (CD3DRasterizer* r = GetShaderRasterizer()) r->BindTextures(nullptr, nullptr);
+  BindSectionAndLightmap(instance, section);
 }
 
 bool CSourceVertexShaderLightmaps::Init() {
@@ -270,13 +298,13 @@ CTerrainFogShader::~CTerrainFogShader() {
     if (CGfxDevice* d = Dev()) d->DeleteVertexShader(uHandle);
 }
 
-bool CTerrainFogShader::CreateProgram(const uint32_t* declaration, const char* softwareMessage) {
+bool CTerrainFogShader::CreateProgram(const uint32_t* declaration, const char* program, const char* softwareMessage) {
   CGfxDevice* d = Dev();
   if (!d) return false;
-  if (Failed(d->CreateVertexShader(declaration, nullptr, &uHandle, 0))) {
+  if (Failed(d->CreateVertexShader(declaration, program, &uHandle, 0))) {
     DebugPrintf("%s", softwareMessage);
     bHardware = 0;
-    d->CreateVertexShader(declaration, nullptr, &uHandle, usage::kSoftwareProcessing);
+    d->CreateVertexShader(declaration, program, &uHandle, usage::kSoftwareProcessing);
   }
   return true;
 }
@@ -288,7 +316,7 @@ bool CTerrainFogShader::Init() {
     return false;
   }
   bUsable = bHardware = 1;
-  return CreateProgram(kPrelitDeclaration, "Height Fog Shader Running in Software!\n");
+  return CreateProgram(kPrelitDeclaration, kPrelitProgram, "Height Fog Shader Running in Software!\n");
 }
 
 void CTerrainFogShader::ApplyRenderStates() {
@@ -350,9 +378,10 @@ void CTerrainFogShader::SetSectionConstants(CMeshInstance* instance, int section
     if (CD3DRasterizer* r = GetShaderRasterizer()) r->BindTextures(nullptr, nullptr);
     return;
   }
-  // Identity texture-coordinate transform until the mesh data hands over
-  // the per-texture transforms.
-  float rows[2][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}};
+  TMatrix4 uv;
+  if (!SectionTextureTransform(instance, section, uv)) return;
+  float rows[2][4];
+  TransposedRows(uv, &rows[0][0], 2);
   if (CGfxDevice* d = Dev()) d->SetVertexShaderConstant(10, &rows[0][0], 2);
 }
 
@@ -363,11 +392,9 @@ bool CTerrainLMFogShader::Init() {
     return false;
   }
   bUsable = bHardware = 1;
-  return CreateProgram(kLightmapDeclaration, "Lightmap Height Fog Shader Running in Software!\n");
+  return CreateProgram(kLightmapDeclaration, kLightmapProgram, "Lightmap Height Fog Shader Running in Software!\n");
 }
 
 void CTerrainLMFogShader::SetSectionConstants(CMeshInstance* instance, int section) {
-  (void)instance;
-  (void)section;
-  if (CD3DRasterizer* r = GetShaderRasterizer()) r->BindTextures(nullptr, nullptr);
+  BindSectionAndLightmap(instance, section);
 }

@@ -82,7 +82,7 @@ public:
   uint32_t uHandle = 0;
 
 protected:
-  bool CreateProgram(const uint32_t* declaration, const char* softwareMessage);
+  bool CreateProgram(const uint32_t* declaration, const char* program, const char* softwareMessage);
 };
 
 class CTerrainLMFogShader : public CTerrainFogShader {

@@ -58,6 +58,7 @@ struct ShaderInstanceServices {
 ShaderInstanceServices& GetShaderInstanceServices();
 // The shader an instance is drawn with, or null when it cannot be drawn by a
 // device shader (no hardware transform, or a path that needs vertex programs
-// the device lacks). Skinned instances need linked programs, which are not
-// made here: null for them too. The texture is accepted and not consulted.
+// the device lacks). Skinned instances need vertex programs, which are
+// linked here from fragments (DynamicShader.h); a shader whose program could
+// not be built gives null. The texture is accepted and not consulted.
 CShaderInterface* GetShaderForInstance(CD3DRasterizer* rasterizer, CMeshInstance* instance, CTexture* texture);

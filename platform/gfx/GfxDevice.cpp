@@ -497,14 +497,20 @@ Result CGfxDevice::SetPixelShader(uint32_t handle) {
   return kOk;
 }
 
-Result CGfxDevice::CreateVertexShader(const uint32_t* declaration, const uint32_t*, uint32_t* handle, uint32_t use) {
+Result CGfxDevice::CreateVertexShader(const uint32_t* declaration, const char* source, uint32_t* handle, uint32_t use) {
   Record(Call::CreateVertexShader, use);
   *handle = 0;
-  if (pSystem->script.caps.uVertexShaderVersion <= 0x100 && (use & usage::kSoftwareProcessing) == 0)
+  bool software = (use & usage::kSoftwareProcessing) != 0;
+  if (!declaration || !source) return kInvalidArg;
+  if (!software && (pSystem->script.caps.uVertexShaderVersion <= 0x100 || pSystem->script.bRefuseHardwarePrograms))
     return kErrInvalidCall;
-  *handle = uNextProgram++;
-  vPrograms.push_back(*handle);
-  OnProgramCreated(*handle, declaration);
+  if (software && pSystem->script.bRefuseSoftwarePrograms) return kErrInvalidCall;
+  uint32_t h = uNextProgram;
+  if (!OnProgramCreated(h, declaration, source, use)) return kFail;
+  ++uNextProgram;
+  ++uProgramBuilds;
+  *handle = h;
+  vPrograms.push_back(h);
   return kOk;
 }
 
@@ -513,6 +519,8 @@ Result CGfxDevice::DeleteVertexShader(uint32_t handle) {
   auto it = std::find(vPrograms.begin(), vPrograms.end(), handle);
   if (it == vPrograms.end()) return kErrInvalidCall;
   vPrograms.erase(it);
+  OnProgramDeleted(handle);
+  if (uVertexShader == handle) uVertexShader = 0;
   return kOk;
 }
 

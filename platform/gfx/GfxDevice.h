@@ -199,6 +199,9 @@ struct CNullScript {
   // Devices of this system keep a record of every call (tests only: the
   // record grows with every frame drawn).
   bool bRecordCalls = false;
+  // Programs refused for hardware, and for software too.
+  bool bRefuseHardwarePrograms = false;
+  bool bRefuseSoftwarePrograms = false;
   // Client size a windowed device takes.
   uint32_t uWindowWidth = 640, uWindowHeight = 480;
 };
@@ -289,8 +292,16 @@ public:
   Result SetVertexShader(uint32_t handleOrFvf);
   uint32_t GetVertexShader() const { return uVertexShader; }
   Result SetPixelShader(uint32_t handle);
-  // Program creation: the declaration and program are kept, not run.
-  Result CreateVertexShader(const uint32_t* declaration, const uint32_t* program, uint32_t* handle, uint32_t usage);
+  // Program creation. The declaration lists the vertex registers the
+  // program reads (DeclElement, ended by kDeclEnd); the source is the body
+  // of a GLSL 1.20 vertex shader (no #version line) reading attribute vN
+  // for register N and the constants as "uniform vec4 c[96]", and writing
+  // its Direct3D-style clip position through DEVICE_CLIP(p), which the
+  // backend defines. Fails when the backend cannot build it for hardware
+  // (usage without kSoftwareProcessing); a software program is accepted
+  // where no hardware exists and is drawn through the fixed pipeline from
+  // the same vertex layout.
+  Result CreateVertexShader(const uint32_t* declaration, const char* source, uint32_t* handle, uint32_t usage);
   Result DeleteVertexShader(uint32_t handle);
   Result SetVertexShaderConstant(uint32_t reg, const float* data, uint32_t count);
 
@@ -324,7 +335,16 @@ public:
   virtual void OnSurfaceUnlock(CGfxSurface& s, bool wrote) { (void)s, (void)wrote; }
   virtual void OnSurfaceDestroyed(CGfxSurface& s) { (void)s; }
   virtual void OnTextureDestroyed(CGfxTexture& t) { (void)t; }
-  virtual void OnProgramCreated(uint32_t handle, const uint32_t* declaration) { (void)handle, (void)declaration; }
+  // False when the backend cannot build the program.
+  virtual bool OnProgramCreated(uint32_t handle, const uint32_t* declaration, const char* source, uint32_t usage) {
+    (void)handle, (void)declaration, (void)source, (void)usage;
+    return true;
+  }
+  virtual void OnProgramDeleted(uint32_t handle) { (void)handle; }
+  // Register contents as the programs see them.
+  const float* GetVertexShaderConstant(uint32_t reg) const { return fConstants[reg % 96]; }
+  size_t ProgramCount() const { return vPrograms.size(); }
+  uint32_t uProgramBuilds = 0;  // programs built (tests, benchmarks)
 
 protected:
   virtual void BackendClear(uint32_t flags, uint32_t argb, float z) { (void)flags, (void)argb, (void)z; }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -125,11 +126,8 @@ public:
   void OnSurfaceUnlock(CGfxSurface& s, bool wrote) override { (void)s, (void)wrote; }
   void OnSurfaceDestroyed(CGfxSurface& s) override;
   void OnTextureDestroyed(CGfxTexture& t) override;
-  // Declarations list stream 0 then register types; a colour in the third
-  // register is the pre-lit layout, else the lightmapped one.
-  void OnProgramCreated(uint32_t handle, const uint32_t* declaration) override {
-    programFormats[handle] = declaration && declaration[3] == 4 ? fvf::kPosNormColorUv : fvf::kPosNormUv2;
-  }
+  bool OnProgramCreated(uint32_t handle, const uint32_t* declaration, const char* source, uint32_t usage) override;
+  void OnProgramDeleted(uint32_t handle) override;
 
 protected:
   void BackendClear(uint32_t flags, uint32_t argb, float z) override;
@@ -161,7 +159,22 @@ private:
   SDL_GLContext pContext = nullptr;
   GLuint uWhite = 0;
   std::unordered_map<const CGfxSurface*, GLuint> fbos;
-  std::unordered_map<uint32_t, uint32_t> programFormats;  // program handle -> equivalent vertex format
+  // A vertex program: the linked GLSL (0 for one drawn in software), its
+  // attributes, and the vertex format of the same layout for the fixed
+  // pipeline.
+  struct Program {
+    GLuint uProgram = 0;
+    GLint iConstants = -1;
+    struct Element {
+      GLuint uRegister;
+      uint32_t uType, uOffset;
+    };
+    std::vector<Element> vElements;
+    uint32_t uEquivalentFormat = fvf::kPosNormUv;
+  };
+  std::unordered_map<uint32_t, Program> programs;
+  void DrawWithProgram(const Program& p, PrimitiveType type, uint32_t primitiveCount, const uint8_t* vertices,
+                       uint32_t stride, const uint16_t* indices);
   bool bCombine3 = false;
   std::vector<uint8_t> vScratch;
   std::vector<float> vClip;
@@ -171,6 +184,8 @@ private:
 CGlDevice::~CGlDevice() {
   if (pContext) {
     MakeCurrent();
+    for (auto& [h, p] : programs)
+      if (p.uProgram) glDeleteProgram(p.uProgram);
     for (auto& [s, f] : fbos) glDeleteFramebuffers(1, &f);
     if (uWhite) glDeleteTextures(1, &uWhite);
     SDL_GL_DeleteContext(pContext);
@@ -649,19 +664,141 @@ void CGlDevice::ApplyStates(bool pretransformed, uint32_t format) {
   glActiveTexture(GL_TEXTURE0);
 }
 
+bool CGlDevice::OnProgramCreated(uint32_t handle, const uint32_t* declaration, const char* source, uint32_t use) {
+  Program p;
+  uint32_t offset = 0, float2s = 0;
+  bool colourThird = false;
+  for (const uint32_t* d = declaration + 1; *d != kDeclEnd; ++d) {
+    uint32_t type = *d & 0xFF;
+    if (type == DECL_COLOR && p.vElements.size() == 2) colourThird = true;
+    if (type == DECL_FLOAT2) ++float2s;
+    p.vElements.push_back({GLuint(*d >> 8), type, offset});
+    offset += DeclTypeBytes(type);
+  }
+  p.uEquivalentFormat = colourThird ? fvf::kPosNormColorUv : float2s >= 2 ? fvf::kPosNormUv2 : fvf::kPosNormUv;
+  if (use & usage::kSoftwareProcessing) {
+    programs[handle] = std::move(p);
+    return true;
+  }
+  if (!MakeCurrent()) return false;
+  std::string text = "#version 120\n#define DEVICE_CLIP(p) vec4((p).x, -(p).y, 2.0 * (p).z - (p).w, (p).w)\n";
+  text += source;
+  const char* src = text.c_str();
+  GLuint vs = glCreateShader(GL_VERTEX_SHADER);
+  glShaderSource(vs, 1, &src, nullptr);
+  glCompileShader(vs);
+  GLint ok = 0;
+  glGetShaderiv(vs, GL_COMPILE_STATUS, &ok);
+  auto log = [](const char* what, GLuint object, bool program) {
+    char buffer[1024] = {};
+    if (program)
+      glGetProgramInfoLog(object, sizeof buffer - 1, nullptr, buffer);
+    else
+      glGetShaderInfoLog(object, sizeof buffer - 1, nullptr, buffer);
+    plat::DebugOutput(what);
+    plat::DebugOutput(buffer);
+    plat::DebugOutput("\n");
+  };
+  if (!ok) {
+    log("GfxGl: vertex program does not compile: ", vs, false);
+    glDeleteShader(vs);
+    return false;
+  }
+  GLuint prog = glCreateProgram();
+  glAttachShader(prog, vs);
+  for (const Program::Element& e : p.vElements) {
+    std::string name = "v" + std::to_string(e.uRegister);
+    glBindAttribLocation(prog, e.uRegister, name.c_str());
+  }
+  glLinkProgram(prog);
+  glDeleteShader(vs);
+  glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    log("GfxGl: vertex program does not link: ", prog, true);
+    glDeleteProgram(prog);
+    return false;
+  }
+  p.uProgram = prog;
+  p.iConstants = glGetUniformLocation(prog, "c");
+  programs[handle] = std::move(p);
+  return true;
+}
+
+void CGlDevice::OnProgramDeleted(uint32_t handle) {
+  auto it = programs.find(handle);
+  if (it == programs.end()) return;
+  if (it->second.uProgram && MakeCurrent()) glDeleteProgram(it->second.uProgram);
+  programs.erase(it);
+}
+
+void CGlDevice::DrawWithProgram(const Program& p, PrimitiveType type, uint32_t primitiveCount,
+                                const uint8_t* vertices, uint32_t stride, const uint16_t* indices) {
+  // The program does the transform and lighting; the fixed fragment stages
+  // and the fog blend stay, fog taking the program's fog output.
+  glDisable(GL_LIGHTING);
+  glDisable(GL_COLOR_MATERIAL);
+  if (uRenderStates[RS_FOGENABLE]) {
+    glEnable(GL_FOG);
+    float c[4];
+    ColorOf(uRenderStates[RS_FOGCOLOR], c);
+    glFogfv(GL_FOG_COLOR, c);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogi(GL_FOG_COORD_SRC, GL_FOG_COORD);
+    glFogf(GL_FOG_START, 0.0f);
+    glFogf(GL_FOG_END, 1.0f);
+  } else {
+    glDisable(GL_FOG);
+  }
+  glViewport(GLint(viewport.uX), GLint(viewport.uY), GLsizei(viewport.uWidth), GLsizei(viewport.uHeight));
+  glDepthRange(viewport.fMinZ, viewport.fMaxZ);
+  glUseProgram(p.uProgram);
+  if (p.iConstants >= 0) glUniform4fv(p.iConstants, 96, &fConstants[0][0]);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  for (uint32_t s = 0; s < 2; ++s) {
+    glClientActiveTexture(GL_TEXTURE0 + s);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  }
+  glClientActiveTexture(GL_TEXTURE0);
+  for (const Program::Element& e : p.vElements) {
+    glEnableVertexAttribArray(e.uRegister);
+    const uint8_t* at = vertices + e.uOffset;
+    if (e.uType == DECL_COLOR)
+      glVertexAttribPointer(e.uRegister, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride), at);
+    else
+      glVertexAttribPointer(e.uRegister, GLint(e.uType), GL_FLOAT, GL_FALSE, GLsizei(stride), at);
+  }
+  GLenum mode = type == PT_LINELIST ? GL_LINES : type == PT_LINESTRIP ? GL_LINE_STRIP
+                : type == PT_POINTLIST ? GL_POINTS : GL_TRIANGLES;
+  uint32_t count = type == PT_LINELIST ? primitiveCount * 2 : type == PT_LINESTRIP ? primitiveCount + 1
+                   : type == PT_POINTLIST ? primitiveCount : primitiveCount * 3;
+  if (indices)
+    glDrawElements(mode, GLsizei(count), GL_UNSIGNED_SHORT, indices);
+  else
+    glDrawArrays(mode, 0, GLsizei(count));
+  for (const Program::Element& e : p.vElements) glDisableVertexAttribArray(e.uRegister);
+  glUseProgram(0);
+}
+
 void CGlDevice::BackendDraw(PrimitiveType type, uint32_t vertexCount, uint32_t primitiveCount,
                             const uint8_t* vertices, uint32_t stride, const uint16_t* indices) {
   if (!MakeCurrent() || !pRenderTarget) return;
   uint32_t format = uVertexShader;
+  const Program* program = nullptr;
   if (format >= kFirstProgramHandle) {
-    // The fog programs read the layouts of these two vertex formats; they
-    // are drawn by the fixed pipeline without their height fog.
-    auto it = programFormats.find(format);
-    format = it != programFormats.end() ? it->second : fvf::kPosNormColorUv;
+    auto it = programs.find(format);
+    if (it == programs.end()) return;
+    program = &it->second;
+    format = program->uEquivalentFormat;
   }
   bool pretransformed = (format & 0xE) == fvf::kXyzRhw;
   BindTarget();
   ApplyStates(pretransformed, format);
+  if (program && program->uProgram) {
+    DrawWithProgram(*program, type, primitiveCount, vertices, stride, indices);
+    return;
+  }
 
   float w = float(pRenderTarget->Width()), h = float(pRenderTarget->Height());
   glMatrixMode(GL_PROJECTION);
@@ -777,10 +914,10 @@ CGfxSystem* CreateGlSystem() {
   SDL_DisplayMode desktop;
   if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
     s.desktop = {uint32_t(desktop.w), uint32_t(desktop.h), uint32_t(desktop.refresh_rate), FMT_X8R8G8B8};
-  // What the fixed pipeline here offers: two stages, eight lights, cube maps,
-  // no block compression, no vertex programs of its own.
+  // What OpenGL 2.1 here offers: two stages, eight lights, cube maps, no
+  // block compression, and GLSL vertex programs, reported as version 1.1.
   s.caps = {caps::kDevHwTransformAndLight, caps::kTextureCubeMap, 0x1,
-            caps::kTexOpSelectArg2 | caps::kTexOpModulate4x, 2048, 2, 8, 0};
+            caps::kTexOpSelectArg2 | caps::kTexOpModulate4x, 2048, 2, 8, 0x0101};
   s.refusedFormats = {FMT_DXT2, FMT_DXT3, FMT_DXT4, FMT_DXT5, FMT_A8R3G3B2, FMT_R3G3B2, FMT_A8, FMT_D32};
   s.uAvailableTextureMemory = 64u * 1024u * 1024u;
   int w = 0, h = 0;

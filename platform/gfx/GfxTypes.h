@@ -209,6 +209,12 @@ constexpr uint32_t kPosNormUv2 = 0x212;
 }  // namespace fvf
 // Bytes of one vertex of a format; 0 when the bits are not a vertex format.
 uint32_t VertexSize(uint32_t vertexFormat);
+// Vertex-program declarations: one element per register read, in stream
+// order (packed, no gaps), then kDeclEnd.
+enum DeclType : uint32_t { DECL_FLOAT2 = 2, DECL_FLOAT3 = 3, DECL_COLOR = 4 };
+constexpr uint32_t DeclElement(uint32_t reg, DeclType type) { return reg << 8 | type; }
+constexpr uint32_t kDeclEnd = 0xFFFFFFFFu;
+constexpr uint32_t DeclTypeBytes(uint32_t type) { return type == DECL_FLOAT2 ? 8 : type == DECL_FLOAT3 ? 12 : 4; }
 // Vertex shader handles above this are programs, below it formats.
 constexpr uint32_t kFirstProgramHandle = 0x10000;
 

@@ -436,7 +436,7 @@ TEST_F(NullRasterizerTest, ShaderForInstance) {
       {f(false, false, false, false, false, false, false), 3}, {f(false, false, false, false, false, false, true), 4},
       {f(false, false, false, false, false, true, false), 4},  {f(false, false, false, true, false, false, true), 5},
       {f(false, true, false, false, false, false, false), 3},  {f(false, false, true, false, true, false, false), 6},
-      {f(false, false, true, true, false, false, false), 7},   {f(true, false, false, false, false, false, false), -1},
+      {f(false, false, true, true, false, false, false), 7},   {f(true, false, false, false, false, false, false), 3412},
   };
   ASSERT_TRUE(Start());
   static InstanceShaderFacts current;

@@ -1,0 +1,93 @@
+#pragma once
+// What the device reads of a mesh instance to build its buffers and draw
+// it: the caller (the mesh instance side) fills one of these per instance
+// and hands it to the rasterizer, or registers pfnDescribeDraw so that the
+// rasterizer's interface calls, which take only the instance, can ask.
+//
+// Every pointer is borrowed for the length of the call; the arrays are
+// indexed as their comments say and may be null when the instance has none.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/math/Matrix.h"
+#include "device/shaders/ShaderInterface.h"
+
+class ShadedMesh;
+class CTexture;
+struct DeviceLightSource;
+class CMeshSection;
+class CD3DRasterizer;
+
+// The per-instance device data the instance owns; deleted through its
+// virtual destructor.
+class CInstanceDeviceData {
+public:
+  virtual ~CInstanceDeviceData() = default;
+};
+
+// One face of an instance's lightmap set: the lightmap uv of its three
+// corners and the index of its lightmap texture (-1 none).
+struct DeviceLightmapFace {
+  float uv[3][2] = {};
+  int32_t iLightmap = -1;
+};
+
+struct DeviceMeshDraw {
+  // The instance this describes: the identity the device caches its state
+  // by and keeps in its waiting list. Any unique pointer will do.
+  CMeshInstance* pInstance = nullptr;
+  ShadedMesh* pMesh = nullptr;
+  // The slot in the instance that owns its device data.
+  std::unique_ptr<CInstanceDeviceData>* pDeviceData = nullptr;
+  TTransform world = TTransform::Identity();
+  float afColor[4] = {1, 1, 1, 1};
+  float fOpacity = 1.0f;
+  uint32_t uMorphFrame = 0;
+  InstanceShaderFacts facts;
+  bool bFullFog = false;  // the root's full-fog flag
+  // The instance's own light list (the lights that reach it), when it has one.
+  bool bOwnLights = false;
+  const DeviceLightSource* pLights = nullptr;
+  int iLightCount = 0;
+  // Skinning matrices by bone index: bind-pose mesh space to the instance's
+  // frame in the current pose.
+  const TTransform* pSkinMatrices = nullptr;
+  uint32_t uSkinMatrixCount = 0;
+  // Per-corner colours, three per face (ARGB), for vertex-coloured buffers.
+  const uint32_t* pCornerColors = nullptr;
+  // The lightmap set: one record per face, and the root's lightmap textures.
+  const DeviceLightmapFace* pLightmapFaces = nullptr;
+  CTexture* const* ppLightmapTextures = nullptr;
+  uint32_t uLightmapTextureCount = 0;
+  // Texture-coordinate transforms per face-texture index (null: identity).
+  const TMatrix4* pTextureTransforms = nullptr;
+  uint32_t uTextureTransformCount = 0;
+  // Section visibility of an instance split into section objects: one flag
+  // per section, set for those the render manager stamped visible this
+  // pass. Null: the instance has no section objects, every section draws.
+  const uint8_t* pSectionVisible = nullptr;
+  bool bSubObjectVisible = false;  // one of its bounded sub-objects is visible
+};
+
+// Services of the mesh instance side for the interface calls.
+struct MeshDrawServices {
+  // Fills the description of an instance; false when it cannot be drawn.
+  bool (*pfnDescribeDraw)(CMeshInstance* instance, DeviceMeshDraw& out) = nullptr;
+  // The instance's root and its whole tree, depth first (root included).
+  void (*pfnCollectTree)(CMeshInstance* instance, std::vector<CMeshInstance*>& out) = nullptr;
+  // The instance and section index of a section object of the spatial
+  // database.
+  bool (*pfnDescribeSection)(CMeshSection* entry, CMeshInstance*& instance, int& section) = nullptr;
+};
+MeshDrawServices& GetMeshDrawServices();
+
+// The description of the instance being drawn now, when it is this one.
+const DeviceMeshDraw* GetCurrentMeshDraw(CMeshInstance* instance);
+
+// The shader an instance is drawn with (see GetShaderForInstance).
+CShaderInterface* GetShaderForDraw(CD3DRasterizer* rasterizer, const DeviceMeshDraw& draw);
+
+// The texture of a section: that of the material of its first face.
+CTexture* GetSectionTexture(const ShadedMesh& mesh, uint32_t section);
+int GetSectionTextureIndex(const ShadedMesh& mesh, uint32_t section);
