@@ -157,6 +157,9 @@ public:
   CMeshSection* FindSectionObject(uint32_t face) const;
   const std::vector<std::unique_ptr<CMeshSection>>& GetSectionObjects() const { return vSectionObjects; }
   bool IsSectioned() const { return !vSectionObjects.empty(); }
+  // The patch object whose patch section holds the face; null when none
+  // (scene/patch).
+  CMeshSection* FindPatchForFace(uint32_t face) const;
 
   // ---- state (other modules read and write these directly)
   ShadedMesh* pMesh = nullptr;
@@ -199,9 +202,10 @@ public:
   uint8_t bStaticLighting = 0;
   uint8_t bLightMask = 0;
   uint8_t bDrawAtOnce = 0;
+  uint8_t bNoShadow = 0;  // no projected shadows or layers reach it
   uint32_t uLastRequestScene = 0;
   std::unique_ptr<LightSelection> pLightSelection;
-  PatchLODState* pPatchState = nullptr;  // patch level of detail: not built yet
+  PatchLODState* pPatchState = nullptr;  // owned; made for meshes with patch data
   const void* pLightmapTable = nullptr;  // per-face light maps: not built yet
 
   // geometry and per-vertex state

@@ -6,6 +6,7 @@
 
 #include "scene/instance/MeshInstance.h"
 #include "scene/instance/MeshInstanceStandIns.h"
+#include "scene/patch/PatchLOD.h"
 #include "scene/mesh/NormalTable.h"
 #include "scene/render/Fog.h"
 #include "scene/render/RenderManager.h"
@@ -64,6 +65,13 @@ TAabb& CMeshInstance::GetWorldBounds(TAabb& out, bool recurse) {
       out = TAabb(q, q);
       for (uint32_t i = 1; i < pMesh->uVertexCount; ++i) out.AddPoint(w.TransformPoint(q, p[i]));
     }
+  }
+  if (pPatchState && pMesh->pPatch && !pMesh->pPatch->vControl.empty()) {
+    TAabb patches = pPatchState->GetWorldBounds();
+    if (pMesh->uFaceCount && pMesh->uVertexCount)
+      out.Union(patches);
+    else
+      out = patches;
   }
   if (recurse)
     for (MeshChildEntry& c : vChildInstances)

@@ -6,6 +6,7 @@
 #include "core/FileLoad.h"
 #include "platform/PlatformFile.h"
 #include "scene/mesh/ShadedMesh.h"
+#include "scene/sprite/MeshSpriteSet.h"
 #include "scene/texture/Texture.h"
 
 namespace {
@@ -197,6 +198,8 @@ void ShadedMesh::LoadSounds() {
 }
 
 void ShadedMesh::AttachSpriteSets() {
-  // Stand-in: the mesh sprite sets (.spr and .shad) are not built yet, so
-  // nothing is attached.
+  pSpriteSet.reset();
+  pShadowSpriteSet.reset();
+  pSpriteSet = LoadMeshSpriteSet(this);
+  pShadowSpriteSet = LoadMeshShadowSpriteSet(this);
 }

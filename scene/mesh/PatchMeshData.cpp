@@ -95,6 +95,9 @@ bool PatchMeshData::Read(CByteReader& r, uint32_t meshFaceCount) {
     p.uReserved = r.U16();
     if (uint64_t(p.uFirst) + 3 + 3ull * p.uRowLength >= nv) return Refuse(*this, "patch beyond its control vertices");
     if (p.uTextureEntry != 0xffff && p.uTextureEntry >= nt) return Refuse(*this, "missing texture entry");
+    // A side's segments are 2^offset and never more than 16.
+    for (uint8_t o : p.auLevelOffset)
+      if (o > 4) return Refuse(*this, "side level offset above 4");
     for (uint16_t n : p.auNeighbour)
       if (n != kBorder && n != kSpecialEdge && n >= np) return Refuse(*this, "missing neighbour");
   }

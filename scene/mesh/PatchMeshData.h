@@ -60,6 +60,10 @@ public:
     const PatchRecord& p = vPatches[patch];
     return vControl[p.uFirst + i + j * p.uRowLength];
   }
+  // The patch's point at (u, v): Bernstein-weighted control vertices, the
+  // corner's control vertex exactly at a corner, the origin for a
+  // degenerate patch (scene/patch).
+  TVector3 EvaluatePoint(uint32_t patch, float u, float v) const;
 
   uint32_t uKept = 0;
   TAabb bounds{{0, 0, 0}, {0, 0, 0}};

@@ -8,6 +8,7 @@
 
 #include "core/DebugLog.h"
 #include "scene/mesh/NormalTable.h"
+#include "scene/sprite/MeshSpriteSet.h"
 #include "scene/texture/Texture.h"
 
 MeshSectionParams MeshSectionParams::ForLoad(uint32_t faceCount) {
@@ -70,6 +71,8 @@ void ShadedMesh::ClearGeometry() {
 }
 
 void ShadedMesh::Release() {
+  pSpriteSet.reset();
+  pShadowSpriteSet.reset();
   sFileName.clear();
   bTexturesLoaded = false;
   ClearGeometry();

@@ -26,6 +26,7 @@
 #include "scene/mesh/PatchMeshData.h"
 #include "scene/mesh/SkinData.h"
 
+class CMeshSpriteSet;
 class CTexture;
 
 // The device layer's per-mesh buffers; owned and deleted by the mesh.
@@ -219,8 +220,8 @@ public:
   static std::string MakeChildFileName(const std::string& parentFileName, uint32_t index);
   void LoadExtraGridData();
   void LoadSounds();
-  // The sprite set and shadow sprite set beside the mesh (.spr, .shad);
-  // stand-in until the mesh sprite sets exist: attaches nothing.
+  // The sprite set and shadow sprite set beside the mesh (.spr, .shad),
+  // replacing the ones an earlier load found (scene/sprite).
   void AttachSpriteSets();
 
   // ---- state (header fields first, in stored order)
@@ -275,6 +276,8 @@ public:
   std::unique_ptr<MeshSectionTable> pSections;
   std::vector<int32_t> vAttributeBones;
   std::vector<MeshSoundRecord> vSounds;
+  std::unique_ptr<CMeshSpriteSet> pSpriteSet;
+  std::unique_ptr<CMeshSpriteSet> pShadowSpriteSet;
 
 private:
   bool ReadBlocks(CByteReader& r, bool& lightNormalsSkipped);

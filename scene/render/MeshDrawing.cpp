@@ -13,6 +13,7 @@
 #include "scene/instance/SkeletonNode.h"
 #include "scene/light/Light.h"
 #include "scene/light/LightManager.h"
+#include "scene/patch/PatchLOD.h"
 #include "scene/render/Fog.h"
 #include "scene/render/RenderManager.h"
 #include "scene/texture/DDTexture.h"
@@ -398,5 +399,3 @@ void CRenderManager::DrawFacesSoftware(CMeshInstance* inst, const FaceRun* runs,
 void CRenderManager::DrawMeshLayers(CMeshInstance* inst) {
   for (CMeshLayer* layer : inst->GetLayers()) DrawMeshLayer(layer);
 }
-
-void CRenderManager::DrawMeshLayer(CMeshLayer*) {}

@@ -155,8 +155,8 @@ public:
   // its colour into every face corner that uses it.
   void LightVertexSoftware(CMeshInstance* instance, uint32_t c);
   void ProjectMeshVertex(int viewIndex, const TVector3& local, float elevationFactor);
-  // Decal layers are drawn by the layers' own code; this stand-in draws
-  // nothing until they exist.
+  // A decal layer over its instance's faces, pulled towards the viewer and
+  // drawn without depth writes (scene/decal).
   void DrawMeshLayer(CMeshLayer* layer);
 
   // Debug wireframes (lines only, drawn at once).
