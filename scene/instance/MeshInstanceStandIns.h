@@ -13,8 +13,15 @@ struct PatchLODState;
 PatchLODState* CreatePatchLODState(CMeshInstance* instance, float angle, int levels);
 void ReleasePatchLODState(CMeshInstance* instance);
 void UpdatePatchLOD(CMeshInstance* instance, CRenderManager* rm);
-// Light maps: nothing is loaded; instances keep no per-face light-map table.
+// Light maps (scene/lightmap): initialisation loads them, relighting redoes
+// every light-mapped face with the lights of the instance's light manager.
 void LoadInstanceLightmaps(CMeshInstance* instance);
 void RelightLightmapFaces(CMeshInstance* instance);
+// The drawn-instance link, until the static vertex lighting's setter exists:
+// stored on the instance itself, one step up for a level-of-detail child.
+void SetInstanceDrawnInstance(CMeshInstance* instance, CMeshInstance* drawn);
+// The device's per-instance data, dropped with the light maps so that the
+// device side is rebuilt: the instance holds none yet, so nothing to drop.
+void ReleaseInstanceDeviceData(CMeshInstance* instance);
 // Decal layers: detaching releases nothing.
 void DetachMeshLayer(CMeshLayer* layer, CMeshInstance* instance);
