@@ -14,6 +14,7 @@
 #include "world/GameActionLayer.h"
 #include "world/ObjectTypes.h"
 #include "world/SessionService.h"
+#include "world/WorldRendering.h"
 #include "world/WorldServices.h"
 #include "world/camera/GenericCam.h"
 
@@ -141,6 +142,7 @@ void CGameWorld::EnvironmentNuke() {
 
   for (CGenericCam* c : vCameras) delete c;
   vCameras.clear();
+  ClearSceneCamera();
   delete pEffectManager;
   pEffectManager = nullptr;
   delete pCloudLayers;

@@ -27,6 +27,8 @@ class CSoftwareCursor;
 class COctree;
 class CFog;
 class CLightManager;
+class CMeshInstance;
+struct CameraView;
 
 namespace NetworkMode {
 constexpr int32_t None = 0;
@@ -174,6 +176,15 @@ public:
   // The server's or client's transport, null in the local mode.
   CNetTransport* GetNetTransport() const { return pTransport.get(); }
   const NetByteCounts& GetNetworkUse() const { return netUse; }
+
+  // The 3D scene of one frame from the current camera (WorldRendering.cpp).
+  void RenderScene(CRenderManager* renderManager, void** frameLockSlot);
+  void RenderSky(CRenderManager* renderManager);
+  void RenderStaticMeshes(CRenderManager* renderManager);
+  void ClearActiveFaceCounts();
+  // The level's sky instance (or null) and static mesh instances.
+  CMeshInstance* GetSkyInstance() const;
+  const std::vector<CMeshInstance*>& GetStaticMeshes() const;
 
   COctree* GetOctree() const { return pOctree.get(); }
   CFog* GetFog() const { return pFog.get(); }

@@ -99,6 +99,7 @@ CMeshInstance::~CMeshInstance() {
   if (bOwnsSkeleton) delete[] pSkeletonNodes;
   pSkeletonNodes = nullptr;
   ReleasePatchLODState(this);
+  ReleaseLightmaps();
   // Operations on this node point at clips of the table: take them off
   // before the table goes.
   while (!operations.vOperandStack.empty()) RemoveOperation(static_cast<int>(operations.vOperandStack.size()) - 1);

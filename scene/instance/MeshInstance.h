@@ -28,6 +28,8 @@ class COctree;
 class CSkeletonNodeInstance;
 class CTexture;
 class CVertexFetchInterface;
+class LightmapPacker;
+struct LightmapFaceEntry;
 struct PatchLODState;
 
 // The drawing's cache of one mesh vertex: its fog elevation factor, its
@@ -152,6 +154,25 @@ public:
   void SetPartialRender(bool enable);
   bool HasPartialRender() const { return !vActiveFaceCounts.empty() || bPartialRender; }
 
+  // ---- light maps (scene/lightmap)
+  // Base null: the mesh file name without ".mesh". False when there is no
+  // usable layout file or no page loaded.
+  bool LoadLightmaps(const char* base);
+  void ComputeLightmaps(CRenderManager* rm, LightmapPacker* packer, float spacing, int samples, bool collapse);
+  int32_t ComputeFaceLightmap(CLightManager* lights, LightmapPacker* packer, uint32_t face, float spacing,
+                              int samples, bool collapse);
+  // coords: the face's corners 0, 1, 2 in texel units of the block.
+  void LightFaceTexels(CLightManager* lights, uint32_t face, uint32_t* texels, int32_t rowLength, int32_t rows,
+                       const float coords[3][2], int samples);
+  void RelightLightmapFace(uint32_t face, CLightManager* lights, int samples);
+  void ReleaseLightmaps();
+  void RebuildSectionsByLightmap();
+  void SplitFaceGroupsByLightmap();
+  int32_t MatchLightmapFace(const TVector3 corners[3], int32_t hint) const;
+  CTexture* GetFaceLightmapTexture(uint32_t face);
+  CTexture* GetFaceGroupLightmapTexture(uint32_t group);
+  const LightmapFaceEntry* GetLightmapEntry(uint32_t face) const;
+
   // ---- sections
   void CreateSectionObjects(COctree* database);
   CMeshSection* FindSectionObject(uint32_t face) const;
@@ -206,7 +227,11 @@ public:
   uint32_t uLastRequestScene = 0;
   std::unique_ptr<LightSelection> pLightSelection;
   PatchLODState* pPatchState = nullptr;  // owned; made for meshes with patch data
-  const void* pLightmapTable = nullptr;  // per-face light maps: not built yet
+  // Per-face light-map table (uLightmapFaceCount entries, owned) or null;
+  // the pages belong to the root instance.
+  LightmapFaceEntry* pLightmapTable = nullptr;
+  uint32_t uLightmapFaceCount = 0;
+  std::vector<CTexture*> vLightmapTextures;  // owned
 
   // geometry and per-vertex state
   uint8_t bOwnsWorldVertices = 0;

@@ -6,6 +6,7 @@
 
 #include "scene/instance/MeshInstance.h"
 #include "scene/instance/MeshInstanceStandIns.h"
+#include "scene/lightmap/Lightmaps.h"
 #include "scene/patch/PatchLOD.h"
 #include "scene/mesh/NormalTable.h"
 #include "scene/render/Fog.h"
@@ -179,9 +180,13 @@ void CMeshInstance::UpdateFogFactors(const CFog* fog) {
     vVertexCache[i].fFogFactor = factor(w.TransformPoint(q, p[i]).z);
 }
 
-void CMeshInstance::GetLightmapUV(float out[2], uint32_t, float, float) const {
-  // No per-face light-map table exists before the light maps are built.
-  out[0] = out[1] = 0.0f;
+void CMeshInstance::GetLightmapUV(float out[2], uint32_t face, float a, float b) const {
+  const LightmapFaceEntry* e = GetLightmapEntry(face);
+  if (!e) {
+    out[0] = out[1] = 0.0f;
+    return;
+  }
+  for (int i = 0; i < 2; ++i) out[i] = e->afUV[0][i] * (1.0f - a - b) + e->afUV[1][i] * a + e->afUV[2][i] * b;
 }
 
 namespace {
@@ -194,12 +199,22 @@ float Blend3(float c0, float c1, float c2, float a, float b) {
 }  // namespace
 
 TColor& CMeshInstance::GetFaceTexel(TColor& out, uint32_t face, float a, float b, bool withTexture, bool enabled) {
-  if (!enabled || !pMesh || face >= pMesh->uFaceCount || vCornerColours.empty()) return out = TColor(255, 255, 255, 255);
-  TColor c0(vCornerColours[face * 3]), c1(vCornerColours[face * 3 + 1]), c2(vCornerColours[face * 3 + 2]);
-  auto ch = [&](uint8_t x0, uint8_t x1, uint8_t x2) {
-    return static_cast<uint8_t>(std::clamp(static_cast<int>(Blend3(x0, x1, x2, a, b) + 0.5f), 0, 255));
-  };
-  TColor light(ch(c0.r, c1.r, c2.r), ch(c0.g, c1.g, c2.g), ch(c0.b, c1.b, c2.b), ch(c0.a, c1.a, c2.a));
+  if (!enabled || !pMesh || face >= pMesh->uFaceCount) return out = TColor(255, 255, 255, 255);
+  TColor light(255, 255, 255, 255);
+  if (pLightmapTable) {
+    if (CTexture* page = GetFaceLightmapTexture(face)) {
+      float uv[2];
+      GetLightmapUV(uv, face, a, b);
+      light = TColor(page->GetTexel(uv[0], uv[1], 0));
+    }
+  } else {
+    if (vCornerColours.empty()) return out = TColor(255, 255, 255, 255);
+    TColor c0(vCornerColours[face * 3]), c1(vCornerColours[face * 3 + 1]), c2(vCornerColours[face * 3 + 2]);
+    auto ch = [&](uint8_t x0, uint8_t x1, uint8_t x2) {
+      return static_cast<uint8_t>(std::clamp(static_cast<int>(Blend3(x0, x1, x2, a, b) + 0.5f), 0, 255));
+    };
+    light = TColor(ch(c0.r, c1.r, c2.r), ch(c0.g, c1.g, c2.g), ch(c0.b, c1.b, c2.b), ch(c0.a, c1.a, c2.a));
+  }
   const float scale = GetRenderGlobals().fLightScale;
   auto scaled = [scale](uint8_t v) {
     return static_cast<uint8_t>(std::clamp(static_cast<int>(static_cast<float>(v) * scale), 0, 255));

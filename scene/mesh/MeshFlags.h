@@ -16,6 +16,7 @@ constexpr uint32_t kKeyTracks = 0x8000;
 constexpr uint32_t kSkin = 0x10000;
 constexpr uint32_t kMaterialPack = 0x20000;
 constexpr uint32_t kSections = 0x40000;
+constexpr uint32_t kLightmapSections = 0x80000;  // sections follow the light-map pages
 constexpr uint32_t kAttributeBones = 0x100000;
 constexpr uint32_t kCornerEntriesByFour = 0x200000;  // light-normal corners are face × 4 + corner
 // What a freshly written current mesh carries so that loading it needs no

@@ -11,6 +11,7 @@
 #include "scene/instance/MeshInstanceStandIns.h"
 #include "scene/instance/MeshSection.h"
 #include "scene/instance/SkeletonNode.h"
+#include "scene/lightmap/Lightmaps.h"
 #include "scene/light/Light.h"
 #include "scene/light/LightManager.h"
 #include "scene/patch/PatchLOD.h"
@@ -97,12 +98,17 @@ void CRenderManager::DrawMeshInstance(CMeshInstance* I) {
         while (first < mesh->uFaceCount) {
           const int32_t ti = mesh->vFaces[first].iTexture;
           uint32_t end = first + 1;
-          while (end < mesh->uFaceCount && mesh->vFaces[end].iTexture == ti) ++end;
+          // A light-mapped run also keeps to one page.
+          const LightmapFaceEntry* page = L->GetLightmapEntry(first);
+          while (end < mesh->uFaceCount && mesh->vFaces[end].iTexture == ti &&
+                 (!page || (L->GetLightmapEntry(end) && L->GetLightmapEntry(end)->iPage == page->iPage)))
+            ++end;
           CTexture* texture = ti >= 0 ? I->GetTexture(uint32_t(ti)) : nullptr;
-          FaceRun run{first, end, texture, nullptr};
+          CTexture* lightmap = page ? L->GetFaceLightmapTexture(first) : nullptr;
+          FaceRun run{first, end, texture, lightmap};
           bool translucent = sorting && (IsBlended(texture) || opacity < 1.0f);
           DrawFacesSoftware(L, &run, 1, !translucent);
-          if (translucent) DeferImmediateTriangles(texture, nullptr);
+          if (translucent) DeferImmediateTriangles(texture, lightmap);
           first = end;
         }
         DrawMeshLayers(L);
@@ -366,7 +372,9 @@ void CRenderManager::DrawFacesSoftware(CMeshInstance* inst, const FaceRun* runs,
           TLVertex& t = vImmediateVertices[size_t(tl)];
           t.u0 = uv.u;
           t.v0 = uv.v;
-          t.u1 = t.v1 = 0.0f;
+          const LightmapFaceEntry* lm = inst->GetLightmapEntry(f);
+          t.u1 = lm ? lm->afUV[k][0] : 0.0f;
+          t.v1 = lm ? lm->afUV[k][1] : 0.0f;
           t.diffuse = diffuse;
         }
         if (IsBehind(vv))

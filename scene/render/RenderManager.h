@@ -208,6 +208,9 @@ public:
   const CameraView& GetCamera() const { return ownCamera; }
   CFog* GetFog() const { return pFog; }
   CLightManager* GetLightManager() const { return pLightManager; }
+  // The world hands its own in at the start of each scene.
+  void SetFog(CFog* fog) { pFog = fog; }
+  void SetLightManager(CLightManager* lights) { pLightManager = lights; }
 
   float fProjectedSize = 0.0f;
   float fRelightSizeLarge = 200.0f;
