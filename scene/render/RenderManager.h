@@ -207,6 +207,8 @@ public:
   CameraView& GetCamera() { return ownCamera; }
   const CameraView& GetCamera() const { return ownCamera; }
   CFog* GetFog() const { return pFog; }
+  // The fog of the next scenes (a render-to-texture pass swaps in its own).
+  void SetFog(CFog* fog) { pFog = fog; }
   CLightManager* GetLightManager() const { return pLightManager; }
 
   float fProjectedSize = 0.0f;
