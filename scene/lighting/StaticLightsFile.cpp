@@ -98,6 +98,11 @@ bool ApplyStaticLightsImage(COctree* database, const uint8_t* data, size_t size)
     DebugPrintf("Static lights: %u records cannot fit in %zu bytes.\n", count, size);
     return false;
   }
+  // Every record is matched and sized before any is applied: the blocks
+  // carry no length of their own, so only records that together use the
+  // file exactly are trusted, and a file for other geometry changes nothing.
+  std::vector<std::pair<CMeshInstance*, size_t>> matched;
+  matched.reserve(count);
   std::vector<CBoundedObject*> found;
   for (uint32_t i = 0; i < count; ++i) {
     if (size - at < kStaticLightsRecordHead) {
@@ -119,20 +124,19 @@ bool ApplyStaticLightsImage(COctree* database, const uint8_t* data, size_t size)
     }
     if (!root) return false;
     at += kStaticLightsRecordHead;
-    // The blocks are sized by the mesh now loaded; a file whose record does
-    // not hold that many bytes was written for other geometry.
     const size_t blocks = root->GetStaticLightingSize(true);
     if (blocks > size - at) {
       DebugPrintf("Static lights: record %u holds fewer bytes than its mesh needs.\n", i);
       return false;
     }
-    root->ApplyStaticLighting(data + at);
+    matched.emplace_back(root, at);
     at += blocks;
   }
   if (at != size) {
     DebugPrintf("Static lights: %zu bytes beyond the last record.\n", size - at);
     return false;
   }
+  for (const auto& [root, offset] : matched) root->ApplyStaticLighting(data + offset);
   return true;
 }
 

@@ -10,8 +10,9 @@
 // children (CMeshInstance::ComputeStaticLighting)}.
 //
 // A record matches only an object whose box and stamp are bitwise the same
-// and whose blocks have exactly the size the record leaves in the file; any
-// mismatch makes the load fail, and the caller rebuilds the file.
+// and whose blocks, sized by the mesh now loaded, use the file exactly; any
+// mismatch makes the load fail without applying anything, and the caller
+// rebuilds the file.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -29,8 +30,8 @@ void GetMeshIdentityStamp(const ShadedMesh* mesh, uint8_t out[16]);
 
 // Computes the file's image for the static meshes of the database.
 void BuildStaticLightsImage(COctree* database, CLightManager* lights, std::vector<uint8_t>& out);
-// Applies an image; false when it does not match the database (records
-// before the mismatch stay applied).
+// Applies an image; false, with nothing applied, when it does not match
+// the database.
 bool ApplyStaticLightsImage(COctree* database, const uint8_t* data, size_t size);
 
 // Computes and writes the file (replacing it); false when it cannot be written.
