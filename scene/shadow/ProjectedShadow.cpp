@@ -106,7 +106,13 @@ void CProjectedShadow::SetupLightCamera(CameraView& camera, CLight* light, const
       return;
   }
   camera.SetOrthographic();
-  camera.view.LookAtWithUp(at, caster.rot.rows[2]);
+  // The caster's up axis is the camera's up, unless the light looks along
+  // it (a sun straight overhead): then its forward axis takes that place.
+  TVector3 up = caster.rot.rows[2];
+  TVector3 look = at - camera.view.origin;
+  const float lookLength = look.Length();
+  if (lookLength > 0.0f && std::fabs(look.Dot(up)) > 0.999f * lookLength * up.Length()) up = caster.rot.rows[0];
+  camera.view.LookAtWithUp(at, up);
   camera.SetFovFromHalfWidth(radius, D);
   camera.SetOrthographicSize(D);
   camera.near = D - radius > 0.01f ? D - radius : 0.01f;
