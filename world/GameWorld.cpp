@@ -7,9 +7,11 @@
 #include "device/cursor/SoftwareCursor.h"
 #include "platform/PlatformFile.h"
 #include "scene/light/LightManager.h"
+#include "scene/lighting/LightCubeMap.h"
 #include "scene/render/Fog.h"
 #include "scene/render/RasterizerInterface.h"
 #include "scene/render/RenderManager.h"
+#include "scene/shadow/ShadowManager.h"
 #include "spatial/octree/Octree.h"
 #include "world/GameActionLayer.h"
 #include "world/ObjectTypes.h"
@@ -46,6 +48,8 @@ CGameWorld::CGameWorld(void* window, void* instance)
       pOctree(std::make_unique<COctree>()),
       pFog(std::make_unique<CFog>()),
       pLightManager(std::make_unique<CLightManager>(pOctree.get())),
+      pShadowManager(std::make_unique<CShadowManager>()),
+      pLightCubeMap(std::make_unique<CLightCubeMap>()),
       idTable(100) {
   bTickNow = 0;
   SetCurrentWorld(this);
@@ -67,6 +71,8 @@ CGameWorld::~CGameWorld() {
   pSoftwareCursor = nullptr;
   delete pUIResourceCache;
   pUIResourceCache = nullptr;
+  pLightCubeMap.reset();
+  pShadowManager.reset();
   pLightManager.reset();
   idTable.Clear();
   pOctree.reset();

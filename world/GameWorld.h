@@ -29,6 +29,8 @@ class CFog;
 class CLightManager;
 class CMeshInstance;
 struct CameraView;
+class CShadowManager;
+class CLightCubeMap;
 
 namespace NetworkMode {
 constexpr int32_t None = 0;
@@ -189,6 +191,8 @@ public:
   COctree* GetOctree() const { return pOctree.get(); }
   CFog* GetFog() const { return pFog.get(); }
   CLightManager* GetLightManager() const { return pLightManager.get(); }
+  CShadowManager* GetShadowManager() const { return pShadowManager.get(); }
+  CLightCubeMap* GetLightCubeMap() const { return pLightCubeMap.get(); }
   CSoundMan* GetSoundManager() const { return pSoundMan; }
   CWorldPart* GetEffectManager() const { return pEffectManager; }
   CWorldPart* GetCloudLayers() const { return pCloudLayers; }
@@ -242,6 +246,8 @@ private:
   std::unique_ptr<COctree> pOctree;
   std::unique_ptr<CFog> pFog;
   std::unique_ptr<CLightManager> pLightManager;  // made over the octree
+  std::unique_ptr<CShadowManager> pShadowManager;  // set up by each level load
+  std::unique_ptr<CLightCubeMap> pLightCubeMap;    // bound by each level load
   CControlInterface* pInput = nullptr;
   CSoundMan* pSoundMan = nullptr;
   CWorldPart* pEffectManager = nullptr;

@@ -46,6 +46,7 @@ bool IsSelfLit(const CTexture* t) { return t && (t->uFlags & texflag::kSelfLit);
 
 void SetMeshInstanceDeviceRegistration(bool on) { gDeviceRegistration = on; }
 void SetMeshInstanceRegistrationTarget(CRasterizerInterface* rasterizer) { gRegistrationTarget = rasterizer; }
+CRasterizerInterface* GetMeshInstanceRegistrationTarget() { return gRegistrationTarget; }
 
 std::vector<CMeshInstance*>& GetPartialRenderList() {
   static std::vector<CMeshInstance*> list;

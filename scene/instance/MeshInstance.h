@@ -30,6 +30,8 @@ class CTexture;
 class CVertexFetchInterface;
 class LightmapPacker;
 struct LightmapFaceEntry;
+class GenericIntersection;
+class RayInfo;
 struct PatchLODState;
 
 // The drawing's cache of one mesh vertex: its fog elevation factor, its
@@ -172,6 +174,33 @@ public:
   CTexture* GetFaceLightmapTexture(uint32_t face);
   CTexture* GetFaceGroupLightmapTexture(uint32_t group);
   const LightmapFaceEntry* GetLightmapEntry(uint32_t face) const;
+  // ---- picking and instance links (MeshInstancePicking.cpp)
+  // World-space ray test of this instance and its children that are not
+  // levels of detail. A hit updates the query's hit record in world space;
+  // a miss leaves it alone and gives a null instance and face -1.
+  bool IntersectRay(RayInfo& query, CMeshInstance** hitInstance, int32_t* hitFace);
+  // The same against this instance's own faces, the query already in mesh
+  // space; leaves the nearest hit (or t = FLT_MAX) in the query.
+  bool IntersectFaces(GenericIntersection& query, int32_t* hitFace);
+  CMeshInstance* GetRepresentative();
+  CMeshInstance* GetDrawnInstance();
+  void SetDrawnInstance(CMeshInstance* instance);
+  void SetSilhouette(bool on, bool recursive);
+  // The node that carries mesh attribute i: a skeleton node for a bone of a
+  // skinned instance, otherwise the instance itself.
+  CXFormNode* GetAttributeNode(int i);
+  TTransform& GetAttributeTransform(int i, TTransform& out);
+  TVector3& GetAttributePosition(int i, TVector3& out);
+
+  // ---- static vertex lighting (MeshInstanceStaticLighting.cpp)
+  // A block is, per instance (this one, then its children depth first), R
+  // light factors of three floats and F faces of three ARGB corner colours.
+  size_t GetStaticLightingSize(bool withChildren) const;
+  // Writes the blocks of this instance and its children; returns the end.
+  uint8_t* ComputeStaticLighting(uint8_t* out, CLightManager* lights);
+  // Applies blocks laid out as ComputeStaticLighting writes them; returns
+  // the end of what was read.
+  const uint8_t* ApplyStaticLighting(const uint8_t* block);
 
   // ---- sections
   void CreateSectionObjects(COctree* database);
@@ -262,6 +291,11 @@ public:
   // Skins every vertex into vSkinnedPositions (nothing for a rigid mesh).
   void SkinVertices();
 
+  // projected shadows
+  uint8_t bSilhouette = 0;             // drawn as a white silhouette
+  CTexture* pShadowTexture = nullptr;  // a fixed shadow in place of the silhouette
+  float fShadowDepthFactor = 1.5f;
+
   // sections
   std::vector<std::unique_ptr<CMeshSection>> vSectionObjects;
   std::vector<std::unique_ptr<CMeshSection>> vPatchObjects;
@@ -281,5 +315,10 @@ void SetMeshInstanceDeviceRegistration(bool on);
 // The rasterizer that registration reaches; set by the render side.
 class CRasterizerInterface;
 void SetMeshInstanceRegistrationTarget(CRasterizerInterface* rasterizer);
+CRasterizerInterface* GetMeshInstanceRegistrationTarget();
+// The instance that instance ray tests pass over (null: none), so that a
+// shadow caster does not block the light tests made for it.
+void SetRaySkipInstance(CMeshInstance* instance);
+CMeshInstance* GetRaySkipInstance();
 // The instances that keep partial-render lists.
 std::vector<CMeshInstance*>& GetPartialRenderList();

@@ -5,6 +5,7 @@
 #include "scene/instance/MeshInstance.h"
 #include "scene/render/RenderManager.h"
 #include "spatial/collision/CollisionHooks.h"
+#include "spatial/octree/Intersection.h"
 
 namespace {
 CMeshInstance* NewInstance(ShadedMesh* mesh, const TTransform& at, float first, float second, uint32_t flag) {
@@ -45,9 +46,12 @@ void RegisterMeshInstanceCollisionHooks() {
     auto* m = const_cast<CMeshInstance*>(i);
     return m->pMesh ? m->pMesh->fRadius * m->GetWorldScale() : 0.0f;
   };
-  // The triangle test of ray picking comes with the picking code; until
-  // then rays test a mover's spheres.
-  h.pfnIntersectRay = nullptr;
+  h.pfnIntersectRay = [](CMeshInstance* i, GenericIntersection* q) {
+    if (!i || q->uKind != IntersectionKind::Segment) return false;
+    CMeshInstance* skip = GetRaySkipInstance();
+    if (skip && (i == skip || i->GetRepresentative() == skip)) return false;
+    return i->IntersectRay(*static_cast<RayInfo*>(q), nullptr, nullptr);
+  };
   h.pfnCollectCollisionSpheres = CollectSpheres;
   h.pfnDrawInstance = [](CRenderManager* rm, CMeshInstance* i) { rm->DrawMesh(i); };
   h.pfnGetSceneCount = [](CRenderManager* rm) { return static_cast<int32_t>(rm->uSceneCount); };

@@ -12,10 +12,16 @@ void RelightLightmapFaces(CMeshInstance* instance) {
   for (uint32_t f = 0; f < instance->uLightmapFaceCount; ++f) instance->RelightLightmapFace(f, lights, 1);
 }
 void SetInstanceDrawnInstance(CMeshInstance* instance, CMeshInstance* drawn) {
-  if (!instance) return;
-  CMeshInstance* at = instance->pMesh && (instance->pMesh->uFlags & meshflag::kLod) && instance->pOwner
-                          ? instance->pOwner
-                          : instance;
-  at->pDrawnInstance = drawn;
+  if (instance) instance->SetDrawnInstance(drawn);
 }
 void ReleaseInstanceDeviceData(CMeshInstance*) {}
+
+void BuildShadowLayers(const CameraView&, COctree*, uint32_t, CTexture*, uint32_t, uint32_t, float,
+                       std::vector<CMeshLayer*>& own, CMeshInstance*) {
+  for (CMeshLayer* layer : own) DeleteMeshLayer(layer);
+  own.clear();
+}
+void ClearMeshLayer(CMeshLayer*) {}
+void DeleteMeshLayer(CMeshLayer*) {}
+void SetMeshLayerTexture(CMeshLayer*, CTexture*) {}
+void RecolourMeshLayer(CMeshLayer*, uint32_t) {}

@@ -1,16 +1,31 @@
 #pragma once
-// Named stand-ins for what mesh instances will get from the light maps,
-// which are built later. Each does the least that keeps an instance
-// consistent: no light maps.
+#include <cstdint>
+#include <vector>
+
+// Named stand-ins for what mesh instances will get from the Parts built
+// later. Each does the least that keeps an instance consistent.
 class CMeshInstance;
+class CMeshLayer;
+class COctree;
+class CTexture;
+struct CameraView;
 
 // Light maps (scene/lightmap): initialisation loads them, relighting redoes
 // every light-mapped face with the lights of the instance's light manager.
 void LoadInstanceLightmaps(CMeshInstance* instance);
 void RelightLightmapFaces(CMeshInstance* instance);
-// The drawn-instance link, until the static vertex lighting's setter exists:
-// stored on the instance itself, one step up for a level-of-detail child.
+// The drawn-instance link (the instance's own setter).
 void SetInstanceDrawnInstance(CMeshInstance* instance, CMeshInstance* drawn);
 // The device's per-instance data, dropped with the light maps so that the
 // device side is rebuilt: the instance holds none yet, so nothing to drop.
 void ReleaseInstanceDeviceData(CMeshInstance* instance);
+// Projected-shadow layers: no layer is built, so a shadow darkens nothing;
+// the own list is emptied as a build that finds no receiver would.
+void BuildShadowLayers(const CameraView& camera, COctree* database, uint32_t includeMask, CTexture* texture,
+                       uint32_t nearColour, uint32_t farColour, float mixFactor, std::vector<CMeshLayer*>& own,
+                       CMeshInstance* excludedRoot);
+void ClearMeshLayer(CMeshLayer* layer);
+void DeleteMeshLayer(CMeshLayer* layer);
+void SetMeshLayerTexture(CMeshLayer* layer, CTexture* texture);
+// Every vertex colour := colour × (1 − the vertex's depth), alpha from colour.
+void RecolourMeshLayer(CMeshLayer* layer, uint32_t colour);

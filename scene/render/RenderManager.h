@@ -207,9 +207,9 @@ public:
   CameraView& GetCamera() { return ownCamera; }
   const CameraView& GetCamera() const { return ownCamera; }
   CFog* GetFog() const { return pFog; }
-  CLightManager* GetLightManager() const { return pLightManager; }
-  // The world hands its own in at the start of each scene.
+  // The fog of the next scenes (a render-to-texture pass swaps in its own).
   void SetFog(CFog* fog) { pFog = fog; }
+  CLightManager* GetLightManager() const { return pLightManager; }
   void SetLightManager(CLightManager* lights) { pLightManager = lights; }
 
   float fProjectedSize = 0.0f;
