@@ -1,5 +1,6 @@
 #include "app/Composition.h"
 
+#include "app/DeviceInstanceLights.h"
 #include "app/Shell.h"
 #include "app/ShellState.h"
 #include "audio/SoundMan.h"
@@ -91,8 +92,8 @@ void InstallServices() {
   SetMeshInstanceHooks(instanceHooks);
   RegisterMeshInstanceCollisionHooks();
 
-  // The device binding reads placement, colour and opacity of the instances
-  // it draws.
+  // The device binding reads placement, colour, opacity and own lights of
+  // the instances it draws.
   DeviceInstanceServices& device = GetDeviceInstanceServices();
   device.pfnGetWorldTransform = [](CMeshInstance* instance, TTransform& out) {
     out = instance->GetWorldTransform();
@@ -103,6 +104,9 @@ void InstallServices() {
     rgba[3] = instance->GetOpacity();
   };
   device.pfnGetOpacity = [](CMeshInstance* instance) { return instance->GetOpacity(); };
+  device.pfnCollectLights = CollectDeviceLights;
+  // pfnIsFullFog stays empty: instances keep no full-fog flag, so every
+  // instance is fogged by distance.
 
   WorldServices services;
   FillObjectServices(services);

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "effects/world/attach/AttachCarrier.h"
 #include "effects/world/attach/AttachObject.h"
-#include "effects/world/attach/AttachStandIns.h"
+#include "scene/instance/MeshInstance.h"
 #include "scene/render/RenderManager.h"
+#include "world/interfaces/AttachObjectCarrier.h"
 
 namespace {
 class CNullRasterizer : public CRasterizerInterface {
@@ -23,22 +23,6 @@ public:
   bool IsInScene() override { return true; }
   SurfaceDesc surface;
 };
-
-class CInstance : public IAttachMeshInstance {
-public:
-  CInstance() {
-    at.SetIdentity();
-    at.origin.Set(10, 0, 0);
-  }
-  const ShadedMesh* GetMesh() override { return nullptr; }
-  TTransform GetAttributeTransform(int) override { return at; }
-  CXFormNode* GetAttributeNode(int) override { return nullptr; }
-  TTransform GetAttributeLocalTransform(int) override { return at; }
-  int GetTextureSlotCount() override { return 0; }
-  CTexture* GetTexture(int) override { return nullptr; }
-  const TVector3* GetWorldPositionSource() override { return &at.origin; }
-  TTransform at;
-};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -53,9 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   // A copy of exactly the input, so reads past it are caught.
   std::vector<uint8_t> block(data, data + size);
-  CInstance instance;
-  CAttachEffectCarrier carrier;
-  LoadAttachBlock(&carrier, &instance, 0, block.data(), block.size(), "fuzz", carrier.vEffects);
+  // An instance with no mesh: every effect sits at its place.
+  static CMeshInstance instance;
+  static bool placed = [] {
+    TTransform at = TTransform::Identity();
+    at.origin.Set(10, 0, 0);
+    instance.SetLocalTransform(at, true);
+    return true;
+  }();
+  (void)placed;
+  CAttachObjectCarrier carrier;
+  std::vector<CAttachObject*> effects;
+  LoadAttachBlock(&carrier, &instance, 0, block.data(), block.size(), "fuzz", effects);
+  for (CAttachObject* e : effects) carrier.AddEffect(e);
   rm.BeginScene(nullptr, nullptr, true);
   for (int i = 0; i < 3; ++i) {
     carrier.UpdateEffects(0.033f);

@@ -3,9 +3,8 @@
 // world asks of them.
 //
 // What the layers and modules around the objects register for them at
-// start-up (each has a stand-in until then):
-// - mesh instances: SetItemMeshes (objects/items/ItemMeshes.h; stand-in
-//   CNullItemMeshes: no mount points, no item drawing);
+// start-up (each has a stand-in until then; items read mesh instances
+// directly, CMeshInstanceItemMeshes in objects/items/ItemMeshes.h):
 // - path graphs: SetPathGraphAccess (objects/ai/PathGraphAccess.h;
 //   stand-in CNoPathGraphs: no graph is found);
 // - behaviour script types: RegisterAIScriptType for "Patrol", "Attack"

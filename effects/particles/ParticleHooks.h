@@ -31,8 +31,8 @@ public:
   virtual void Unload(int index) = 0;
 };
 
-// The mesh-instance side (stand-in until mesh instances exist): systems
-// stored in a mesh (attribute 64) and its texture-animation entries.
+// The mesh-instance side (CMeshInstanceParticleSource): systems stored in
+// a mesh (attribute 64) and its texture-animation entries.
 class IParticleMeshSource {
 public:
   virtual ~IParticleMeshSource() = default;
@@ -46,8 +46,9 @@ public:
   virtual void AppendTextureAnimation(CXFormNode* instance, int entry, std::vector<CTexture*>& out) = 0;
 };
 
-// The world-object side (stand-in until structure bodies, rigid collision
-// bodies and the light manager exist).
+// The world side (CWorldParticleHooks): the scene lights come from the
+// world's light manager; tag lists and body motion wait for structure
+// bodies and rigid collision bodies.
 class IParticleWorldHooks {
 public:
   virtual ~IParticleWorldHooks() = default;

@@ -2,7 +2,9 @@
 
 #include "core/resource/ResourceTypes.h"
 #include "effects/particles/CacheParticleSource.h"
+#include "effects/particles/MeshParticleSource.h"
 #include "effects/particles/PsysResource.h"
+#include "effects/particles/WorldParticleHooks.h"
 #include "effects/world/attach/AttachStandIns.h"
 #include "session/MessageManager.h"
 #include "world/GameWorld.h"
@@ -16,9 +18,15 @@ CCloudLayerList* GetCloudLayerList(const CGameWorld* world) {
 }
 
 void FillEffectServices(WorldServices& services) {
-  // Systems find their definitions and art through the world's cache.
+  // Systems find their definitions and art through the world's cache, and
+  // those stored in meshes through the instance they are emitted from;
+  // particles lit at creation read the world's lights.
   static CCacheParticleSource source;
+  static CMeshInstanceParticleSource meshes;
+  static CWorldParticleHooks world;
   GetParticleManager().SetResourceSource(&source);
+  GetParticleManager().SetMeshSource(&meshes);
+  GetParticleManager().SetWorldHooks(&world);
   RegisterResourceType(kResourceTypeParticles, CreatePsysResource, FreePsysResource);
   services.pfnCreateEffectManager = []() -> CWorldPart* { return new CWorldEffectManager; };
   services.pfnCreateCloudLayers = []() -> CWorldPart* { return new CCloudLayerList; };

@@ -2,10 +2,8 @@
 // What items and inventories need of mesh instances: the mesh an instance
 // shows (its mount and muzzle markers), where one of its markers is in the
 // world, and making, fading, placing and drawing an item's own instance.
-// Mesh instances live in the scene layer; their side registers the real
-// answers at start-up. Until then the stand-in CNullItemMeshes answers that
-// no instance shows a mesh: no mount points are found, and items make no
-// display instance and draw nothing.
+// CMeshInstanceItemMeshes answers from the instances themselves; tests put
+// a double in its place with SetItemMeshes.
 class CMeshInstance;
 class CRenderManager;
 class ShadedMesh;
@@ -31,18 +29,20 @@ public:
   virtual void Draw(CRenderManager* renderManager, CMeshInstance* instance) = 0;
 };
 
-class CNullItemMeshes : public CItemMeshes {
+class CMeshInstanceItemMeshes : public CItemMeshes {
 public:
-  const ShadedMesh* GetMesh(const CMeshInstance*) override { return nullptr; }
-  bool GetAttributeTransform(CMeshInstance*, int, TTransform&) override { return false; }
-  CMeshInstance* CreateInstance(ShadedMesh*) override { return nullptr; }
-  void DeleteInstance(CMeshInstance*) override {}
-  float GetOpacity(const CMeshInstance*) override { return 1.0f; }
-  void SetOpacity(CMeshInstance*, float) override {}
-  void SetLocalTransform(CMeshInstance*, const TTransform&) override {}
-  void Draw(CRenderManager*, CMeshInstance*) override {}
+  const ShadedMesh* GetMesh(const CMeshInstance* instance) override;
+  bool GetAttributeTransform(CMeshInstance* instance, int attribute, TTransform& out) override;
+  // A root instance with its children; null when the mesh will not bind.
+  CMeshInstance* CreateInstance(ShadedMesh* mesh) override;
+  void DeleteInstance(CMeshInstance* instance) override;
+  float GetOpacity(const CMeshInstance* instance) override;
+  // The instance and its children fade together.
+  void SetOpacity(CMeshInstance* instance, float opacity) override;
+  void SetLocalTransform(CMeshInstance* instance, const TTransform& transform) override;
+  void Draw(CRenderManager* renderManager, CMeshInstance* instance) override;
 };
 
-// The instance side's answers (not owned); null restores the stand-in.
+// Another answerer (not owned); null restores CMeshInstanceItemMeshes.
 void SetItemMeshes(CItemMeshes* meshes);
 CItemMeshes& GetItemMeshes();

@@ -123,6 +123,15 @@ public:
   CVertexFetchInterface* GetVertexFetch() const { return pVertexFetch.get(); }
   const std::vector<MeshChildEntry>& GetChildren() const { return vChildInstances; }
 
+  // ---- markers (the mesh's attributes as this instance places them)
+  // The node that carries attribute i: the skeleton node of its bone on a
+  // skinned instance, otherwise the instance itself.
+  CXFormNode* GetAttributeNode(int i);
+  // World transform of attribute i at the current morph frame; false (out
+  // untouched) when the mesh has no attribute i.
+  bool GetAttributeTransform(int i, TTransform& out);
+  bool GetAttributePosition(int i, TVector3& out);
+
   // ---- lights
   void CreateAttachedLights();
   void CreateAttributeLights(CLightManager* manager, bool recurse);
@@ -186,11 +195,6 @@ public:
   CMeshInstance* GetDrawnInstance();
   void SetDrawnInstance(CMeshInstance* instance);
   void SetSilhouette(bool on, bool recursive);
-  // The node that carries mesh attribute i: a skeleton node for a bone of a
-  // skinned instance, otherwise the instance itself.
-  CXFormNode* GetAttributeNode(int i);
-  TTransform& GetAttributeTransform(int i, TTransform& out);
-  TVector3& GetAttributePosition(int i, TVector3& out);
 
   // ---- static vertex lighting (MeshInstanceStaticLighting.cpp)
   // A block is, per instance (this one, then its children depth first), R

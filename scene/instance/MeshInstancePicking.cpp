@@ -143,29 +143,5 @@ void CMeshInstance::SetSilhouette(bool on, bool recursive) {
     if (e.pInstance) e.pInstance->SetSilhouette(on, true);
 }
 
-CXFormNode* CMeshInstance::GetAttributeNode(int i) {
-  if (!pMesh) return this;
-  int32_t bone = pMesh->GetAttributeBone(i);
-  if (bone >= 0 && pSkeletonNodes && pMesh->pSkin && static_cast<uint32_t>(bone) < pMesh->pSkin->GetBoneCount())
-    return &pSkeletonNodes[bone];
-  return this;
-}
-
-TTransform& CMeshInstance::GetAttributeTransform(int i, TTransform& out) {
-  const TTransform& node = GetAttributeNode(i)->GetWorldTransform();
-  if (!pMesh || i < 0 || static_cast<uint32_t>(i) >= pMesh->vAttributes.size()) return out = node;
-  const TTransform* local = &pMesh->vAttributes[static_cast<size_t>(i)].transform;
-  const size_t at = static_cast<size_t>(i);
-  if (iMorphFrame != 0 && at < pMesh->vFrameTransforms.size() &&
-      static_cast<size_t>(iMorphFrame) < pMesh->vFrameTransforms[at].size())
-    local = &pMesh->vFrameTransforms[at][static_cast<size_t>(iMorphFrame)];
-  return node.Compose(out, *local);
-}
-
-TVector3& CMeshInstance::GetAttributePosition(int i, TVector3& out) {
-  TTransform t;
-  return out = GetAttributeTransform(i, t).origin;
-}
-
 void SetRaySkipInstance(CMeshInstance* instance) { gRaySkip = instance; }
 CMeshInstance* GetRaySkipInstance() { return gRaySkip; }

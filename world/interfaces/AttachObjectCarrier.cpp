@@ -20,3 +20,13 @@ void CAttachObjectCarrier::UpdateEffects(float seconds) {
 void CAttachObjectCarrier::DrawEffects(CRenderManager* renderManager) {
   for (CAttachEffect* e : vEffects) e->Draw(renderManager);
 }
+
+void CAttachObjectCarrier::GrowBounds(TAabb& box) {
+  for (CAttachEffect* e : vEffects) {
+    TAabb b;
+    e->GetBounds(b);
+    // An all-zero box must not pull the carrier's box to the world origin.
+    if (b.min == TVector3(0, 0, 0) && b.max == TVector3(0, 0, 0)) continue;
+    box.Union(b);
+  }
+}

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/math/Vector.h"
+
 class CRenderManager;
 
 // An effect as its carrier drives it. The effects layer's attach effects
@@ -16,6 +18,12 @@ public:
   virtual ~CAttachEffect() = default;
   virtual void Update(float seconds) { (void)seconds; }
   virtual void Draw(CRenderManager* renderManager) { (void)renderManager; }
+  // The effect's world box; an all-zero box (the default) when it has no
+  // place of its own.
+  virtual TAabb GetBounds(TAabb& out) {
+    out = TAabb{{0, 0, 0}, {0, 0, 0}};
+    return out;
+  }
 };
 
 class CAttachObjectCarrier {
@@ -34,6 +42,8 @@ public:
   void DeleteEffects();
   void UpdateEffects(float seconds);
   void DrawEffects(CRenderManager* renderManager);
+  // box grown by the box of every effect that has a place.
+  void GrowBounds(TAabb& box);
   const std::vector<CAttachEffect*>& GetEffects() const { return vEffects; }
 
 private:

@@ -21,7 +21,7 @@ class CParticleSystemInstance;
 class CTriggeredText : public CAttachObject {
 public:
   void Update(float dt) override;
-  bool Init(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute, const uint8_t* record,
+  bool Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute, const uint8_t* record,
             size_t size) override;
 
   int32_t iLine = 0;
@@ -39,7 +39,7 @@ class CTriggeredSound : public CAttachObject {
 public:
   ~CTriggeredSound() override;
   void Update(float dt) override;
-  bool Init(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute, const uint8_t* record,
+  bool Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute, const uint8_t* record,
             size_t size) override;
 
   struct File {
@@ -76,7 +76,7 @@ class CAttachSprite : public CAttachObject {
 public:
   void Draw(CRenderManager* rm) override;
   TAabb GetBounds(TAabb& out) override;
-  bool Init(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute, const uint8_t* record,
+  bool Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute, const uint8_t* record,
             size_t size) override;
 
   int32_t iTexture = 0;
@@ -95,7 +95,7 @@ class CAttachSmoke : public CAttachObject {
 public:
   void Draw(CRenderManager* rm) override;
   TAabb GetBounds(TAabb& out) override;
-  bool Init(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute, const uint8_t* record,
+  bool Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute, const uint8_t* record,
             size_t size) override;
 
   int32_t iSmokeType = 0;
@@ -117,7 +117,7 @@ public:
   void Update(float dt) override;
   void Draw(CRenderManager* rm) override;
   TAabb GetBounds(TAabb& out) override;
-  bool Init(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute, const uint8_t* record,
+  bool Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute, const uint8_t* record,
             size_t size) override;
 
   float fRadius = 0.0f;

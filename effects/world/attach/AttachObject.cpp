@@ -9,6 +9,7 @@
 #include "effects/world/attach/AttachCarrier.h"
 #include "effects/world/attach/AttachKinds.h"
 #include "effects/world/attach/AttachStandIns.h"
+#include "scene/instance/MeshInstance.h"
 #include "scene/mesh/ShadedMesh.h"
 #include "world/GameWorld.h"
 
@@ -64,13 +65,13 @@ float AttachEffectHeader::IntervalValue(double t) const {
   }
 }
 
-float AttachEffectHeader::Evaluate(double t, IAttachTrigger* trigger, CAttachEffectCarrier* carrier) const {
+float AttachEffectHeader::Evaluate(double t, IAttachTrigger* trigger, CAttachObjectCarrier* carrier) const {
   float s = 1.0f;
   if (trigger) {
     s = trigger->GetValue();
     if (s <= 0.0f) return s;
   }
-  if (carrier) s *= carrier->GetEventValue(iEventChannel);
+  if (carrier) s *= carrier->GetTriggerValue(iEventChannel);
   if (s > 0.0f) s *= IntervalValue(t);
   return s;
 }
@@ -80,7 +81,20 @@ TAabb CAttachObject::GetBounds(TAabb& out) {
   return out;
 }
 
-bool CAttachObject::Init(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute,
+TTransform CAttachObject::MarkerTransform() const {
+  TTransform t = TTransform::Identity();
+  if (pInstance && !pInstance->GetAttributeTransform(iAttribute, t)) t = pInstance->GetWorldTransform();
+  return t;
+}
+
+TTransform CAttachObject::MarkerLocalTransform() const {
+  const ShadedMesh* mesh = pInstance ? pInstance->GetMesh() : nullptr;
+  if (!mesh || iAttribute < 0 || static_cast<size_t>(iAttribute) >= mesh->vAttributes.size())
+    return TTransform::Identity();
+  return mesh->vAttributes[static_cast<size_t>(iAttribute)].transform;
+}
+
+bool CAttachObject::Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute,
                          const uint8_t* record, size_t size) {
   pCarrier = carrier;
   pInstance = instance;
@@ -106,7 +120,7 @@ CAttachObject* CreateAttachObject(const char* name) {
   return nullptr;
 }
 
-void LoadAttachBlock(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute, const uint8_t* data,
+void LoadAttachBlock(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute, const uint8_t* data,
                      size_t size, const char* meshName, std::vector<CAttachObject*>& out) {
   if (!meshName) meshName = "";
   if (!data || size < 8) {
@@ -148,7 +162,7 @@ void LoadAttachBlock(CAttachEffectCarrier* carrier, IAttachMeshInstance* instanc
   }
 }
 
-void LoadAttachEffects(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute,
+void LoadAttachEffects(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute,
                        std::vector<CAttachObject*>& out) {
   const ShadedMesh* mesh = instance ? instance->GetMesh() : nullptr;
   if (!mesh || attribute < 0 || static_cast<size_t>(attribute) >= mesh->vAttributes.size()) return;
@@ -156,38 +170,24 @@ void LoadAttachEffects(CAttachEffectCarrier* carrier, IAttachMeshInstance* insta
   LoadAttachBlock(carrier, instance, attribute, data.data(), data.size(), mesh->GetName(), out);
 }
 
-void CAttachEffectCarrier::AddMeshEffects(IAttachMeshInstance* instance) {
+namespace {
+void LoadInto(CAttachObjectCarrier& carrier, CMeshInstance* instance, int attribute) {
+  std::vector<CAttachObject*> effects;
+  LoadAttachEffects(&carrier, instance, attribute, effects);
+  for (CAttachObject* e : effects) carrier.AddEffect(e);
+}
+}  // namespace
+
+void AddMeshEffects(CAttachObjectCarrier& carrier, CMeshInstance* instance) {
   if (!instance) return;
   if (const ShadedMesh* mesh = instance->GetMesh())
     for (size_t i = 0; i < mesh->vAttributes.size(); ++i)
-      if (mesh->vAttributes[i].iType == kAttachBlockType) LoadAttachEffects(this, instance, static_cast<int>(i), vEffects);
-  for (int c = 0; c < instance->GetChildCount(); ++c) AddMeshEffects(instance->GetChild(c));
+      if (mesh->vAttributes[i].iType == kAttachBlockType) LoadInto(carrier, instance, static_cast<int>(i));
+  for (const MeshChildEntry& child : instance->GetChildren()) AddMeshEffects(carrier, child.pInstance);
 }
 
-void CAttachEffectCarrier::AddEffectsFromAttribute(IAttachMeshInstance* instance, int attribute) {
-  LoadAttachEffects(this, instance, attribute, vEffects);
+void AddEffectsFromAttribute(CAttachObjectCarrier& carrier, CMeshInstance* instance, int attribute) {
+  LoadInto(carrier, instance, attribute);
 }
 
-void CAttachEffectCarrier::DeleteAllEffects() {
-  for (CAttachObject* e : vEffects) delete e;
-  vEffects.clear();
-}
-
-void CAttachEffectCarrier::UpdateEffects(float dt) {
-  for (CAttachObject* e : vEffects) e->Update(dt);
-}
-
-void CAttachEffectCarrier::DrawEffects(CRenderManager* rm) {
-  for (CAttachObject* e : vEffects) e->Draw(rm);
-}
-
-void CAttachEffectCarrier::GrowBounds(TAabb& box) {
-  for (CAttachObject* e : vEffects) {
-    TAabb b;
-    e->GetBounds(b);
-    // An effect without a place answers an all-zero box: it must not pull
-    // the carrier's box to the world origin.
-    if (b.min == TVector3(0, 0, 0) && b.max == TVector3(0, 0, 0)) continue;
-    box.Union(b);
-  }
-}
+void DeleteAllEffects(CAttachObjectCarrier& carrier) { carrier.DeleteEffects(); }

@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/math/Vector.h"
+#include "core/math/Matrix.h"
+#include "world/interfaces/AttachObjectCarrier.h"
 
-class CAttachEffectCarrier;
+class CMeshInstance;
 class CRenderManager;
-class IAttachMeshInstance;
 class IAttachTrigger;
 
 constexpr int32_t kAttachBlockType = 62;
@@ -39,30 +39,38 @@ struct AttachEffectHeader {
   // The firing strength: the trigger's value (when there is a trigger; a
   // value of 0 or less is answered as it is), times the carrier's event
   // value, times the interval value.
-  float Evaluate(double t, IAttachTrigger* trigger, CAttachEffectCarrier* carrier) const;
+  float Evaluate(double t, IAttachTrigger* trigger, CAttachObjectCarrier* carrier) const;
 };
 
-class CAttachObject {
+class CAttachObject : public CAttachEffect {
 public:
-  virtual ~CAttachObject() = default;
-  virtual void Update(float dt) { (void)dt; }
-  virtual void Draw(CRenderManager* rm) { (void)rm; }
+  ~CAttachObject() override = default;
+  void Update(float dt) override { (void)dt; }
+  void Draw(CRenderManager* rm) override { (void)rm; }
   // An empty box at the world origin unless the kind has a place.
-  virtual TAabb GetBounds(TAabb& out);
+  TAabb GetBounds(TAabb& out) override;
   // record points into the mesh's attribute data and stays there (never
   // copied); size is what the block holds from there on. False when the
   // record does not fit: the effect is then dropped.
-  virtual bool Init(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute,
-                    const uint8_t* record, size_t size);
+  virtual bool Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute, const uint8_t* record,
+                    size_t size);
 
   // The firing strength now.
   float Strength() const;
 
+  // The marker the effect sits at: its world transform and position (the
+  // instance's world transform brought up to date first), and its
+  // transform under the node that carries it. The instance's own place
+  // when the mesh has no such attribute.
+  TTransform MarkerTransform() const;
+  TVector3 MarkerPosition() const { return MarkerTransform().origin; }
+  TTransform MarkerLocalTransform() const;
+
   IAttachTrigger* pTrigger = nullptr;
   const uint8_t* pRecord = nullptr;
   size_t uRecordSize = 0;
-  CAttachEffectCarrier* pCarrier = nullptr;
-  IAttachMeshInstance* pInstance = nullptr;
+  CAttachObjectCarrier* pCarrier = nullptr;
+  CMeshInstance* pInstance = nullptr;
   int iAttribute = -1;
   AttachEffectHeader header;
 
@@ -81,11 +89,11 @@ CAttachObject* CreateAttachObject(const char* typeName);
 // effects. An old version, or counts and offsets that do not fit the block,
 // are logged and add nothing more; an unknown kind ends the block there; a
 // record too short for its kind is logged and skipped.
-void LoadAttachEffects(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute,
+void LoadAttachEffects(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute,
                        std::vector<CAttachObject*>& out);
 // The same over a block in memory (the fuzz target and tests).
-void LoadAttachBlock(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute,
-                     const uint8_t* data, size_t size, const char* meshName, std::vector<CAttachObject*>& out);
+void LoadAttachBlock(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute, const uint8_t* data,
+                     size_t size, const char* meshName, std::vector<CAttachObject*>& out);
 
 // The world clock in seconds (0 without a world).
 double AttachWorldTime();

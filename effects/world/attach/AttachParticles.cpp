@@ -6,8 +6,9 @@
 #include "effects/particles/ParticleSystemInstance.h"
 #include "effects/world/attach/AttachKinds.h"
 #include "effects/world/attach/AttachStandIns.h"
+#include "scene/instance/MeshInstance.h"
 
-bool CAttachParticleSystem::Init(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute,
+bool CAttachParticleSystem::Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute,
                                  const uint8_t* r, size_t size) {
   if (!CAttachObject::Init(carrier, instance, attribute, r, size)) return false;
   fRadius = LoadF32(r + 24);
@@ -30,7 +31,7 @@ void CAttachParticleSystem::Update(float dt) {
     if (s > 0.0f && pInstance) {
       pSystem = new CParticleSystemInstance;
       pSystem->CreateByName(szSource, pInstance->GetAttributeNode(iAttribute),
-                            pInstance->GetAttributeLocalTransform(iAttribute), s);
+                            MarkerLocalTransform(), s);
       fLastStrength = 0.0f;
     }
     return;
@@ -47,6 +48,6 @@ void CAttachParticleSystem::Draw(CRenderManager* rm) {
 
 TAabb CAttachParticleSystem::GetBounds(TAabb& out) {
   out = TAabb{{0, 0, 0}, {0, 0, 0}};
-  if (pInstance) out.SetAroundPoint(pInstance->GetAttributePosition(iAttribute), fRadius);
+  if (pInstance) out.SetAroundPoint(MarkerPosition(), fRadius);
   return out;
 }

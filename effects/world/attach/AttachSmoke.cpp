@@ -3,12 +3,12 @@
 #include "effects/particles/ParticleRandom.h"
 #include "effects/particles/ParticleSystemDef.h"
 #include "effects/world/WorldEffects.h"
-#include "effects/world/attach/AttachCarrier.h"
 #include "effects/world/attach/AttachKinds.h"
 #include "effects/world/attach/AttachStandIns.h"
+#include "scene/instance/MeshInstance.h"
 #include "world/GameWorld.h"
 
-bool CAttachSmoke::Init(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute,
+bool CAttachSmoke::Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute,
                         const uint8_t* r, size_t size) {
   if (!CAttachObject::Init(carrier, instance, attribute, r, size)) return false;
   iSmokeType = LoadI32(r + 24);
@@ -37,16 +37,18 @@ void CAttachSmoke::Draw(CRenderManager*) {
   if (ParticleUniform() >= s * fFrequency * dt) return;
   CWorldEffectManager* effects = GetWorldEffectManager(GetGameWorld());
   if (!effects) return;
-  TTransform t = pInstance->GetAttributeTransform(iAttribute);
+  TTransform t = MarkerTransform();
   TVector3 velocity = t.rot.rows[2] * fVelocity;
   TVector3 body;
-  if (pCarrier && pCarrier->GetLinearVelocity(body)) velocity += body;
+  const AttachEffectHooks& hooks = GetAttachEffectHooks();
+  if (pCarrier && hooks.pfnGetCarrierVelocity && hooks.pfnGetCarrierVelocity(pCarrier, body)) velocity += body;
+  ParticleTagList* owner = pCarrier && hooks.pfnGetCarrierTagList ? hooks.pfnGetCarrierTagList(pCarrier) : nullptr;
   effects->GetSmokeManager().AddPuff(iSmokeType, t.origin, velocity, iExplosiveness, fDuration, fSize, fVelocity,
-                                     pCarrier ? pCarrier->GetTagList() : nullptr);
+                                     owner);
 }
 
 TAabb CAttachSmoke::GetBounds(TAabb& out) {
   out = TAabb{{0, 0, 0}, {0, 0, 0}};
-  if (pInstance) out.SetAroundPoint(pInstance->GetAttributeTransform(iAttribute).origin, fRadius);
+  if (pInstance) out.SetAroundPoint(MarkerTransform().origin, fRadius);
   return out;
 }

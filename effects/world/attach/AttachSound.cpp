@@ -7,9 +7,10 @@
 #include "effects/particles/ParticleSystemDef.h"
 #include "effects/world/attach/AttachKinds.h"
 #include "effects/world/attach/AttachStandIns.h"
+#include "scene/instance/MeshInstance.h"
 #include "world/GameWorld.h"
 
-bool CTriggeredSound::Init(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute,
+bool CTriggeredSound::Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute,
                            const uint8_t* r, size_t size) {
   if (!CAttachObject::Init(carrier, instance, attribute, r, size)) return false;
   iStarts = 0;
@@ -80,10 +81,10 @@ void CTriggeredSound::Update(float dt) {
     bool loop = bLooping && vFiles.size() == 1;
     ActiveSoundDesc desc;
     if (bMoving && pInstance) {
-      desc = ActiveSoundDesc(pInstance->GetWorldPositionSource(), nullptr, loop, fRange, 0, s, iCategory);
+      desc = ActiveSoundDesc(&pInstance->GetWorldTransform().origin, nullptr, loop, fRange, 0, s, iCategory);
     } else {
       TVector3 at(0, 0, 0);
-      if (fRange > 0.0f && pInstance) at = pInstance->GetAttributePosition(iAttribute);
+      if (fRange > 0.0f && pInstance) at = MarkerPosition();
       desc = ActiveSoundDesc::ActiveSoundDescAtPoint(at, loop, fRange, 0, s, iCategory);
     }
     iActive = sm->Play(vFiles[static_cast<size_t>(iCurrent)].iResource, desc, -1);

@@ -1,11 +1,12 @@
 #include "effects/particles/ParticleSystemDef.h"
 #include "effects/world/attach/AttachKinds.h"
 #include "effects/world/attach/AttachStandIns.h"
+#include "scene/instance/MeshInstance.h"
 #include "scene/render/RenderManager.h"
 #include "scene/texture/Texture.h"
 #include "scene/texture/TextureFlags.h"
 
-bool CAttachSprite::Init(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute,
+bool CAttachSprite::Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute,
                          const uint8_t* r, size_t size) {
   if (!CAttachObject::Init(carrier, instance, attribute, r, size)) return false;
   iTexture = LoadI32(r + 24);
@@ -38,23 +39,24 @@ void CAttachSprite::Draw(CRenderManager* rm) {
   TColor colour(MixColour(uColorOff, uColorOn, s));
   if (colour.a == 0) return;
   CTexture* texture = nullptr;
-  if (iTexture >= 0 && iTexture < pInstance->GetTextureSlotCount()) texture = pInstance->GetTexture(iTexture);
+  // Beyond the mesh's slots the instance answers none.
+  if (iTexture >= 0) texture = pInstance->GetTexture(static_cast<uint32_t>(iTexture));
   if (texture) texture->SetBlendMode(texmat::kBlend300, texture->uMaterial & 0xFFu, texture->uAlphaRef, true);
   switch (iOrientation) {
     case 0: {
-      TVector3 at = pInstance->GetAttributePosition(iAttribute);
+      TVector3 at = MarkerPosition();
       at -= rm->GetCamera().view.rot.rows[0] * fDepthOffset;
       rm->DrawStretchedSprite(at, TVector3(0, fHalfWidth, 0), TVector3(0, 0, fHalfHeight), texture, colour);
       break;
     }
     case 1: {
-      TTransform t = pInstance->GetAttributeTransform(iAttribute);
+      TTransform t = MarkerTransform();
       TVector3 up = t.rot.rows[2] * fHalfHeight;
       rm->DrawBeam(t.origin + up, t.origin - up, fHalfWidth, texture, 0.0f, colour, 0.0f, 1.0f, 1.0f, colour);
       break;
     }
     case 2: {
-      TTransform t = pInstance->GetAttributeTransform(iAttribute);
+      TTransform t = MarkerTransform();
       rm->DrawBillboard(t.origin, t.rot.rows[1] * fHalfWidth, t.rot.rows[2] * -fHalfHeight, texture, 0.0f, 0.0f,
                         1.0f, 1.0f, colour);
       break;
@@ -70,18 +72,18 @@ TAabb CAttachSprite::GetBounds(TAabb& out) {
   switch (iOrientation) {
     case 0: {
       float h = fHalfWidth > fHalfHeight ? fHalfWidth : fHalfHeight;
-      out.SetAroundPoint(pInstance->GetAttributePosition(iAttribute), h);
+      out.SetAroundPoint(MarkerPosition(), h);
       break;
     }
     case 1: {
-      TTransform t = pInstance->GetAttributeTransform(iAttribute);
+      TTransform t = MarkerTransform();
       TVector3 up = t.rot.rows[2] * fHalfHeight;
       out.SetFromPoints(t.origin + up, t.origin - up);
       out.Expand(TVector3(fHalfWidth, fHalfWidth, fHalfWidth));
       break;
     }
     case 2: {
-      TTransform t = pInstance->GetAttributeTransform(iAttribute);
+      TTransform t = MarkerTransform();
       TVector3 a = t.rot.rows[1] * fHalfWidth, b = t.rot.rows[2] * -fHalfHeight;
       out.SetFromPoints(t.origin + a + b, t.origin - a - b);
       out.AddPoint(t.origin + a - b);

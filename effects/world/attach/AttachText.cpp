@@ -3,8 +3,9 @@
 #include "effects/particles/ParticleSystemDef.h"
 #include "effects/world/attach/AttachKinds.h"
 #include "effects/world/attach/AttachStandIns.h"
+#include "scene/instance/MeshInstance.h"
 
-bool CTriggeredText::Init(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute,
+bool CTriggeredText::Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute,
                           const uint8_t* record, size_t size) {
   if (!CAttachObject::Init(carrier, instance, attribute, record, size)) return false;
   // The text runs to its NUL, which must lie inside the block.

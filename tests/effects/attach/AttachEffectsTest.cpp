@@ -7,6 +7,7 @@
 #include "AttachTestUtil.h"
 #include "effects/particles/ParticleSystemInstance.h"
 #include "effects/world/attach/AttachCarrier.h"
+#include "scene/instance/MeshInstance.h"
 #include "effects/world/attach/AttachKinds.h"
 #include "support/FakeParticleSources.h"
 
@@ -62,7 +63,7 @@ TEST(AttachHeader, StrengthByIntervalTypeTriggerAndChannel) {
     AttachEffectHeader h{-1, 0, c.type, c.on, c.off, c.phase};
     EXPECT_NEAR(h.Evaluate(c.t, nullptr, nullptr), c.want, 1e-5f) << c.type << " at " << c.t;
   }
-  CAttachEffectCarrier carrier;
+  CAttachObjectCarrier carrier;
   AttachEffectHeader h;
   EXPECT_FLOAT_EQ(h.Evaluate(0.0, nullptr, &carrier), 1.0f);
   h.iEventChannel = 3;
@@ -126,41 +127,49 @@ TEST_F(AttachFixture, BlockLoaderChecksVersionCountsOffsetsAndNames) {
 }
 
 TEST_F(AttachFixture, CarrierCollectsBlocksOfItsMeshAndChildren) {
-  CFakeAttachInstance parent, child;
   CAttachBlockWriter w;
   w.Add("smoke", SmokeRecord(0));
+  CAttachInstance parent;
   parent.AddBlock(w.Build());
-  parent.AddBlock(w.Build(), 5);  // not an attach block
-  child.AddBlock(w.Build());
-  parent.vChildren.push_back(&child);
-  CAttachEffectCarrier carrier;
-  carrier.AddMeshEffects(&parent);
-  EXPECT_EQ(carrier.vEffects.size(), 2u);
-  carrier.AddEffectsFromAttribute(&parent, 0);
-  EXPECT_EQ(carrier.vEffects.size(), 3u);
-  carrier.DeleteAllEffects();
-  EXPECT_TRUE(carrier.vEffects.empty());
+  int hook = parent.AddBlock(w.Build(), 5);  // not an attach block: the child hangs from it
+  MeshDescription child = testmesh::Square("child", 0);
+  testmesh::AddAttribute(child, kAttachBlockType, w.Build());
+  parent.desc.vChildren.push_back(std::move(child));
+  parent.desc.vChildAttachment.push_back(static_cast<uint32_t>(hook));
+  CMeshInstance& instance = parent.Bind();
+  ASSERT_EQ(instance.GetChildren().size(), 1u);
+  CAttachObjectCarrier carrier;
+  AddMeshEffects(carrier, &instance);
+  ASSERT_EQ(carrier.GetEffects().size(), 2u);
+  EXPECT_EQ(static_cast<CAttachObject*>(carrier.GetEffects()[1])->pInstance, instance.GetChildren()[0].pInstance);
+  AddEffectsFromAttribute(carrier, &instance, 0);
+  EXPECT_EQ(carrier.GetEffects().size(), 3u);
+  AddEffectsFromAttribute(carrier, &instance, 99);
+  AddMeshEffects(carrier, nullptr);
+  EXPECT_EQ(carrier.GetEffects().size(), 3u);
+  DeleteAllEffects(carrier);
+  EXPECT_TRUE(carrier.GetEffects().empty());
 }
 
 TEST_F(AttachFixture, TextShowsAtMostMaxCountTimesWaitApart) {
-  CFakeAttachInstance instance;
+  CAttachInstance instance;
   CAttachBlockWriter w;
   w.Add("text", TextRecord("the gate opens", 3, 10.0f, 3));
   instance.AddBlock(w.Build());
-  CAttachEffectCarrier carrier;
-  carrier.AddMeshEffects(&instance);
+  CAttachObjectCarrier carrier;
+  AddMeshEffects(carrier, &instance.Bind());
   for (int i = 0; i < 100; ++i) carrier.UpdateEffects(1.0f);
   ASSERT_EQ(gLines.size(), 3u);
   EXPECT_EQ(gLines[0].first, 3);
   EXPECT_EQ(gLines[0].second, "the gate opens");
   // With the defaults it shows once.
   gLines.clear();
-  CFakeAttachInstance once;
+  CAttachInstance once;
   CAttachBlockWriter d;
   d.Add("text", TextRecord("once", 0, 10.0f, 1));
   once.AddBlock(d.Build());
-  CAttachEffectCarrier c2;
-  c2.AddMeshEffects(&once);
+  CAttachObjectCarrier c2;
+  AddMeshEffects(c2, &once.Bind());
   for (int i = 0; i < 100; ++i) c2.UpdateEffects(1.0f);
   EXPECT_EQ(gLines.size(), 1u);
   // A trigger at 0 keeps it quiet.
@@ -170,10 +179,10 @@ TEST_F(AttachFixture, TextShowsAtMostMaxCountTimesWaitApart) {
   StoreI32(rec.data(), 7);
   CAttachBlockWriter q;
   q.Add("text", rec);
-  CFakeAttachInstance quiet;
+  CAttachInstance quiet;
   quiet.AddBlock(q.Build());
-  CAttachEffectCarrier c3;
-  c3.AddMeshEffects(&quiet);
+  CAttachObjectCarrier c3;
+  AddMeshEffects(c3, &quiet.Bind());
   for (int i = 0; i < 10; ++i) c3.UpdateEffects(1.0f);
   EXPECT_TRUE(gLines.empty());
   gTrigger.fValue = 1.0f;
@@ -190,8 +199,8 @@ TEST_F(AttachFixture, SmokeTypesAndExplosivenessFromRecordsAreHeld) {
   w.Add("smoke", nan);
   std::vector<uint8_t> block = w.Build();
   std::vector<CAttachObject*> out;
-  CFakeAttachInstance instance;
-  LoadAttachBlock(nullptr, &instance, 0, block.data(), block.size(), "m", out);
+  CAttachInstance instance;
+  LoadAttachBlock(nullptr, &instance.Bind(), 0, block.data(), block.size(), "m", out);
   ASSERT_EQ(out.size(), 3u);
   // Drawn without a world: no manager, nothing emitted, no fault.
   for (CAttachObject* e : out) e->Draw(nullptr);
@@ -214,13 +223,13 @@ TEST_F(AttachFixture, ParticleSystemStartsAtFirstFiringAndFollowsStrength) {
   std::memcpy(r.data() + 28, "data/particles/fire.psys", 24);
   CAttachBlockWriter w;
   w.Add("ParticleSystem", r);
-  CFakeAttachInstance instance;
+  CAttachInstance instance;
   instance.AddBlock(w.Build());
-  CAttachEffectCarrier carrier;
+  CAttachObjectCarrier carrier;
   gTrigger.fValue = 0.0f;
-  carrier.AddMeshEffects(&instance);
-  ASSERT_EQ(carrier.vEffects.size(), 1u);
-  auto* ps = static_cast<CAttachParticleSystem*>(carrier.vEffects[0]);
+  AddMeshEffects(carrier, &instance.Bind());
+  ASSERT_EQ(carrier.GetEffects().size(), 1u);
+  auto* ps = static_cast<CAttachParticleSystem*>(carrier.GetEffects()[0]);
   carrier.UpdateEffects(0.033f);
   EXPECT_EQ(ps->pSystem, nullptr);
   gTrigger.fValue = 0.5f;
@@ -234,5 +243,67 @@ TEST_F(AttachFixture, ParticleSystemStartsAtFirstFiringAndFollowsStrength) {
   carrier.UpdateEffects(0.033f);
   EXPECT_FLOAT_EQ(ps->pSystem->fRateScale, 0.0f);
   gTrigger.fValue = 1.0f;
-  carrier.DeleteAllEffects();
+  DeleteAllEffects(carrier);
+}
+
+namespace {
+// A carrier whose channel 3 is set by the test.
+struct CChannelCarrier : CAttachObjectCarrier {
+  float GetTriggerValue(int32_t channel) override {
+    return channel == 3 ? fChannel3 : CAttachObjectCarrier::GetTriggerValue(channel);
+  }
+  float fChannel3 = 0.0f;
+};
+}  // namespace
+
+// The effects sit at their attribute of the instance as it is placed now,
+// and read their channel from the carrier that owns them.
+TEST_F(AttachFixture, EffectsRideTheirInstancesAttributeAndReadTheCarriersChannel) {
+  CParticleTestContext context;
+  context.resources.AddPsys("data/particles/glow.psys",
+                            "Name = Glow\nMaxParticlesLowDetail = 20\nDefaultLifespan = 1\n"
+                            "VolumeGenerator = { ParticlesPerSecond = 100 EmitCount = 1 GeometryType = BOX Timing = { 1 } }\n");
+  std::vector<uint8_t> r = CAttachBlockWriter::Header(-1, 3);
+  CAttachBlockWriter::PutF32(r, 24, 0.5f);
+  r.resize(92, 0);
+  std::memcpy(r.data() + 28, "data/particles/glow.psys", 24);
+  CAttachBlockWriter w;
+  w.Add("particlesystem", r);
+  CAttachInstance holder;
+  holder.AddBlock(w.Build(), kAttachBlockType, {1, 0, 0});
+  CMeshInstance& instance = holder.Bind();
+  // A quarter turn about z (x to y), moved to x = 10.
+  TTransform place = TTransform::Identity();
+  place.rot.rows[0].Set(0, 1, 0);
+  place.rot.rows[1].Set(-1, 0, 0);
+  place.origin.Set(10, 0, 0);
+  instance.SetLocalTransform(place, true);
+
+  CChannelCarrier carrier;
+  AddMeshEffects(carrier, &instance);
+  ASSERT_EQ(carrier.GetEffects().size(), 1u);
+  auto* ps = static_cast<CAttachParticleSystem*>(carrier.GetEffects()[0]);
+  TAabb box{{10, 1, 0}, {10, 1, 0}};
+  carrier.GrowBounds(box);
+  EXPECT_NEAR(box.min.x, 9.5f, 1e-5f);
+  EXPECT_NEAR(box.max.y, 1.5f, 1e-5f);
+  EXPECT_NEAR(box.min.z, -0.5f, 1e-5f);
+
+  carrier.UpdateEffects(0.033f);
+  EXPECT_EQ(ps->pSystem, nullptr) << "channel 3 is off";
+  carrier.fChannel3 = 0.75f;
+  carrier.UpdateEffects(0.033f);
+  ASSERT_NE(ps->pSystem, nullptr);
+  EXPECT_EQ(ps->pSystem->pEmitterNode, &instance);
+  EXPECT_FLOAT_EQ(ps->pSystem->fRateScale, 0.75f);
+  TVector3 at = ps->pSystem->GetEmitterTransform().origin;
+  EXPECT_NEAR(at.x, 10.0f, 1e-5f);
+  EXPECT_NEAR(at.y, 1.0f, 1e-5f);
+  // The instance moves: the emitter goes with it.
+  place.origin.Set(0, 0, 4);
+  instance.SetLocalTransform(place, true);
+  at = ps->pSystem->GetEmitterTransform().origin;
+  EXPECT_NEAR(at.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(at.y, 1.0f, 1e-5f);
+  EXPECT_NEAR(at.z, 4.0f, 1e-5f);
 }

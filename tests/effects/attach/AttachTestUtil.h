@@ -1,13 +1,16 @@
 #pragma once
 // Attach blocks built by hand and a mesh instance that carries them.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "effects/particles/ParticleSystemDef.h"
 #include "effects/world/attach/AttachObject.h"
 #include "effects/world/attach/AttachStandIns.h"
+#include "scene/instance/MeshInstance.h"
 #include "scene/mesh/ShadedMesh.h"
+#include "support/TestMeshes.h"
 
 struct CAttachBlockWriter {
   struct Effect {
@@ -46,26 +49,20 @@ struct CAttachBlockWriter {
   }
 };
 
-class CFakeAttachInstance : public IAttachMeshInstance {
-public:
-  CFakeAttachInstance() {
-    mesh.SetName("attachmesh");
-    at.SetIdentity();
+// A mesh instance that carries attach blocks: a square whose attributes are
+// added before the instance is bound (Bind), with child meshes optional.
+struct CAttachInstance {
+  CAttachInstance() { desc = testmesh::Square("attachmesh"); }
+  int AddBlock(const std::vector<uint8_t>& block, int32_t type = kAttachBlockType, const TVector3& at = {0, 0, 0}) {
+    return testmesh::AddAttribute(desc, type, block, at);
   }
-  int AddBlock(const std::vector<uint8_t>& block, int32_t type = kAttachBlockType) {
-    return mesh.AddAttributeFromTransform(at, type, block.data(), static_cast<uint32_t>(block.size()));
+  CMeshInstance& Bind() {
+    mesh = testmesh::Build(desc);
+    EXPECT_TRUE(testmesh::Bind(instance, mesh.get()));
+    return instance;
   }
-  const ShadedMesh* GetMesh() override { return &mesh; }
-  TTransform GetAttributeTransform(int) override { return at; }
-  CXFormNode* GetAttributeNode(int) override { return nullptr; }
-  TTransform GetAttributeLocalTransform(int) override { return at; }
-  int GetTextureSlotCount() override { return 0; }
-  CTexture* GetTexture(int) override { return nullptr; }
-  const TVector3* GetWorldPositionSource() override { return &at.origin; }
-  int GetChildCount() override { return static_cast<int>(vChildren.size()); }
-  IAttachMeshInstance* GetChild(int i) override { return vChildren[static_cast<size_t>(i)]; }
 
-  ShadedMesh mesh;
-  TTransform at;
-  std::vector<IAttachMeshInstance*> vChildren;
+  MeshDescription desc;
+  std::unique_ptr<ShadedMesh> mesh;
+  CMeshInstance instance;
 };

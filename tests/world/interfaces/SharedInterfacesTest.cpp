@@ -53,8 +53,29 @@ TEST(AttachObjectCarrier, DefaultChannelsAndOwnedEffects) {
     EXPECT_EQ(c.GetEffects().size(), 2u);
     c.UpdateEffects(0.1f);
     EXPECT_EQ(updated, 2);
+    // Effects without a place leave the box as it is.
+    TAabb box{{1, 1, 1}, {2, 2, 2}};
+    c.GrowBounds(box);
+    EXPECT_EQ(box.min, TVector3(1, 1, 1));
+    EXPECT_EQ(box.max, TVector3(2, 2, 2));
   }
   EXPECT_EQ(deleted, 2);
+}
+
+TEST(AttachObjectCarrier, BoundsGrowByEveryPlacedEffect) {
+  struct CPlaced : CAttachEffect {
+    explicit CPlaced(const TAabb& b) : box(b) {}
+    TAabb GetBounds(TAabb& out) override { return out = box; }
+    TAabb box;
+  };
+  CAttachObjectCarrier c;
+  c.AddEffect(new CPlaced({{-5, 0, 0}, {-4, 1, 1}}));
+  c.AddEffect(new CAttachEffect);
+  c.AddEffect(new CPlaced({{0, 0, 9}, {1, 1, 10}}));
+  TAabb box{{1, 1, 1}, {2, 2, 2}};
+  c.GrowBounds(box);
+  EXPECT_EQ(box.min, TVector3(-5, 0, 0));
+  EXPECT_EQ(box.max, TVector3(2, 2, 10));
 }
 
 TEST(ControllableObject, ShortUpdateCarriesDamageTimesHundred) {

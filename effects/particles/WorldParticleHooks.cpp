@@ -1,0 +1,25 @@
+#include "effects/particles/WorldParticleHooks.h"
+
+#include "scene/light/LightManager.h"
+#include "world/GameWorld.h"
+
+namespace {
+// Lights that are on, whatever else their flags say.
+constexpr uint32_t kGatherLightsOn = 0x1;
+}  // namespace
+
+bool SumLightColour(CLightManager* manager, const TVector3& point, const TVector3& normal, TVector3& rgb) {
+  if (!manager || manager->GetEntries().empty()) return false;
+  manager->GatherLights(TAabb(point, point), kGatherLightsOn);
+  manager->LightPointWorld(rgb, normal, point);
+  return true;
+}
+
+ParticleTagList* CWorldParticleHooks::GetTagList(CBoundedObject*) { return nullptr; }
+
+bool CWorldParticleHooks::GetBodyMotion(CBoundedObject*, TVector3&, TVector3&) { return false; }
+
+bool CWorldParticleHooks::SumLightColour(const TVector3& point, const TVector3& normal, TVector3& rgb) {
+  CGameWorld* world = GetGameWorld();
+  return ::SumLightColour(world ? world->GetLightManager() : nullptr, point, normal, rgb);
+}
