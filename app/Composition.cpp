@@ -15,8 +15,11 @@
 #include "scene/texture/TextureResource.h"
 #include "device/d3d/D3DRasterizer.h"
 #include "effects/world/WorldEffects.h"
+#include "core/debug/DebugFlags.h"
 #include "objects/ObjectServices.h"
+#include "session/MessageManager.h"
 #include "session/SessionTypes.h"
+#include "session/transport/TransportFactory.h"
 #include "ui/shared/UIShared.h"
 #include "world/GameWorld.h"
 #include "world/camera/GenericCam.h"
@@ -93,7 +96,11 @@ void InstallServices() {
   FillUIServices(services);
   services.pfnClientWidth = [] { return g_iClientWidth; };
   services.pfnClientHeight = [] { return g_iClientHeight; };
+  // Only the server and client modes make one; no start-up path selects them.
+  services.pfnCreateTransport = CreateNetTransport;
   SetWorldServices(services);
+  // Typed debug words confirm themselves on the message layer's line 0.
+  SetDebugConfirmationSink(ShowDebugConfirmation);
 
   SetRasterizerGameClock([] {
     CGameWorld* world = GetGameWorld();

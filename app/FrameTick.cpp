@@ -11,7 +11,12 @@
 int FrameTick(IFrameShell& shell, uint32_t& lastTickTime) {
   CGameWorld* world = shell.GetWorld();
   if (!world) return 0;
-  if (!world->HasLayers()) {
+  // The message layer outlives every other layer by design (emptying the
+  // stack spares it), so a stack holding only it counts as empty: nothing
+  // is left that could end the program.
+  const auto& layers = world->GetLayers();
+  const bool onlyMessageLayer = layers.size() == 1 && layers[0] == world->GetMessageLayer();
+  if (!world->HasLayers() || onlyMessageLayer) {
     shell.Shutdown();
     return 0;
   }

@@ -10,6 +10,7 @@
 #include "core/input/InputMan.h"
 #include "core/math/CameraView.h"
 #include "core/resource/ResourceCache.h"
+#include "core/timing/TimingFunction.h"
 
 #include "device/cursor/SoftwareCursor.h"
 #include "device/d3d/D3DRasterizer.h"
@@ -25,6 +26,7 @@
 #include "platform/input/KeyState.h"
 #include "platform/instance/SingleInstance.h"
 #include "scene/render/RenderManager.h"
+#include "ui/toolkit/sprite/UIPixelFormat.h"
 #include "session/SessionManager.h"
 
 int g_iClientWidth = 640;
@@ -185,6 +187,7 @@ void AttachRenderManager() {
   gRenderManager->Attach(rasterizer, DefaultCamera(), gWorld ? gWorld->GetFog() : nullptr,
                          gWorld ? gWorld->GetLightManager() : nullptr, kAttachFlags);
   g_iScreenColorDepth = GetInterfacePixelFormat();
+  SetUIPixelFormat(g_iScreenColorDepth == 15 ? 15 : 16);
 }
 }  // namespace
 
@@ -226,6 +229,10 @@ void InitGame(void* window, void* instance, const char* arguments) {
     m.uFlags = static_cast<uint16_t>(m.uFlags | MatchFlags::Flag4);
   if (gOptions.bHasName) gWorld->SetPlayerName(gOptions.sName);
 
+  // The timing functions' noise table is drawn now, before the game's
+  // generator is seeded, so that a particle system compiled later in a
+  // match takes nothing from the game's stream.
+  TimingFunction::InitNoise();
   plat::SRand(plat::GetTimeMs());
 
   if (plat::IsKeyHeld(plat::VKey::F12)) settings.display.uFullScreen = settings.display.uFullScreen ? 0 : 1;

@@ -144,6 +144,30 @@ bool WriteWholeFileAtomic(std::string_view path, const void* data, size_t size) 
   return true;
 }
 
+ExclusiveCreate CreateFileExclusive(std::string_view path, const void* data, size_t size) {
+  std::string target = ResolvePath(path);
+  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) return errno == EEXIST ? ExclusiveCreate::AlreadyExists : ExclusiveCreate::Failed;
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  size_t left = size;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      ::unlink(target.c_str());
+      return ExclusiveCreate::Failed;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    ::unlink(target.c_str());
+    return ExclusiveCreate::Failed;
+  }
+  return ExclusiveCreate::Created;
+}
+
 bool WildcardMatch(std::string_view pat, std::string_view name) {
   size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
   auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };

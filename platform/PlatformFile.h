@@ -27,6 +27,13 @@ bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out);
 // the previous file intact.
 bool WriteWholeFileAtomic(std::string_view path, const void* data, size_t size);
 
+// Creates a file that must not exist yet, in one step (O_CREAT | O_EXCL), so
+// that of several processes racing for one name exactly one gets it: a
+// cross-process claim. A file whose contents could not be written is
+// removed again and reported as Failed.
+enum class ExclusiveCreate { Created, AlreadyExists, Failed };
+ExclusiveCreate CreateFileExclusive(std::string_view path, const void* data, size_t size);
+
 // Names (not paths) of the entries of a directory matching a pattern whose
 // last component may hold '*' and '?' wildcards, matched case-insensitively.
 // "data\\*.ini" lists the ini files of data. Directories are listed only when

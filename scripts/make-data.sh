@@ -6,9 +6,19 @@ BUILD=${1:-build}
 RUN=$BUILD/run
 mkdir -p "$RUN/data"
 cp -f "$BUILD/sarvok" "$RUN/sarvok"
-if [ -d content ]; then
-  cp -rf content/. "$RUN/"
+if [ -d content/data ]; then
+  cp -rf content/data/. "$RUN/data/"
   # The ini cache answers instead of the ini files once it exists; drop it so
   # edited tables are read again (it is rebuilt at exit).
   rm -f "$RUN/data/inicache.bin"
+fi
+# Sprite sets of the user interface, built from our layout descriptions:
+# content/layouts/ui/X/Y.txt becomes data/ui/X/Y.bin.
+if [ -d content/layouts ] && [ -x "$BUILD/spritepack" ]; then
+  find content/layouts -name '*.txt' | while read -r layout; do
+    rel=${layout#content/layouts/}
+    out="$RUN/data/${rel%.txt}.bin"
+    mkdir -p "$(dirname "$out")"
+    "$BUILD/spritepack" "$layout" "$out" >/dev/null
+  done
 fi

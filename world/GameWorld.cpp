@@ -205,9 +205,7 @@ int32_t CGameWorld::CreateObjectLocal(CGameObject* object, int32_t id) {
     return 0;
   }
   object->OnAdded(true);
-  if (iNetworkMode == NetworkMode::Server) {
-    // Announcing to peers needs the transport, which no start-up path makes.
-  }
+  if (iNetworkMode == NetworkMode::Server) AnnounceCreation(object);
   return got;
 }
 
@@ -230,6 +228,7 @@ void CGameWorld::UpdateObjects(float seconds) {
     CGameObject* o = idTable.Find(id);
     if (!o) continue;
     if (o->IsDead()) {
+      if (iNetworkMode == NetworkMode::Server && (o->uFlags & GameObjectFlags::DestroyToAll)) AnnounceDestruction(o);
       DestroyObject(id);
       continue;
     }
@@ -301,14 +300,6 @@ int CGameWorld::GetClientHeight() const { return gServices.pfnClientHeight ? gSe
 // until then.
 int CGameWorld::GetScreenWidth() const { return GetClientWidth(); }
 int CGameWorld::GetScreenHeight() const { return GetClientHeight(); }
-
-void CGameWorld::SetNetworkMode(int32_t mode) {
-  // The server and client transports are not built; the modes are kept so
-  // routing follows them, but no start-up path selects them.
-  if (mode == NetworkMode::Local || mode == NetworkMode::Server || mode == NetworkMode::Client) iNetworkMode = mode;
-}
-
-void CGameWorld::ReportNetworkUse(float) {}
 
 void CGameWorld::OnConnectionEvent(const ConnectionEvent& event) {
   if (event.iKind == 0)

@@ -11,6 +11,7 @@
 #include "core/Stopwatch.h"
 #include "world/MessageReceiver.h"
 #include "world/GameObject.h"
+#include "world/NetTransport.h"
 #include "core/input/InputEvent.h"
 #include "world/IdTable.h"
 
@@ -163,9 +164,16 @@ public:
   int GetScreenWidth() const;
   int GetScreenHeight() const;
 
+  // 1 local (any transport closed), 2 server, 4 client (a transport made
+  // through WorldServices::pfnCreateTransport); other values change nothing.
   void SetNetworkMode(int32_t mode);
   int32_t GetNetworkMode() const { return iNetworkMode; }
+  // Polls the transport of the mode and reads its byte counters; every 10 s
+  // it logs the rates.
   void ReportNetworkUse(float seconds);
+  // The server's or client's transport, null in the local mode.
+  CNetTransport* GetNetTransport() const { return pTransport.get(); }
+  const NetByteCounts& GetNetworkUse() const { return netUse; }
 
   COctree* GetOctree() const { return pOctree.get(); }
   CFog* GetFog() const { return pFog.get(); }
@@ -202,7 +210,23 @@ private:
   void DeleteBoundedFromOctree(CGameObject* object);
   void InsertIntoOctree(CGameObject* object);
 
+  void CloseTransport();
+  // A server tells its peers of new objects (create messages) and of
+  // destroyed ones, as the objects' flags ask.
+  void AnnounceCreation(CGameObject* object);
+  void AnnounceDestruction(CGameObject* object);
+
   int32_t iNetworkMode = NetworkMode::None;
+  std::unique_ptr<CNetTransport> pTransport;
+  // A transport closed while it was being polled (its receiver, this world,
+  // changed the mode) lives until the poll has returned.
+  std::unique_ptr<CNetTransport> pRetiredTransport;
+  bool bPollingTransport = false;
+  NetByteCounts netUse;
+  NetByteCounts netUseAtReport;
+  uint32_t uNetReportMs = 0;
+  bool bNetReportStarted = false;
+  std::vector<int32_t> vBroadcastKeys;  // reused by every send to all peers
   CResourceCache* pResourceCache = nullptr;
   std::unique_ptr<COctree> pOctree;
   std::unique_ptr<CFog> pFog;

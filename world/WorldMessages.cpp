@@ -4,6 +4,7 @@
 #include "core/DebugLog.h"
 #include "world/GameMessage.h"
 #include "world/GameWorld.h"
+#include "world/SessionService.h"
 
 GameMessage* CGameWorld::AllocMessage(uint32_t size) {
   if (size == 0) return nullptr;
@@ -18,8 +19,7 @@ GameMessage* CGameWorld::AllocMessage(uint32_t size) {
   return AsMessage(vMessageBuffer.data());
 }
 
-void CGameWorld::SendMessage(int32_t destination, const GameMessage* message, bool /*reliable*/,
-                             bool /*critical*/) {
+void CGameWorld::SendMessage(int32_t destination, const GameMessage* message, bool reliable, bool critical) {
   if (!message) return;
   if (destination == MessageDestination::Unset) {
     DebugPrintf("CGameWorld: Warning - ignoring send to unitialized network ID, objID=%d, type=%d, size=%d\n",
@@ -30,8 +30,27 @@ void CGameWorld::SendMessage(int32_t destination, const GameMessage* message, bo
       ReceiveMessage(0, message);
       break;
     case NetworkMode::Server:
-      // Peers are reached through the transport, which is not built.
-      if (destination == MessageDestination::Self) ReceiveMessage(-1, message);
+      if (destination == MessageDestination::Self) {
+        ReceiveMessage(-1, message);
+        break;
+      }
+      if (!pTransport) break;
+      if (destination == MessageDestination::AllPeers) {
+        // The session knows which players a broadcast is for; without it
+        // every connection gets it.
+        CSessionService* sm = GetSessionManager();
+        vBroadcastKeys.clear();
+        if (sm && sm->CollectBroadcastKeys(vBroadcastKeys)) {
+          for (int32_t key : vBroadcastKeys)
+            if (key != 0 && key != MessageDestination::Self && key != MessageDestination::Unset)
+              pTransport->Send(key, message, reliable, critical);
+          break;
+        }
+      }
+      pTransport->Send(destination, message, reliable, critical);
+      break;
+    case NetworkMode::Client:
+      if (pTransport) pTransport->Send(destination, message, reliable, critical);
       break;
     default:
       break;

@@ -3,6 +3,7 @@
 // fills these in before it makes the world; tests and tools leave out what
 // they do not need, and the world then goes without it.
 class CGenericCam;
+class CNetTransport;
 class CRenderManager;
 
 // A part of the world that a higher layer makes (the effect managers, the
@@ -33,6 +34,9 @@ struct WorldServices {
   // The shell's client area and back buffer, in pixels.
   int (*pfnClientWidth)() = nullptr;
   int (*pfnClientHeight)() = nullptr;
+  // The transport of network mode 2 (server) or 4 (client); without it
+  // those modes route nothing to peers.
+  CNetTransport* (*pfnCreateTransport)(int mode) = nullptr;
 };
 
 void SetWorldServices(const WorldServices& services);

@@ -47,6 +47,14 @@ float ClampSensitivity(float s) {
   if (std::isnan(s)) return 0.5f;
   return s > CSettings::kMaxMouseSensitivity ? CSettings::kMaxMouseSensitivity : s;
 }
+// Peers refuse a join that announces a rate of 0, and a negative rate
+// would do the same through its unsigned form: such a stored value would
+// keep this machine out of every session, its own included.
+int32_t CheckNetByteRate(int32_t rate) {
+  if (rate > 0) return rate;
+  DebugPrintf("Settings: network byte rate %d replaced by %d.\n", rate, ControlSettings{}.iNetByteRate);
+  return ControlSettings{}.iNetByteRate;
+}
 }  // namespace
 
 void SetCurrentSettings(CSettings* settings) { gCurrentSettings = settings; }
@@ -278,6 +286,7 @@ bool CSettings::Deserialize(CByteReader& r) {
   std::vector<int32_t> table(static_cast<size_t>(count) * kColumns);
   for (int32_t& code : table) code = r.I32();
   c.fMouseSensitivity = ClampSensitivity(c.fMouseSensitivity);
+  c.iNetByteRate = CheckNetByteRate(c.iNetByteRate);
   iVersion = version;
   display = d;
   control = c;

@@ -1,11 +1,11 @@
 #include "effects/world/WorldEffects.h"
 
+#include "core/resource/ResourceTypes.h"
+#include "effects/particles/CacheParticleSource.h"
+#include "effects/particles/PsysResource.h"
+#include "effects/world/attach/AttachStandIns.h"
+#include "session/MessageManager.h"
 #include "world/GameWorld.h"
-
-// Nothing to draw or move until particle systems and weather exist.
-void CWorldEffectManager::Draw(CRenderManager*) {}
-void CCloudLayerList::Update(float) {}
-void CParticleManager::HandleDebugKeys(float) {}
 
 CWorldEffectManager* GetWorldEffectManager(const CGameWorld* world) {
   return world ? static_cast<CWorldEffectManager*>(world->GetEffectManager()) : nullptr;
@@ -16,7 +16,19 @@ CCloudLayerList* GetCloudLayerList(const CGameWorld* world) {
 }
 
 void FillEffectServices(WorldServices& services) {
+  // Systems find their definitions and art through the world's cache.
+  static CCacheParticleSource source;
+  GetParticleManager().SetResourceSource(&source);
+  RegisterResourceType(kResourceTypeParticles, CreatePsysResource, FreePsysResource);
   services.pfnCreateEffectManager = []() -> CWorldPart* { return new CWorldEffectManager; };
   services.pfnCreateCloudLayers = []() -> CWorldPart* { return new CCloudLayerList; };
   services.pfnParticleDebugKeys = CParticleManager::HandleDebugKeys;
+
+  // Text effects write to the session's message layer; triggers join when
+  // the script triggers exist.
+  AttachEffectHooks hooks = GetAttachEffectHooks();
+  hooks.pfnSetMessageLine = [](int line, const char* text) {
+    if (CMessageManager* mm = CMessageManager::GetInstance()) mm->SetLineText(text, line);
+  };
+  SetAttachEffectHooks(hooks);
 }

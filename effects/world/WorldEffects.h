@@ -1,27 +1,15 @@
 #pragma once
 // The world's effect managers as the engine world drives them: created at
 // reset, stepped and drawn each frame, deleted when the world is emptied.
+// The particle manager (with its debug keys, read every world step) is the
+// real one.
+#include "effects/particles/ParticleManager.h"
+#include "effects/world/WorldEffectManager.h"
+#include "effects/world/weather/CloudLayer.h"
 #include "world/WorldServices.h"
 
 class CGameWorld;
 class CRenderManager;
-
-class CWorldEffectManager : public CWorldPart {
-public:
-  // Contact effects, smoke and particle systems.
-  void Draw(CRenderManager* renderManager) override;
-};
-
-class CCloudLayerList : public CWorldPart {
-public:
-  void Update(float seconds) override;
-};
-
-class CParticleManager {
-public:
-  // Particle debug keys, read at the start of every world step.
-  static void HandleDebugKeys(float seconds);
-};
 
 // The world's managers as the effects know them (null without a world or
 // before the world made them).

@@ -25,7 +25,7 @@ TEST(Startup, PlainStartTicksAndExitsCleanly) {
 
   std::stringstream out;
   out << std::ifstream(log).rdbuf();
-  EXPECT_NE(out.str().find("GameWorld: Added New Object, CSessionManager, ID = 1."), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("GameWorld: Added New Object, <Session Manager>, ID = 1."), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("Program should quit normally now...\n"), std::string::npos) << out.str();
 
   std::stringstream reg;

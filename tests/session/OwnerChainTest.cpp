@@ -80,9 +80,13 @@ TEST_F(OwnerFixture, OwnerLoopDoesNotHang) {
 }
 
 TEST_F(OwnerFixture, ControlledObjectsAndAvatar) {
+  // The first controlled object becomes the current one; the switch
+  // message marks it as the one the player steers.
+  world().SetNetworkMode(NetworkMode::Local);
   player->AddControlledObject(fighter->iObjectId);
+  EXPECT_EQ(player->GetCurrentAvatarId(), fighter->iObjectId);
+  player->SendSwitchAvatar();
   EXPECT_TRUE(fighter->uFlags & GameObjectFlags::PlayerControlled);
-  player->iCurrentAvatarId = fighter->iObjectId;
   Session()->SetLocalPlayerId(playerId);
   EXPECT_TRUE(fighter->IsLocalPlayerAvatar());
   player->RemoveControlledObject(fighter->iObjectId);

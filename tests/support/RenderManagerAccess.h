@@ -12,6 +12,7 @@ public:
   static uint32_t ImmediateVertexCount(const CRenderManager& rm) { return rm.uImmediateVertexCount; }
   static uint32_t ImmediateTriangleCount(const CRenderManager& rm) { return rm.uImmediateTriangleCount; }
   static std::vector<DeferredPrimitive>& Deferred(CRenderManager& rm) { return rm.vDeferred; }
+  static const std::vector<DeferredPrimitive>& Deferred(const CRenderManager& rm) { return rm.vDeferred; }
   static std::vector<TLVertex>& DeferredVertices(CRenderManager& rm) { return rm.vDeferredVertices; }
 };
 using RM = CRenderManagerTestAccess;

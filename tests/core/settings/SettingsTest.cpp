@@ -106,6 +106,26 @@ TEST_F(SettingsTest, RoundTripKeepsEveryField) {
   EXPECT_EQ(w.Buffer(), image);
 }
 
+// A stored rate of 0 or below would have every join refused, the local
+// one included; it reads as the default, other fields kept.
+TEST_F(SettingsTest, ANetworkRateOfZeroOrBelowReadsAsTheDefault) {
+  for (int32_t stored : {0, -5, 1}) {
+    CSettings written;
+    written.SetFileName(Path());
+    written.LoadDefault();
+    written.display.uWidth = 800;
+    written.control.iNetByteRate = stored;
+    CByteWriter w;
+    written.Serialize(w);
+    dir.Write("settings.dat", w.Buffer());
+    CSettings s;
+    s.SetFileName(Path());
+    s.LoadDefault();
+    EXPECT_EQ(s.control.iNetByteRate, stored > 0 ? stored : 100000) << stored;
+    EXPECT_EQ(s.display.uWidth, 800u) << stored;
+  }
+}
+
 TEST_F(SettingsTest, DamagedFilesFallBackToDefaults) {
   std::vector<uint8_t> good = CustomFile();
   auto withCount = [&](int32_t n) {

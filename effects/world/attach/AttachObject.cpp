@@ -1,0 +1,193 @@
+#include "effects/world/attach/AttachObject.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/DebugLog.h"
+#include "core/text/TextTokenizer.h"
+#include "effects/particles/ParticleSystemDef.h"
+#include "effects/world/attach/AttachCarrier.h"
+#include "effects/world/attach/AttachKinds.h"
+#include "effects/world/attach/AttachStandIns.h"
+#include "scene/mesh/ShadedMesh.h"
+#include "world/GameWorld.h"
+
+namespace {
+AttachEffectHooks gHooks;
+}
+
+void SetAttachEffectHooks(const AttachEffectHooks& hooks) { gHooks = hooks; }
+const AttachEffectHooks& GetAttachEffectHooks() { return gHooks; }
+
+double AttachWorldTime() {
+  CGameWorld* world = GetGameWorld();
+  return world ? world->dGameTime : 0.0;
+}
+
+AttachEffectHeader AttachEffectHeader::Read(const uint8_t* p) {
+  AttachEffectHeader h;
+  h.iTrigger = LoadI32(p);
+  h.iEventChannel = LoadI32(p + 4);
+  h.iIntervalType = LoadI32(p + 8);
+  h.fOnTime = LoadF32(p + 12);
+  h.fOffTime = LoadF32(p + 16);
+  h.fPhase = LoadF32(p + 20);
+  return h;
+}
+
+void AttachEffectHeader::Write(uint8_t* p) const {
+  StoreI32(p, iTrigger);
+  StoreI32(p + 4, iEventChannel);
+  StoreI32(p + 8, iIntervalType);
+  StoreF32(p + 12, fOnTime);
+  StoreF32(p + 16, fOffTime);
+  StoreF32(p + 20, fPhase);
+}
+
+float AttachEffectHeader::IntervalValue(double t) const {
+  double a = fOnTime, p = static_cast<double>(fOnTime) + fOffTime;
+  switch (iIntervalType) {
+    case 1:
+      return 1.0f;
+    case 2:
+      return p > 0.0 && std::fmod(fPhase + t, p) <= a ? 1.0f : 0.0f;
+    case 3:
+    case 4: {
+      if (!(p > 0.0)) return 0.0f;
+      double u = std::fmod(fPhase + t, p);
+      if (!(u < a)) return 0.0f;
+      double half = a * 0.5;
+      return static_cast<float>(1.0 - std::fabs(u - half) / half);
+    }
+    default:
+      return 0.0f;
+  }
+}
+
+float AttachEffectHeader::Evaluate(double t, IAttachTrigger* trigger, CAttachEffectCarrier* carrier) const {
+  float s = 1.0f;
+  if (trigger) {
+    s = trigger->GetValue();
+    if (s <= 0.0f) return s;
+  }
+  if (carrier) s *= carrier->GetEventValue(iEventChannel);
+  if (s > 0.0f) s *= IntervalValue(t);
+  return s;
+}
+
+TAabb CAttachObject::GetBounds(TAabb& out) {
+  out = TAabb{{0, 0, 0}, {0, 0, 0}};
+  return out;
+}
+
+bool CAttachObject::Init(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute,
+                         const uint8_t* record, size_t size) {
+  pCarrier = carrier;
+  pInstance = instance;
+  iAttribute = attribute;
+  pRecord = record;
+  uRecordSize = size;
+  if (!record || size < MinimumSize() || size < HeaderOffset() + kAttachHeaderSize) return false;
+  header = AttachEffectHeader::Read(record + HeaderOffset());
+  pTrigger = nullptr;
+  if (header.iTrigger != -1 && gHooks.pfnFindTrigger) pTrigger = gHooks.pfnFindTrigger(header.iTrigger);
+  return true;
+}
+
+float CAttachObject::Strength() const { return header.Evaluate(AttachWorldTime(), pTrigger, pCarrier); }
+
+CAttachObject* CreateAttachObject(const char* name) {
+  if (!name) return nullptr;
+  if (TokenEqualsNoCase(name, "text")) return new CTriggeredText;
+  if (TokenEqualsNoCase(name, "sound")) return new CTriggeredSound;
+  if (TokenEqualsNoCase(name, "sprite")) return new CAttachSprite;
+  if (TokenEqualsNoCase(name, "smoke")) return new CAttachSmoke;
+  if (TokenEqualsNoCase(name, "particlesystem")) return new CAttachParticleSystem;
+  return nullptr;
+}
+
+void LoadAttachBlock(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute, const uint8_t* data,
+                     size_t size, const char* meshName, std::vector<CAttachObject*>& out) {
+  if (!meshName) meshName = "";
+  if (!data || size < 8) {
+    DebugPrintf("CAttachObject: attach block of %d bytes in %s is too short\n", static_cast<int>(size), meshName);
+    return;
+  }
+  if (LoadI32(data) != kAttachBlockVersion) {
+    DebugPrintf("Found old version of attach effects in %s! Re-export!\n", meshName);
+    return;
+  }
+  int32_t n = LoadI32(data + 4);
+  if (n < 0 || static_cast<size_t>(n) > (size - 8) / 4) {
+    DebugPrintf("CAttachObject: %d attach effects do not fit a block of %d bytes in %s\n", n,
+                static_cast<int>(size), meshName);
+    return;
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    uint32_t offset = LoadU32(data + 8 + 4 * static_cast<size_t>(i));
+    if (offset >= size) {
+      DebugPrintf("CAttachObject: attach effect %d in %s lies outside its block\n", i, meshName);
+      return;
+    }
+    const char* name = reinterpret_cast<const char*>(data + offset);
+    const void* end = std::memchr(name, '\0', size - offset);
+    if (!end) {
+      DebugPrintf("CAttachObject: attach effect %d in %s has no type name\n", i, meshName);
+      return;
+    }
+    CAttachObject* effect = CreateAttachObject(name);
+    if (!effect) return;
+    const uint8_t* record = static_cast<const uint8_t*>(end) + 1;
+    size_t left = size - static_cast<size_t>(record - data);
+    if (!effect->Init(carrier, instance, attribute, record, left)) {
+      DebugPrintf("CAttachObject: %s effect %d in %s is damaged and skipped\n", name, i, meshName);
+      delete effect;
+      continue;
+    }
+    out.push_back(effect);
+  }
+}
+
+void LoadAttachEffects(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute,
+                       std::vector<CAttachObject*>& out) {
+  const ShadedMesh* mesh = instance ? instance->GetMesh() : nullptr;
+  if (!mesh || attribute < 0 || static_cast<size_t>(attribute) >= mesh->vAttributes.size()) return;
+  const std::vector<uint8_t>& data = mesh->vAttributes[static_cast<size_t>(attribute)].vData;
+  LoadAttachBlock(carrier, instance, attribute, data.data(), data.size(), mesh->GetName(), out);
+}
+
+void CAttachEffectCarrier::AddMeshEffects(IAttachMeshInstance* instance) {
+  if (!instance) return;
+  if (const ShadedMesh* mesh = instance->GetMesh())
+    for (size_t i = 0; i < mesh->vAttributes.size(); ++i)
+      if (mesh->vAttributes[i].iType == kAttachBlockType) LoadAttachEffects(this, instance, static_cast<int>(i), vEffects);
+  for (int c = 0; c < instance->GetChildCount(); ++c) AddMeshEffects(instance->GetChild(c));
+}
+
+void CAttachEffectCarrier::AddEffectsFromAttribute(IAttachMeshInstance* instance, int attribute) {
+  LoadAttachEffects(this, instance, attribute, vEffects);
+}
+
+void CAttachEffectCarrier::DeleteAllEffects() {
+  for (CAttachObject* e : vEffects) delete e;
+  vEffects.clear();
+}
+
+void CAttachEffectCarrier::UpdateEffects(float dt) {
+  for (CAttachObject* e : vEffects) e->Update(dt);
+}
+
+void CAttachEffectCarrier::DrawEffects(CRenderManager* rm) {
+  for (CAttachObject* e : vEffects) e->Draw(rm);
+}
+
+void CAttachEffectCarrier::GrowBounds(TAabb& box) {
+  for (CAttachObject* e : vEffects) {
+    TAabb b;
+    e->GetBounds(b);
+    // An effect without a place answers an all-zero box: it must not pull
+    // the carrier's box to the world origin.
+    if (b.min == TVector3(0, 0, 0) && b.max == TVector3(0, 0, 0)) continue;
+    box.Union(b);
+  }
+}

@@ -1,0 +1,95 @@
+#include "effects/particles/ParticleSystemDef.h"
+#include "effects/world/attach/AttachKinds.h"
+#include "effects/world/attach/AttachStandIns.h"
+#include "scene/render/RenderManager.h"
+#include "scene/texture/Texture.h"
+#include "scene/texture/TextureFlags.h"
+
+bool CAttachSprite::Init(CAttachEffectCarrier* carrier, IAttachMeshInstance* instance, int attribute,
+                         const uint8_t* r, size_t size) {
+  if (!CAttachObject::Init(carrier, instance, attribute, r, size)) return false;
+  iTexture = LoadI32(r + 24);
+  fHalfWidth = LoadF32(r + 28);
+  fHalfHeight = LoadF32(r + 32);
+  fDepthOffset = LoadF32(r + 36);
+  uColorOff = LoadU32(r + 40);
+  uColorOn = LoadU32(r + 44);
+  iOrientation = LoadI32(r + 48);
+  return true;
+}
+
+namespace {
+uint32_t MixColour(uint32_t off, uint32_t on, float s) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    int a = static_cast<int>((off >> shift) & 0xFF), b = static_cast<int>((on >> shift) & 0xFF);
+    float v = static_cast<float>(a) + std::trunc(static_cast<float>(b - a) * s);
+    int c = v < 0.0f ? 0 : (v > 255.0f ? 255 : static_cast<int>(v));
+    out |= static_cast<uint32_t>(c) << shift;
+  }
+  return out;
+}
+}  // namespace
+
+void CAttachSprite::Draw(CRenderManager* rm) {
+  if (!rm || !pInstance) return;
+  float s = Strength();
+  if (!(s > 0.0f)) return;
+  TColor colour(MixColour(uColorOff, uColorOn, s));
+  if (colour.a == 0) return;
+  CTexture* texture = nullptr;
+  if (iTexture >= 0 && iTexture < pInstance->GetTextureSlotCount()) texture = pInstance->GetTexture(iTexture);
+  if (texture) texture->SetBlendMode(texmat::kBlend300, texture->uMaterial & 0xFFu, texture->uAlphaRef, true);
+  switch (iOrientation) {
+    case 0: {
+      TVector3 at = pInstance->GetAttributePosition(iAttribute);
+      at -= rm->GetCamera().view.rot.rows[0] * fDepthOffset;
+      rm->DrawStretchedSprite(at, TVector3(0, fHalfWidth, 0), TVector3(0, 0, fHalfHeight), texture, colour);
+      break;
+    }
+    case 1: {
+      TTransform t = pInstance->GetAttributeTransform(iAttribute);
+      TVector3 up = t.rot.rows[2] * fHalfHeight;
+      rm->DrawBeam(t.origin + up, t.origin - up, fHalfWidth, texture, 0.0f, colour, 0.0f, 1.0f, 1.0f, colour);
+      break;
+    }
+    case 2: {
+      TTransform t = pInstance->GetAttributeTransform(iAttribute);
+      rm->DrawBillboard(t.origin, t.rot.rows[1] * fHalfWidth, t.rot.rows[2] * -fHalfHeight, texture, 0.0f, 0.0f,
+                        1.0f, 1.0f, colour);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+TAabb CAttachSprite::GetBounds(TAabb& out) {
+  out = TAabb{{0, 0, 0}, {0, 0, 0}};
+  if (!pInstance) return out;
+  switch (iOrientation) {
+    case 0: {
+      float h = fHalfWidth > fHalfHeight ? fHalfWidth : fHalfHeight;
+      out.SetAroundPoint(pInstance->GetAttributePosition(iAttribute), h);
+      break;
+    }
+    case 1: {
+      TTransform t = pInstance->GetAttributeTransform(iAttribute);
+      TVector3 up = t.rot.rows[2] * fHalfHeight;
+      out.SetFromPoints(t.origin + up, t.origin - up);
+      out.Expand(TVector3(fHalfWidth, fHalfWidth, fHalfWidth));
+      break;
+    }
+    case 2: {
+      TTransform t = pInstance->GetAttributeTransform(iAttribute);
+      TVector3 a = t.rot.rows[1] * fHalfWidth, b = t.rot.rows[2] * -fHalfHeight;
+      out.SetFromPoints(t.origin + a + b, t.origin - a - b);
+      out.AddPoint(t.origin + a - b);
+      out.AddPoint(t.origin - a + b);
+      break;
+    }
+    default:
+      break;
+  }
+  return out;
+}

@@ -1,0 +1,63 @@
+// Compiles arbitrary text as a particle-system definition, writes its
+// template back and compiles that, then runs a small system built from it
+// for a few frames, drawing into a render manager.
+#include <cstdint>
+#include <string>
+
+#include "effects/particles/ParticleManager.h"
+#include "effects/particles/ParticleSystemInstance.h"
+#include "scene/render/RenderManager.h"
+
+namespace {
+class CNullRasterizer : public CRasterizerInterface {
+public:
+  CNullRasterizer() {
+    surface.uWidth = 640;
+    surface.uHeight = 480;
+  }
+  SurfaceDesc* GetSurfaceDesc() override { return &surface; }
+  SurfaceDesc* LockBackBuffer() override { return nullptr; }
+  SurfaceDesc* LockPrimarySurface() override { return nullptr; }
+  void SetCamera(CameraView&, const float*) override {}
+  void DrawTriangles(const TLVertex*, int, const uint16_t*, int, CTexture*, CTexture*, float) override {}
+  bool IsInScene() override { return true; }
+  SurfaceDesc surface;
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 8192) return 0;
+  static CNullRasterizer raster;
+  static CRenderManager rm;
+  static bool ready = [] {
+    CameraView camera;
+    camera.near = 1.0f;
+    rm.Attach(&raster, camera, nullptr, nullptr, 0);
+    GetParticleManager().SetFrameContext(&rm, &rm.GetCamera(), 0.033f);
+    return true;
+  }();
+  (void)ready;
+  std::string text(reinterpret_cast<const char*>(data), size);
+  CParticleManager& manager = GetParticleManager();
+  const ParticleSystemDef* def = manager.LoadPsys(text.c_str());
+  std::string written;
+  WritePsysFile(def, written);
+  FreePsysDefinition(manager.LoadPsys(written.c_str()));
+  // Small budgets only: the work of a frame grows with the particle count.
+  if (def->GetMaxParticlesLow() <= 48) {
+    CParticleSystemInstance instance;
+    TTransform at;
+    at.SetIdentity();
+    at.origin.Set(20, 0, 0);
+    instance.Build(def, nullptr, at, 1.0f);
+    for (int i = 0; i < 4; ++i) {
+      rm.BeginScene(nullptr, nullptr, true);
+      instance.Update(0.033f);
+      instance.TickGenerators(0.033f);
+      instance.Draw(&rm);
+      rm.EndScene();
+    }
+  }
+  FreePsysDefinition(def);
+  return 0;
+}

@@ -1,0 +1,58 @@
+// Checks arbitrary bytes as a particle-system definition stored in a mesh
+// (attribute 64); what passes is built and run for a few frames.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "effects/particles/MeshPsys.h"
+#include "effects/particles/ParticleManager.h"
+#include "effects/particles/ParticleSystemInstance.h"
+#include "scene/render/RenderManager.h"
+
+namespace {
+class CNullRasterizer : public CRasterizerInterface {
+public:
+  CNullRasterizer() {
+    surface.uWidth = 640;
+    surface.uHeight = 480;
+  }
+  SurfaceDesc* GetSurfaceDesc() override { return &surface; }
+  SurfaceDesc* LockBackBuffer() override { return nullptr; }
+  SurfaceDesc* LockPrimarySurface() override { return nullptr; }
+  void SetCamera(CameraView&, const float*) override {}
+  void DrawTriangles(const TLVertex*, int, const uint16_t*, int, CTexture*, CTexture*, float) override {}
+  bool IsInScene() override { return true; }
+  SurfaceDesc surface;
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static CNullRasterizer raster;
+  static CRenderManager rm;
+  static bool ready = [] {
+    CameraView camera;
+    camera.near = 1.0f;
+    rm.Attach(&raster, camera, nullptr, nullptr, 0);
+    GetParticleManager().SetFrameContext(&rm, &rm.GetCamera(), 0.033f);
+    return true;
+  }();
+  (void)ready;
+  // An exact-size copy, so reading past the end is caught.
+  std::vector<uint8_t> bytes(data, data + size);
+  const ParticleSystemDef* def = ReadMeshParticleSystem(bytes.data(), bytes.size());
+  if (!def) return 0;
+  if (def->GetMaxParticlesLow() > 48 || def->GetMaxParticlesLow() < -48) return 0;
+  CParticleSystemInstance instance;
+  TTransform at;
+  at.SetIdentity();
+  at.origin.Set(20, 0, 0);
+  instance.Build(def, nullptr, at, 1.0f);
+  for (int i = 0; i < 4; ++i) {
+    rm.BeginScene(nullptr, nullptr, true);
+    instance.Update(0.033f);
+    instance.TickGenerators(0.033f);
+    instance.Draw(&rm);
+    rm.EndScene();
+  }
+  return 0;
+}

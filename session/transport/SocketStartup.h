@@ -1,0 +1,3 @@
+#pragma once
+// The start-up line every transport logs when it is made.
+void LogSocketStartup();

@@ -1,0 +1,28 @@
+#pragma once
+// Addresses, ports and limits of the network transport. The ports are the
+// numbers peers use on the wire. Tests and tools change the addresses and
+// ports so that several ends can meet on one machine (127.0.0.x).
+#include <cstddef>
+#include <cstdint>
+
+struct TransportConfig {
+  // The local address every socket binds to (0: any).
+  uint32_t uBindAddress = 0;
+  // Where the server's announcement goes (255.255.255.255 by default).
+  uint32_t uAnnounceAddress = 0xFFFFFFFFu;
+  uint16_t uGamePort = 2234;       // TCP
+  uint16_t uUdpPort = 2490;        // the shared datagram socket
+  uint16_t uDiscoveryPort = 2746;  // announcements
+  // A connect that has not completed after this long fails.
+  uint32_t uConnectTimeoutMs = 10000;
+  // A peer whose waiting reliable messages pass either bound has stopped
+  // reading and is dropped.
+  size_t uMaxQueuedMessages = 512;
+  size_t uMaxQueuedBytes = 256 * 1024;
+  // The most servers the client keeps announcements of.
+  size_t uMaxServers = 64;
+};
+
+// The configuration that transports made from now on use.
+void SetTransportConfig(const TransportConfig& config);
+const TransportConfig& GetTransportConfig();

@@ -1,0 +1,238 @@
+// Attach effects: firing strength, the block loader's checks, texts, smoke
+// and particle systems switched by strength.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "AttachTestUtil.h"
+#include "effects/particles/ParticleSystemInstance.h"
+#include "effects/world/attach/AttachCarrier.h"
+#include "effects/world/attach/AttachKinds.h"
+#include "support/FakeParticleSources.h"
+
+namespace {
+class CFixedTrigger : public IAttachTrigger {
+public:
+  float GetValue() override { return fValue; }
+  float fValue = 1.0f;
+};
+CFixedTrigger gTrigger;
+std::vector<std::pair<int, std::string>> gLines;
+
+struct AttachFixture : ::testing::Test {
+  void SetUp() override {
+    gLines.clear();
+    AttachEffectHooks hooks;
+    hooks.pfnFindTrigger = [](int id) -> IAttachTrigger* { return id == 7 ? &gTrigger : nullptr; };
+    hooks.pfnSetMessageLine = [](int line, const char* text) { gLines.emplace_back(line, text); };
+    SetAttachEffectHooks(hooks);
+  }
+  void TearDown() override { SetAttachEffectHooks(AttachEffectHooks{}); }
+};
+
+std::vector<uint8_t> TextRecord(const char* text, int line, float wait, int maxCount) {
+  std::vector<uint8_t> r = CAttachBlockWriter::Header();
+  CAttachBlockWriter::PutI32(r, 24, line);
+  CAttachBlockWriter::PutF32(r, 28, wait);
+  CAttachBlockWriter::PutI32(r, 32, maxCount);
+  r.insert(r.end(), text, text + std::strlen(text) + 1);
+  return r;
+}
+
+std::vector<uint8_t> SmokeRecord(int type) {
+  std::vector<uint8_t> r = CAttachBlockWriter::Header();
+  CAttachBlockWriter::PutI32(r, 24, type);
+  for (size_t at = 28; at < 52; at += 4) CAttachBlockWriter::PutF32(r, at, 1.0f);
+  return r;
+}
+}  // namespace
+
+TEST(AttachHeader, StrengthByIntervalTypeTriggerAndChannel) {
+  const struct {
+    int type;
+    float on, off, phase;
+    double t;
+    float want;
+  } cases[] = {
+      {1, 0, 0, 0, 123.0, 1.0f},  {2, 1, 3, 0, 0.5, 1.0f},    {2, 1, 3, 0, 1.0, 1.0f}, {2, 1, 3, 0, 2.0, 0.0f},
+      {2, 1, 3, 0, 4.5, 1.0f},    {3, 2, 2, 0, 0.5, 0.5f},    {4, 2, 2, 0, 1.0, 1.0f}, {3, 2, 2, 0, 3.0, 0.0f},
+      {2, 0, 0, 0, 1.0, 0.0f},    {9, 1, 1, 0, 0.0, 0.0f},    {2, 1, 3, 3.5, 0.0, 0.0f},
+  };
+  for (const auto& c : cases) {
+    AttachEffectHeader h{-1, 0, c.type, c.on, c.off, c.phase};
+    EXPECT_NEAR(h.Evaluate(c.t, nullptr, nullptr), c.want, 1e-5f) << c.type << " at " << c.t;
+  }
+  CAttachEffectCarrier carrier;
+  AttachEffectHeader h;
+  EXPECT_FLOAT_EQ(h.Evaluate(0.0, nullptr, &carrier), 1.0f);
+  h.iEventChannel = 3;
+  EXPECT_FLOAT_EQ(h.Evaluate(0.0, nullptr, &carrier), 0.0f);
+  CFixedTrigger negative;
+  negative.fValue = -0.5f;
+  h.iEventChannel = 0;
+  EXPECT_FLOAT_EQ(h.Evaluate(0.0, &negative, &carrier), -0.5f);
+}
+
+TEST_F(AttachFixture, BlockLoaderChecksVersionCountsOffsetsAndNames) {
+  CAttachBlockWriter w;
+  w.Add("TEXT", TextRecord("hello", 2, 10, 1));
+  w.Add("smoke", SmokeRecord(1));
+  std::vector<uint8_t> good = w.Build();
+  std::vector<CAttachObject*> out;
+  LoadAttachBlock(nullptr, nullptr, 0, good.data(), good.size(), "m", out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_NE(dynamic_cast<CTriggeredText*>(out[0]), nullptr);
+  EXPECT_NE(dynamic_cast<CAttachSmoke*>(out[1]), nullptr);
+  for (CAttachObject* e : out) delete e;
+
+  auto loads = [](std::vector<uint8_t> block) {
+    std::vector<CAttachObject*> got;
+    LoadAttachBlock(nullptr, nullptr, 0, block.data(), block.size(), "m", got);
+    size_t n = got.size();
+    for (CAttachObject* e : got) delete e;
+    return n;
+  };
+  EXPECT_EQ(loads(w.Build(999)), 0u);                      // old version
+  EXPECT_EQ(loads(std::vector<uint8_t>(good.begin(), good.begin() + 6)), 0u);
+  std::vector<uint8_t> bad = good;
+  StoreI32(bad.data() + 4, 1 << 30);  // a count the block cannot hold
+  EXPECT_EQ(loads(bad), 0u);
+  StoreI32(bad.data() + 4, -2);
+  EXPECT_EQ(loads(bad), 0u);
+  bad = good;
+  StoreU32(bad.data() + 12, 0xFFFFFF00u);  // second offset outside: the first stays
+  EXPECT_EQ(loads(bad), 1u);
+  bad = good;
+  bad.resize(bad.size() - 10);  // the smoke record cut short: skipped
+  EXPECT_EQ(loads(bad), 1u);
+  // A name running off the end of the block.
+  bad = std::vector<uint8_t>(good.begin(), good.begin() + 16);
+  StoreI32(bad.data() + 4, 1);
+  StoreU32(bad.data() + 8, 12);
+  bad[12] = 't', bad[13] = 'e', bad[14] = 'x', bad[15] = 't';
+  EXPECT_EQ(loads(bad), 0u);
+  // A text without its terminator inside the block.
+  CAttachBlockWriter t;
+  std::vector<uint8_t> rec = TextRecord("abc", 0, 1, 1);
+  rec.pop_back();
+  t.Add("text", rec);
+  EXPECT_EQ(loads(t.Build()), 0u);
+  // An unknown kind ends the block there.
+  CAttachBlockWriter u;
+  u.Add("smoke", SmokeRecord(0));
+  u.Add("laser", SmokeRecord(0));
+  u.Add("smoke", SmokeRecord(0));
+  EXPECT_EQ(loads(u.Build()), 1u);
+}
+
+TEST_F(AttachFixture, CarrierCollectsBlocksOfItsMeshAndChildren) {
+  CFakeAttachInstance parent, child;
+  CAttachBlockWriter w;
+  w.Add("smoke", SmokeRecord(0));
+  parent.AddBlock(w.Build());
+  parent.AddBlock(w.Build(), 5);  // not an attach block
+  child.AddBlock(w.Build());
+  parent.vChildren.push_back(&child);
+  CAttachEffectCarrier carrier;
+  carrier.AddMeshEffects(&parent);
+  EXPECT_EQ(carrier.vEffects.size(), 2u);
+  carrier.AddEffectsFromAttribute(&parent, 0);
+  EXPECT_EQ(carrier.vEffects.size(), 3u);
+  carrier.DeleteAllEffects();
+  EXPECT_TRUE(carrier.vEffects.empty());
+}
+
+TEST_F(AttachFixture, TextShowsAtMostMaxCountTimesWaitApart) {
+  CFakeAttachInstance instance;
+  CAttachBlockWriter w;
+  w.Add("text", TextRecord("the gate opens", 3, 10.0f, 3));
+  instance.AddBlock(w.Build());
+  CAttachEffectCarrier carrier;
+  carrier.AddMeshEffects(&instance);
+  for (int i = 0; i < 100; ++i) carrier.UpdateEffects(1.0f);
+  ASSERT_EQ(gLines.size(), 3u);
+  EXPECT_EQ(gLines[0].first, 3);
+  EXPECT_EQ(gLines[0].second, "the gate opens");
+  // With the defaults it shows once.
+  gLines.clear();
+  CFakeAttachInstance once;
+  CAttachBlockWriter d;
+  d.Add("text", TextRecord("once", 0, 10.0f, 1));
+  once.AddBlock(d.Build());
+  CAttachEffectCarrier c2;
+  c2.AddMeshEffects(&once);
+  for (int i = 0; i < 100; ++i) c2.UpdateEffects(1.0f);
+  EXPECT_EQ(gLines.size(), 1u);
+  // A trigger at 0 keeps it quiet.
+  gLines.clear();
+  gTrigger.fValue = 0.0f;
+  std::vector<uint8_t> rec = TextRecord("quiet", 0, 1.0f, 5);
+  StoreI32(rec.data(), 7);
+  CAttachBlockWriter q;
+  q.Add("text", rec);
+  CFakeAttachInstance quiet;
+  quiet.AddBlock(q.Build());
+  CAttachEffectCarrier c3;
+  c3.AddMeshEffects(&quiet);
+  for (int i = 0; i < 10; ++i) c3.UpdateEffects(1.0f);
+  EXPECT_TRUE(gLines.empty());
+  gTrigger.fValue = 1.0f;
+}
+
+TEST_F(AttachFixture, SmokeTypesAndExplosivenessFromRecordsAreHeld) {
+  CAttachBlockWriter w;
+  w.Add("smoke", SmokeRecord(-3));
+  std::vector<uint8_t> huge = SmokeRecord(1);
+  StoreF32(huge.data() + 48, 1e30f);
+  w.Add("smoke", huge);
+  std::vector<uint8_t> nan = SmokeRecord(1);
+  StoreF32(nan.data() + 48, std::nanf(""));
+  w.Add("smoke", nan);
+  std::vector<uint8_t> block = w.Build();
+  std::vector<CAttachObject*> out;
+  CFakeAttachInstance instance;
+  LoadAttachBlock(nullptr, &instance, 0, block.data(), block.size(), "m", out);
+  ASSERT_EQ(out.size(), 3u);
+  // Drawn without a world: no manager, nothing emitted, no fault.
+  for (CAttachObject* e : out) e->Draw(nullptr);
+  EXPECT_EQ(static_cast<CAttachSmoke*>(out[1])->iExplosiveness, 1000);
+  EXPECT_EQ(static_cast<CAttachSmoke*>(out[2])->iExplosiveness, 0);
+  TAabb b;
+  out[0]->GetBounds(b);
+  EXPECT_FLOAT_EQ(b.max.x - b.min.x, 2.0f);
+  for (CAttachObject* e : out) delete e;
+}
+
+TEST_F(AttachFixture, ParticleSystemStartsAtFirstFiringAndFollowsStrength) {
+  CParticleTestContext context;
+  context.resources.AddPsys("data/particles/fire.psys",
+                            "Name = Fire\nMaxParticlesLowDetail = 20\nDefaultLifespan = 1\n"
+                            "VolumeGenerator = { ParticlesPerSecond = 100 EmitCount = 1 GeometryType = BOX Timing = { 1 } }\n");
+  std::vector<uint8_t> r = CAttachBlockWriter::Header(7);
+  CAttachBlockWriter::PutF32(r, 24, 2.0f);
+  r.resize(92, 0);
+  std::memcpy(r.data() + 28, "data/particles/fire.psys", 24);
+  CAttachBlockWriter w;
+  w.Add("ParticleSystem", r);
+  CFakeAttachInstance instance;
+  instance.AddBlock(w.Build());
+  CAttachEffectCarrier carrier;
+  gTrigger.fValue = 0.0f;
+  carrier.AddMeshEffects(&instance);
+  ASSERT_EQ(carrier.vEffects.size(), 1u);
+  auto* ps = static_cast<CAttachParticleSystem*>(carrier.vEffects[0]);
+  carrier.UpdateEffects(0.033f);
+  EXPECT_EQ(ps->pSystem, nullptr);
+  gTrigger.fValue = 0.5f;
+  carrier.UpdateEffects(0.033f);
+  ASSERT_NE(ps->pSystem, nullptr);
+  EXPECT_TRUE(ps->pSystem->IsBuilt());
+  for (int i = 0; i < 10; ++i) carrier.UpdateEffects(0.033f);
+  EXPECT_FLOAT_EQ(ps->pSystem->fRateScale, 0.5f);
+  EXPECT_GT(ps->pSystem->uLiveCount, 0u);
+  gTrigger.fValue = 0.0f;
+  carrier.UpdateEffects(0.033f);
+  EXPECT_FLOAT_EQ(ps->pSystem->fRateScale, 0.0f);
+  gTrigger.fValue = 1.0f;
+  carrier.DeleteAllEffects();
+}
