@@ -27,6 +27,10 @@ class CSoftwareCursor;
 class COctree;
 class CFog;
 class CLightManager;
+class CMeshInstance;
+class ShadedMesh;
+struct CTerrainPolygonSet;
+struct TTransform;
 
 namespace NetworkMode {
 constexpr int32_t None = 0;
@@ -175,6 +179,28 @@ public:
   CNetTransport* GetNetTransport() const { return pTransport.get(); }
   const NetByteCounts& GetNetworkUse() const { return netUse; }
 
+  // Level content (world/level). A static mesh becomes an instance of the
+  // world with its collision polygons in the octree; growRoot lets the
+  // octree's root grow to hold it, castsShadows marks its polygons. The
+  // world keeps and deletes both.
+  CMeshInstance* AddStaticMesh(ShadedMesh* mesh, const TTransform& transform, bool growRoot, bool castsShadows);
+  // The one backdrop instance (the old one deleted); it takes no level light.
+  CMeshInstance* SetSkyMesh(ShadedMesh* mesh);
+  // Null reads "visnodes.bin" in the level folder. False when nothing was
+  // loaded (the scene then draws from the frustum query).
+  bool LoadVisibilityNodes(const char* fileName);
+  void OnLevelLoaded(CRenderManager*, std::vector<CMeshInstance*>*, int) {}
+  void GenerateLightData(float spacing);
+  CMeshInstance* GetSky() const { return pSky; }
+  const std::vector<CMeshInstance*>& GetStaticMeshes() const { return vStaticMeshes; }
+  // The static meshes, their collision and the sky deleted.
+  void ClearLevelContent();
+
+  // Ends the program through the normal shutdown (every layer marked dead)
+  // with the exit code, which outlives the world.
+  void RequestExit(int exitCode);
+  static int GetRequestedExitCode();
+
   COctree* GetOctree() const { return pOctree.get(); }
   CFog* GetFog() const { return pFog.get(); }
   CLightManager* GetLightManager() const { return pLightManager.get(); }
@@ -231,6 +257,9 @@ private:
   std::unique_ptr<COctree> pOctree;
   std::unique_ptr<CFog> pFog;
   std::unique_ptr<CLightManager> pLightManager;  // made over the octree
+  CMeshInstance* pSky = nullptr;
+  std::vector<CMeshInstance*> vStaticMeshes;
+  std::vector<CTerrainPolygonSet*> vStaticCollision;  // one per static mesh
   CControlInterface* pInput = nullptr;
   CSoundMan* pSoundMan = nullptr;
   CWorldPart* pEffectManager = nullptr;
