@@ -13,6 +13,16 @@ size_t CTerrainPolygonSet::CountInitialised() const {
   return n;
 }
 
+void CTerrainPolygonSet::RemoveFrom(COctree* octree) {
+  if (!octree) return;
+  for (Block& b : vBlocks) {
+    for (uint32_t i = 0; i < b.uPatchCount; ++i)
+      if (b.pPatches[i].HasFlag(ObjectFlags::InOctree)) octree->Remove(&b.pPatches[i]);
+    for (uint32_t i = 0; i < b.uPolygonCount; ++i)
+      if (b.pPolygons[i].HasFlag(ObjectFlags::InOctree)) octree->Remove(&b.pPolygons[i]);
+  }
+}
+
 void BuildTerrainPolygons(COctree* octree, CMeshInstance* instance, CTerrainPolygonSet& set, int maxLevel,
                           CBoundedObject* owner, bool growRoot, bool castsShadows) {
   if (!instance || !instance->pMesh) return;

@@ -27,6 +27,9 @@ struct CTerrainPolygonSet {
   std::vector<Block> vBlocks;
 
   size_t CountInitialised() const;
+  // Takes every primitive out of the tree that holds them (the tree need
+  // not be the process's current one, which their destructors would use).
+  void RemoveFrom(COctree* octree);
 };
 
 // octree may be null (no entry, no root growth). The registry argument of

@@ -79,7 +79,10 @@ void CGameWorld::GenerateLightData(float spacing) {
 }
 
 void CGameWorld::ClearLevelContent() {
-  for (CTerrainPolygonSet* s : vStaticCollision) delete s;
+  for (CTerrainPolygonSet* s : vStaticCollision) {
+    s->RemoveFrom(pOctree.get());
+    delete s;
+  }
   vStaticCollision.clear();
   for (CMeshInstance* m : vStaticMeshes) delete m;
   vStaticMeshes.clear();
