@@ -21,6 +21,10 @@
 #include "core/debug/DebugFlags.h"
 #include "objects/ObjectServices.h"
 #include "screens/common/ScreenKit.h"
+#include "objects/path/PathPolygons.h"
+#include "physics/rigid/RigidObjectDesc.h"
+#include "physics/terrain/TerrainPolygons.h"
+#include "spatial/visibility/VisibilityOccluders.h"
 #include "session/MessageManager.h"
 #include "session/SessionTypes.h"
 #include "session/transport/TransportFactory.h"
@@ -30,12 +34,30 @@
 #include "world/camera/GenericCam.h"
 #include "world/WorldServices.h"
 
+CVisibilityOccluderFaces& GetTerrainOccluderFaces() {
+  // The offline visibility samples the surfaces of the level's terrain
+  // polygons; the level loader hands this to the visibility job.
+  class CTerrainOccluderFaces : public CVisibilityOccluderFaces {
+  public:
+    bool GetFace(const CBoundedObject* occluder, TVector3& t0, TVector3& t1, TVector3& t2) override {
+      TVector3 n;
+      uint32_t materialClass = 0;
+      return GetTerrainPolygonFace(occluder, t0, t1, t2, n, materialClass);
+    }
+  };
+  static CTerrainOccluderFaces faces;
+  return faces;
+}
+
 void InstallServices() {
   RegisterSessionObjectTypes();
   RegisterEngineObjectTypes();
   // Rigid-body descriptions, vehicle models and particle systems join as
   // their layers are built; until then they load nothing.
-  RegisterResourceType(kResourceTypeMesh, CreateMeshResource, FreeMeshResource);
+  // A mesh with a physics entry loads as its rigid-body description (type
+  // 4); the cache keeps the entry's flags across the change of type.
+  RegisterResourceType(kResourceTypeMesh, CreateMeshOrRigidResource, FreeMeshResource);
+  RegisterResourceType(kResourceTypeRigidBody, CreateMeshOrRigidResource, FreeRigidResource);
   RegisterTextureResourceTypes();
   RegisterSoundResourceTypes();
 
@@ -91,6 +113,12 @@ void InstallServices() {
   };
   SetMeshInstanceHooks(instanceHooks);
   RegisterMeshInstanceCollisionHooks();
+
+  // Path building reads the level's terrain polygons back as triangles.
+  SetPathPolygonReader([](const CBoundedObject* object, PathPolygon& out) {
+    return GetTerrainPolygonFace(object, out.corners[0], out.corners[1], out.corners[2], out.normal,
+                                 out.uMaterialClass);
+  });
 
   // The device binding reads placement, colour, opacity and own lights of
   // the instances it draws.

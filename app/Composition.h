@@ -3,3 +3,7 @@
 // ties each lower layer's service interfaces to the higher layers that
 // provide them. Called by the start-up before anything else is made.
 void InstallServices();
+
+class CVisibilityOccluderFaces;
+// The terrain polygons' faces for the offline visibility computation.
+CVisibilityOccluderFaces& GetTerrainOccluderFaces();

@@ -338,18 +338,18 @@ void ShutdownGame() {
 void SetInstanceLock(plat::CSingleInstance* lock) { gInstanceLock = lock; }
 
 int RunMainLoop() {
-  if (FrameTick() == 0) return 0;
+  if (FrameTick() == 0) return CGameWorld::GetRequestedExitCode();
   for (;;) {
     plat::WindowEvent e;
     if (plat::PeekWindowEvent() && plat::PollWindowEvent(e)) {
       if (e.type == plat::WindowEventType::Quit) {
         ShutdownGame();
-        return 0;
+        return CGameWorld::GetRequestedExitCode();
       }
       WndProc(e);
     }
     InputMan().PumpJoysticks();
-    if (FrameTick() == 0) return 0;
+    if (FrameTick() == 0) return CGameWorld::GetRequestedExitCode();
     if (gInstanceLock && gInstanceLock->PollRaiseRequest()) plat::RaiseMainWindow();
     // Between steps the loop waits for the next event or the next step's
     // due time, whichever comes first, rather than spinning.

@@ -116,6 +116,8 @@ void CGameWorld::InsertIntoOctree(CGameObject* object) {
 }
 
 void CGameWorld::EnvironmentNuke() {
+  // The level's collision polygons leave the octree before its instances go.
+  ClearLevelContent();
   for (std::vector<CGameObject*>* list : {&vUpdatedLocal, &vStoredLocal}) {
     // Taken out of the list first: a destructor that looks around finds no
     // dangling entry.

@@ -31,6 +31,9 @@ class CMeshInstance;
 struct CameraView;
 class CShadowManager;
 class CLightCubeMap;
+class ShadedMesh;
+struct CTerrainPolygonSet;
+struct TTransform;
 
 namespace NetworkMode {
 constexpr int32_t None = 0;
@@ -184,9 +187,27 @@ public:
   void RenderSky(CRenderManager* renderManager);
   void RenderStaticMeshes(CRenderManager* renderManager);
   void ClearActiveFaceCounts();
-  // The level's sky instance (or null) and static mesh instances.
-  CMeshInstance* GetSkyInstance() const;
-  const std::vector<CMeshInstance*>& GetStaticMeshes() const;
+  // Level content (world/level). A static mesh becomes an instance of the
+  // world with its collision polygons in the octree; growRoot lets the
+  // octree's root grow to hold it, castsShadows marks its polygons. The
+  // world keeps and deletes both.
+  CMeshInstance* AddStaticMesh(ShadedMesh* mesh, const TTransform& transform, bool growRoot, bool castsShadows);
+  // The one backdrop instance (the old one deleted); it takes no level light.
+  CMeshInstance* SetSkyMesh(ShadedMesh* mesh);
+  // Null reads "visnodes.bin" in the level folder. False when nothing was
+  // loaded (the scene then draws from the frustum query).
+  bool LoadVisibilityNodes(const char* fileName);
+  void OnLevelLoaded(CRenderManager*, std::vector<CMeshInstance*>*, int) {}
+  void GenerateLightData(float spacing);
+  CMeshInstance* GetSky() const { return pSky; }
+  const std::vector<CMeshInstance*>& GetStaticMeshes() const { return vStaticMeshes; }
+  // The static meshes, their collision and the sky deleted.
+  void ClearLevelContent();
+
+  // Ends the program through the normal shutdown (every layer marked dead)
+  // with the exit code, which outlives the world.
+  void RequestExit(int exitCode);
+  static int GetRequestedExitCode();
 
   COctree* GetOctree() const { return pOctree.get(); }
   CFog* GetFog() const { return pFog.get(); }
@@ -248,6 +269,9 @@ private:
   std::unique_ptr<CLightManager> pLightManager;  // made over the octree
   std::unique_ptr<CShadowManager> pShadowManager;  // set up by each level load
   std::unique_ptr<CLightCubeMap> pLightCubeMap;    // bound by each level load
+  CMeshInstance* pSky = nullptr;
+  std::vector<CMeshInstance*> vStaticMeshes;
+  std::vector<CTerrainPolygonSet*> vStaticCollision;  // one per static mesh
   CControlInterface* pInput = nullptr;
   CSoundMan* pSoundMan = nullptr;
   CWorldPart* pEffectManager = nullptr;

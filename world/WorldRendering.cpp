@@ -19,7 +19,7 @@
 #include "spatial/octree/ObjectFlags.h"
 #include "spatial/octree/Octree.h"
 #include "world/GameWorld.h"
-#include "world/WorldRenderingStandIns.h"
+#include "scene/shadow/ShadowManager.h"
 #include "world/WorldServices.h"
 #include "world/camera/GenericCam.h"
 
@@ -129,11 +129,11 @@ void CGameWorld::RenderScene(CRenderManager* M, void** L) {
 
     if (g_bEngineDebugging) {
       if (CtrlShift() && Held('S')) debug.bShadowDebugView ^= 1;
-      if (debug.bShadowDebugView) DrawWorldShadowDebug(*this, M);
+      if (debug.bShadowDebugView && pShadowManager) pShadowManager->DrawDebug();
       if (CtrlShift() && Held(FKey(10)) && tree) M->DrawDebugOctree(*tree, 0, TColor(0xFFFFFFFFu));
       if (CtrlShift() && Held(FKey(9))) {
         if (CLightManager* lights = GetLightManager()) lights->DrawDebug(M);
-        DrawWorldShadowDebug(*this, M);
+        if (pShadowManager) pShadowManager->DrawDebug();
       }
     }
   }
@@ -141,7 +141,7 @@ void CGameWorld::RenderScene(CRenderManager* M, void** L) {
 }
 
 void CGameWorld::RenderSky(CRenderManager* M) {
-  CMeshInstance* sky = GetSkyInstance();
+  CMeshInstance* sky = GetSky();
   if (!M || !sky || M->GetCamera().orthographic) return;
   WorldSceneDebugState& debug = GetWorldSceneDebugState();
   CameraView& camera = M->GetCamera();
@@ -179,6 +179,6 @@ void CGameWorld::RenderStaticMeshes(CRenderManager* M) {
     for (const LightDataKey& k : kLightDataKeys)
       if (CtrlShift() && Held(FKey(k.iKey))) {
         plat::SetWindowTitle(k.pTitle);
-        GenerateWorldLightData(*this, M, k.fSpacing);
+        GenerateLightData(k.fSpacing);
       }
 }

@@ -17,7 +17,6 @@
 #include "support/WorldTestObjects.h"
 #include "world/GameWorld.h"
 #include "world/WorldRendering.h"
-#include "world/WorldRenderingStandIns.h"
 
 namespace {
 // Records the pass's calls in order, with the depth range every draw went
@@ -83,14 +82,12 @@ protected:
     world.GetOctree()->Rebuild(TAabb(TVector3(-200, -200, -200), TVector3(200, 200, 200)));
     skyMesh = Square("sky", 100.0f);
     staticMesh = Square("level", 20.0f);
-    ASSERT_TRUE(sky.InitFromMesh(skyMesh.get(), false, false, false, 0, 0, nullptr, true, nullptr));
-    ASSERT_TRUE(level.InitFromMesh(staticMesh.get(), false, false, false, 0, 0, nullptr, true, nullptr));
-    GetWorldLevelStandIn().pSky = &sky;
-    GetWorldLevelStandIn().vStaticMeshes = {&level};
+    ASSERT_NE(world.SetSkyMesh(skyMesh.get()), nullptr);
+    ASSERT_NE(world.AddStaticMesh(staticMesh.get(), TTransform::Identity(), false, false), nullptr);
     plat::ResetKeyStates();
   }
   void TearDown() override {
-    GetWorldLevelStandIn() = WorldLevelStandIn{};
+    world.ClearLevelContent();
     GetWorldSceneDebugState() = WorldSceneDebugState{};
     g_bEngineDebugging = 0;
     plat::ResetKeyStates();
@@ -111,7 +108,6 @@ protected:
   CPassRasterizer raster;
   CRenderManager rm;
   std::unique_ptr<ShadedMesh> skyMesh, staticMesh;
-  CMeshInstance sky, level;
   std::vector<std::unique_ptr<CDrawnObject>> objects;
 };
 }  // namespace
