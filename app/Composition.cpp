@@ -16,6 +16,8 @@
 #include "scene/mesh/ShadedMesh.h"
 #include "scene/texture/TextureResource.h"
 #include "device/d3d/D3DRasterizer.h"
+#include "device/mesh/MeshInstanceDraw.h"
+#include "scene/render/RenderManager.h"
 #include "effects/world/WorldEffects.h"
 #include "core/debug/DebugFlags.h"
 #include "objects/ObjectServices.h"
@@ -91,8 +93,9 @@ void InstallServices() {
   SetMeshInstanceHooks(instanceHooks);
   RegisterMeshInstanceCollisionHooks();
 
-  // The device binding reads placement, colour and opacity of the instances
-  // it draws.
+  // The device binding reads placement, colour, opacity and lights of the
+  // instances it binds outside a mesh draw. The colour's alpha stays 1: the
+  // shaders multiply it with the opacity. Instances have no full-fog flag.
   DeviceInstanceServices& device = GetDeviceInstanceServices();
   device.pfnGetWorldTransform = [](CMeshInstance* instance, TTransform& out) {
     out = instance->GetWorldTransform();
@@ -100,9 +103,20 @@ void InstallServices() {
   };
   device.pfnGetColor = [](CMeshInstance* instance, float rgba[4]) {
     for (int i = 0; i < 3; ++i) rgba[i] = instance->afColourScale[i];
-    rgba[3] = instance->GetOpacity();
+    rgba[3] = 1.0f;
   };
   device.pfnGetOpacity = [](CMeshInstance* instance) { return instance->GetOpacity(); };
+  device.pfnCollectLights = [](CMeshInstance* instance, std::vector<DeviceLightSource>& out) {
+    static std::vector<CLight*> collected;  // reused: no allocation per instance
+    return CollectInstanceLights(instance, out, collected);
+  };
+  // Sectioned instances draw the sections the world's render manager found
+  // visible in its current pass.
+  GetMeshDrawServices().pfnGetPassStamp = [] {
+    CGameWorld* world = GetGameWorld();
+    CRenderManager* rm = world ? world->GetRenderManager() : nullptr;
+    return rm ? rm->uSceneCount : 0u;
+  };
 
   WorldServices services;
   FillObjectServices(services);

@@ -1,8 +1,8 @@
 #pragma once
 // What the device reads of a mesh instance to build its buffers and draw
-// it: the caller (the mesh instance side) fills one of these per instance
-// and hands it to the rasterizer, or registers pfnDescribeDraw so that the
-// rasterizer's interface calls, which take only the instance, can ask.
+// it: the rasterizer's interface calls, which take only the instance, fill
+// one from it (device/mesh/MeshInstanceDraw.h); tests and callers without an
+// instance fill one themselves and hand it to the rasterizer.
 //
 // Every pointer is borrowed for the length of the call; the arrays are
 // indexed as their comments say and may be null when the instance has none.
@@ -12,19 +12,13 @@
 
 #include "core/math/Matrix.h"
 #include "device/shaders/ShaderInterface.h"
+#include "scene/instance/MeshInstance.h"
 
 class ShadedMesh;
 class CTexture;
 struct DeviceLightSource;
 class CMeshSection;
 class CD3DRasterizer;
-
-// The per-instance device data the instance owns; deleted through its
-// virtual destructor.
-class CInstanceDeviceData {
-public:
-  virtual ~CInstanceDeviceData() = default;
-};
 
 // One face of an instance's lightmap set: the lightmap uv of its three
 // corners and the index of its lightmap texture (-1 none).
@@ -70,15 +64,11 @@ struct DeviceMeshDraw {
   bool bSubObjectVisible = false;  // one of its bounded sub-objects is visible
 };
 
-// Services of the mesh instance side for the interface calls.
+// What the description needs of the world above: the render manager's
+// current pass stamp, which the section objects it finds visible carry.
+// Left empty, every section of a sectioned instance counts as visible.
 struct MeshDrawServices {
-  // Fills the description of an instance; false when it cannot be drawn.
-  bool (*pfnDescribeDraw)(CMeshInstance* instance, DeviceMeshDraw& out) = nullptr;
-  // The instance's root and its whole tree, depth first (root included).
-  void (*pfnCollectTree)(CMeshInstance* instance, std::vector<CMeshInstance*>& out) = nullptr;
-  // The instance and section index of a section object of the spatial
-  // database.
-  bool (*pfnDescribeSection)(CMeshSection* entry, CMeshInstance*& instance, int& section) = nullptr;
+  uint32_t (*pfnGetPassStamp)() = nullptr;
 };
 MeshDrawServices& GetMeshDrawServices();
 

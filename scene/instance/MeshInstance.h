@@ -51,6 +51,14 @@ struct MeshTextureAnimation {
   void SetHandChosen();
 };
 
+// What the device layer keeps for one instance (see RegisterMeshInstance of
+// the rasterizer); the instance owns it and deletes it through the virtual
+// destructor.
+class CInstanceDeviceData {
+public:
+  virtual ~CInstanceDeviceData() = default;
+};
+
 struct MeshChildEntry {
   CMeshInstance* pInstance = nullptr;  // owned; null for an internal child mesh
   int32_t iAttribute = -1;
@@ -203,6 +211,7 @@ public:
   std::unique_ptr<LightSelection> pLightSelection;
   PatchLODState* pPatchState = nullptr;  // patch level of detail: not built yet
   const void* pLightmapTable = nullptr;  // per-face light maps: not built yet
+  std::unique_ptr<CInstanceDeviceData> pDeviceData;
 
   // geometry and per-vertex state
   uint8_t bOwnsWorldVertices = 0;

@@ -1,8 +1,9 @@
 // A lit, textured, skinned mesh instance drawn on OpenGL and compared with
-// the stored image tests/device/gl/data/mesh.bmp. The device has no mesh
-// buffers of its own yet, so the instance goes through the render manager's
-// software path (transform, light, clip) onto the device's screen-space
-// triangles. SARVOK_WRITE_REFERENCE=1 writes the stored image again.
+// the stored image tests/device/gl/data/mesh.bmp, on a device held to
+// software vertex processing: the instance goes through the render
+// manager's software path (transform, light, clip) onto the device's
+// screen-space triangles. SARVOK_WRITE_REFERENCE=1 writes the stored image
+// again.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -91,6 +92,8 @@ TEST(GlMesh, SkinnedLitInstanceMatchesTheStoredImage) {
   ds.uWidth = 320, ds.uHeight = 240, ds.uBitsPerPixel = 32, ds.uFullScreen = 0;
   ds.fDetail[5] = 1.0f;
   ASSERT_TRUE(raster->Init(gfx::GetMainWindowHandle(), ds, false, false));
+  // Without hardware transform the mesh gets no device buffers.
+  raster->SetSoftwareVertexProcessing(true);
 
   auto mesh = std::make_unique<ShadedMesh>();
   ASSERT_TRUE(BuildMesh(BentSheet(), *mesh));
