@@ -1,6 +1,5 @@
 #include "app/Composition.h"
 
-#include "app/DeviceInstanceLights.h"
 #include "app/Shell.h"
 #include "app/ShellState.h"
 #include "audio/SoundMan.h"
@@ -17,6 +16,8 @@
 #include "scene/mesh/ShadedMesh.h"
 #include "scene/texture/TextureResource.h"
 #include "device/d3d/D3DRasterizer.h"
+#include "device/mesh/MeshInstanceDraw.h"
+#include "scene/render/RenderManager.h"
 #include "effects/world/WorldEffects.h"
 #include "core/debug/DebugFlags.h"
 #include "objects/ObjectServices.h"
@@ -120,8 +121,9 @@ void InstallServices() {
                                  out.uMaterialClass);
   });
 
-  // The device binding reads placement, colour, opacity and own lights of
-  // the instances it draws.
+  // The device binding reads placement, colour, opacity and lights of the
+  // instances it binds outside a mesh draw. The colour's alpha stays 1: the
+  // shaders multiply it with the opacity. Instances have no full-fog flag.
   DeviceInstanceServices& device = GetDeviceInstanceServices();
   device.pfnGetWorldTransform = [](CMeshInstance* instance, TTransform& out) {
     out = instance->GetWorldTransform();
@@ -129,12 +131,20 @@ void InstallServices() {
   };
   device.pfnGetColor = [](CMeshInstance* instance, float rgba[4]) {
     for (int i = 0; i < 3; ++i) rgba[i] = instance->afColourScale[i];
-    rgba[3] = instance->GetOpacity();
+    rgba[3] = 1.0f;
   };
   device.pfnGetOpacity = [](CMeshInstance* instance) { return instance->GetOpacity(); };
-  device.pfnCollectLights = CollectDeviceLights;
-  // pfnIsFullFog stays empty: instances keep no full-fog flag, so every
-  // instance is fogged by distance.
+  device.pfnCollectLights = [](CMeshInstance* instance, std::vector<DeviceLightSource>& out) {
+    static std::vector<CLight*> collected;  // reused: no allocation per instance
+    return CollectInstanceLights(instance, out, collected);
+  };
+  // Sectioned instances draw the sections the world's render manager found
+  // visible in its current pass.
+  GetMeshDrawServices().pfnGetPassStamp = [] {
+    CGameWorld* world = GetGameWorld();
+    CRenderManager* rm = world ? world->GetRenderManager() : nullptr;
+    return rm ? rm->uSceneCount : 0u;
+  };
 
   WorldServices services;
   FillObjectServices(services);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "scene/lightmap/Lightmaps.h"
 #include "core/DebugLog.h"
 #include "device/d3d/D3DFormat.h"
 #include "device/d3d/D3DRasterizer.h"
@@ -93,7 +94,7 @@ public:
   void WriteVertex(const DeviceMeshDraw& d, uint32_t face, uint32_t corner, uint8_t* out) override {
     WriteBase(d, face, corner, out, true, 24);
     float uv[2] = {0, 0};
-    if (d.pLightmapFaces) uv[0] = d.pLightmapFaces[face].uv[corner][0], uv[1] = d.pLightmapFaces[face].uv[corner][1];
+    if (d.pLightmapFaces) uv[0] = d.pLightmapFaces[face].afUV[corner][0], uv[1] = d.pLightmapFaces[face].afUV[corner][1];
     PutFloats(out + 32, uv, 2);
   }
 };

@@ -131,7 +131,7 @@ public:
   void UnlockTexture(CTexture* texture) override;
   void DumpTexture(CTexture* texture, const char* fileName) override;
   void CopyTextureColorKeyed(CTexture* source, CTexture* target) override;
-  // Mesh drawing through the instance side's services (MeshDrawServices).
+  // Mesh drawing of instances, described from the instance (MeshInstanceDraw.h).
   void RegisterMeshInstance(CMeshInstance* instance) override;
   bool PrepareMeshBuffers(CMeshInstance* instance) override;
   bool DrawMeshInstance(CMeshInstance* instance, uint32_t flags) override;

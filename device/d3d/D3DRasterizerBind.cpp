@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "device/d3d/D3DRasterizer.h"
+#include "device/shaders/InstanceFacts.h"
 #include "device/texcache/FixedTextureCache.h"
 #include "scene/render/RenderManager.h"
 #include "scene/texture/Texture.h"
@@ -286,9 +287,9 @@ void CD3DRasterizer::BindTextures(CTexture* first, CTexture* second) {
 }
 
 void CD3DRasterizer::PrepareInstanceLighting(CMeshInstance* instance) {
-  TTransform world = TTransform::Identity();
-  const DeviceInstanceServices& services = GetDeviceInstanceServices();
-  if (instance && services.pfnGetWorldTransform) services.pfnGetWorldTransform(instance, world);
+  // The description being drawn first, so that mirroring and the sort keys
+  // follow the placement the shaders use.
+  TTransform world = InstanceWorld(instance);
   bInstanceMirrored = world.rot.IsMirrored();
   if (pCamera) {
     TVector3 d, p;

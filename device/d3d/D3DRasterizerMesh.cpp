@@ -8,6 +8,7 @@
 #include "core/DebugLog.h"
 #include "core/Stopwatch.h"
 #include "device/d3d/D3DRasterizer.h"
+#include "device/mesh/MeshInstanceDraw.h"
 #include "scene/mesh/ShadedMesh.h"
 #include "scene/render/RenderManager.h"
 #include "scene/texture/Texture.h"
@@ -29,6 +30,12 @@ public:
   CMeshInstance* pInstance;
 };
 
+// The arrays of the description being drawn: one draw at a time reads them.
+MeshDrawScratch& DrawScratch() {
+  static MeshDrawScratch scratch;
+  return scratch;
+}
+
 // Restores the current draw when a nested call is done.
 struct CurrentDrawScope {
   const DeviceMeshDraw*& slot;
@@ -37,11 +44,6 @@ struct CurrentDrawScope {
   ~CurrentDrawScope() { slot = previous; }
 };
 }  // namespace
-
-MeshDrawServices& GetMeshDrawServices() {
-  static MeshDrawServices services;
-  return services;
-}
 
 const DeviceMeshDraw* GetCurrentMeshDraw(CMeshInstance* instance) {
   CD3DRasterizer* r = GetShaderRasterizer();
@@ -67,9 +69,8 @@ CShaderInterface* CD3DRasterizer::AddShader(std::unique_ptr<CShaderInterface> sh
 }
 
 void CD3DRasterizer::RegisterMeshInstance(CMeshInstance* instance) {
-  const MeshDrawServices& s = GetMeshDrawServices();
   DeviceMeshDraw draw;
-  if (instance && s.pfnDescribeDraw && s.pfnDescribeDraw(instance, draw)) RegisterMeshDraw(draw);
+  if (DescribeMeshInstanceDraw(instance, pFog, draw, nullptr)) RegisterMeshDraw(draw);
 }
 
 void CD3DRasterizer::RegisterMeshDraw(const DeviceMeshDraw& draw) {
@@ -108,8 +109,6 @@ void CD3DRasterizer::ReleasePending() {
 
 void CD3DRasterizer::BuildPendingMeshBuffers() {
   if (vPending.empty() || !bufferClasses.HasClasses()) return;
-  const MeshDrawServices& s = GetMeshDrawServices();
-  if (!s.pfnDescribeDraw) return;
   DebugPrintf("CD3DRasterizer: Creating Buffers for batched Meshes!\n");
   CStopwatch watch;
   watch.Start();
@@ -118,13 +117,10 @@ void CD3DRasterizer::BuildPendingMeshBuffers() {
   std::vector<DeviceMeshDraw> draws;
   for (CMeshInstance* instance : pending) {
     tree.clear();
-    if (s.pfnCollectTree)
-      s.pfnCollectTree(instance, tree);
-    else
-      tree.push_back(instance);
+    CollectMeshInstanceTree(instance, tree);
     for (CMeshInstance* member : tree) {
       DeviceMeshDraw d;
-      if (s.pfnDescribeDraw(member, d)) draws.push_back(d);
+      if (DescribeMeshInstanceDraw(member, pFog, d, nullptr)) draws.push_back(d);
     }
   }
   std::vector<const DeviceMeshDraw*> list;
@@ -136,9 +132,8 @@ void CD3DRasterizer::BuildPendingMeshBuffers() {
 }
 
 bool CD3DRasterizer::PrepareMeshBuffers(CMeshInstance* instance) {
-  const MeshDrawServices& s = GetMeshDrawServices();
   DeviceMeshDraw draw;
-  if (!instance || !s.pfnDescribeDraw || !s.pfnDescribeDraw(instance, draw)) return true;
+  if (!DescribeMeshInstanceDraw(instance, pFog, draw, nullptr)) return true;
   return DrawBatchedMeshes(draw);
 }
 
@@ -306,29 +301,25 @@ void CD3DRasterizer::DrawMeshFaceOf(const DeviceMeshDraw& draw, uint32_t section
 }
 
 bool CD3DRasterizer::DrawMeshInstance(CMeshInstance* instance, uint32_t flags) {
-  const MeshDrawServices& s = GetMeshDrawServices();
   DeviceMeshDraw draw;
-  if (!instance || !s.pfnDescribeDraw || !s.pfnDescribeDraw(instance, draw)) return false;
+  if (!DescribeMeshInstanceDraw(instance, pFog, draw, &DrawScratch())) return false;
   return DrawMesh(draw, flags);
 }
 
 void CD3DRasterizer::DrawMeshSection(CMeshSection* section, std::vector<DeferredPrimitive>* deferred) {
-  const MeshDrawServices& s = GetMeshDrawServices();
   CMeshInstance* instance = nullptr;
   int index = -1;
   DeviceMeshDraw draw;
-  if (!section || !s.pfnDescribeSection || !s.pfnDescribeSection(section, instance, index) || index < 0) return;
-  if (!s.pfnDescribeDraw || !s.pfnDescribeDraw(instance, draw)) return;
+  if (!DescribeMeshSection(section, instance, index)) return;
+  if (!DescribeMeshInstanceDraw(instance, pFog, draw, &DrawScratch())) return;
   DrawMeshSectionOf(draw, uint32_t(index), section, deferred);
 }
 
 void CD3DRasterizer::DrawMeshFace(CMeshSection* section, int face) {
-  const MeshDrawServices& s = GetMeshDrawServices();
   CMeshInstance* instance = nullptr;
   int index = -1;
   DeviceMeshDraw draw;
-  if (!section || face < 0 || !s.pfnDescribeSection || !s.pfnDescribeSection(section, instance, index) || index < 0)
-    return;
-  if (!s.pfnDescribeDraw || !s.pfnDescribeDraw(instance, draw)) return;
+  if (face < 0 || !DescribeMeshSection(section, instance, index)) return;
+  if (!DescribeMeshInstanceDraw(instance, pFog, draw, &DrawScratch())) return;
   DrawMeshFaceOf(draw, uint32_t(index), uint32_t(face));
 }

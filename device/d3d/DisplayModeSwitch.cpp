@@ -1,6 +1,7 @@
 #include "device/d3d/DisplayModeSwitch.h"
 
 #include "device/d3d/D3DRasterizer.h"
+#include "scene/instance/MeshInstance.h"
 
 namespace {
 CD3DRasterizer* gRasterizer = nullptr;
@@ -9,7 +10,12 @@ CD3DRasterizer* gRasterizer = nullptr;
 CD3DRasterizer* GetD3DRasterizer() { return gRasterizer; }
 
 bool SwitchDisplayMode(const DisplaySettings& settings, bool frontEnd, bool safeMode) {
-  if (!gRasterizer) gRasterizer = new CD3DRasterizer;
+  if (!gRasterizer) {
+    gRasterizer = new CD3DRasterizer;
+    // Root instances made from now on register with the program's one
+    // rasterizer (while the instance side's registration switch is on).
+    SetMeshInstanceRegistrationTarget(gRasterizer);
+  }
   DisplaySettings mode = settings;
   if (frontEnd) {
     // The front end always draws at full detail in its own mode; only the
@@ -32,6 +38,7 @@ int GetInterfacePixelFormat() {
 }
 
 void DestroyD3DRasterizer() {
+  SetMeshInstanceRegistrationTarget(nullptr);
   delete gRasterizer;
   gRasterizer = nullptr;
 }

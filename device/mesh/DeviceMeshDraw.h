@@ -1,8 +1,8 @@
 #pragma once
 // What the device reads of a mesh instance to build its buffers and draw
-// it: the caller (the mesh instance side) fills one of these per instance
-// and hands it to the rasterizer, or registers pfnDescribeDraw so that the
-// rasterizer's interface calls, which take only the instance, can ask.
+// it: the rasterizer's interface calls, which take only the instance, fill
+// one from it (device/mesh/MeshInstanceDraw.h); tests and callers without an
+// instance fill one themselves and hand it to the rasterizer.
 //
 // Every pointer is borrowed for the length of the call; the arrays are
 // indexed as their comments say and may be null when the instance has none.
@@ -12,26 +12,14 @@
 
 #include "core/math/Matrix.h"
 #include "device/shaders/ShaderInterface.h"
+#include "scene/instance/MeshInstance.h"
 
 class ShadedMesh;
 class CTexture;
 struct DeviceLightSource;
 class CMeshSection;
 class CD3DRasterizer;
-
-// The per-instance device data the instance owns; deleted through its
-// virtual destructor.
-class CInstanceDeviceData {
-public:
-  virtual ~CInstanceDeviceData() = default;
-};
-
-// One face of an instance's lightmap set: the lightmap uv of its three
-// corners and the index of its lightmap texture (-1 none).
-struct DeviceLightmapFace {
-  float uv[3][2] = {};
-  int32_t iLightmap = -1;
-};
+struct LightmapFaceEntry;
 
 struct DeviceMeshDraw {
   // The instance this describes: the identity the device caches its state
@@ -57,7 +45,7 @@ struct DeviceMeshDraw {
   // Per-corner colours, three per face (ARGB), for vertex-coloured buffers.
   const uint32_t* pCornerColors = nullptr;
   // The lightmap set: one record per face, and the root's lightmap textures.
-  const DeviceLightmapFace* pLightmapFaces = nullptr;
+  const LightmapFaceEntry* pLightmapFaces = nullptr;
   CTexture* const* ppLightmapTextures = nullptr;
   uint32_t uLightmapTextureCount = 0;
   // Texture-coordinate transforms per face-texture index (null: identity).
@@ -70,15 +58,11 @@ struct DeviceMeshDraw {
   bool bSubObjectVisible = false;  // one of its bounded sub-objects is visible
 };
 
-// Services of the mesh instance side for the interface calls.
+// What the description needs of the world above: the render manager's
+// current pass stamp, which the section objects it finds visible carry.
+// Left empty, every section of a sectioned instance counts as visible.
 struct MeshDrawServices {
-  // Fills the description of an instance; false when it cannot be drawn.
-  bool (*pfnDescribeDraw)(CMeshInstance* instance, DeviceMeshDraw& out) = nullptr;
-  // The instance's root and its whole tree, depth first (root included).
-  void (*pfnCollectTree)(CMeshInstance* instance, std::vector<CMeshInstance*>& out) = nullptr;
-  // The instance and section index of a section object of the spatial
-  // database.
-  bool (*pfnDescribeSection)(CMeshSection* entry, CMeshInstance*& instance, int& section) = nullptr;
+  uint32_t (*pfnGetPassStamp)() = nullptr;
 };
 MeshDrawServices& GetMeshDrawServices();
 

@@ -1,5 +1,6 @@
 #include "device/shaders/InstanceFacts.h"
 
+#include "scene/lightmap/Lightmaps.h"
 #include "device/d3d/D3DRasterizer.h"
 #include "device/mesh/DeviceMeshDraw.h"
 #include "scene/mesh/ShadedMesh.h"
@@ -63,7 +64,7 @@ CTexture* SectionLightmap(CMeshInstance* instance, int section) {
   if (!t || uint32_t(section) >= t->GetSectionCount()) return nullptr;
   uint32_t face = t->vStartFaces[size_t(section)];
   if (face >= d->pMesh->uFaceCount) return nullptr;
-  int32_t index = d->pLightmapFaces[face].iLightmap;
+  int32_t index = d->pLightmapFaces[face].iPage;
   return index >= 0 && uint32_t(index) < d->uLightmapTextureCount ? d->ppLightmapTextures[index] : nullptr;
 }
 

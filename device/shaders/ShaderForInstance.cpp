@@ -1,14 +1,10 @@
 #include "core/DebugLog.h"
 #include "device/d3d/D3DRasterizer.h"
 #include "device/mesh/DeviceMeshDraw.h"
+#include "device/mesh/MeshInstanceDraw.h"
 #include "device/shaders/DynamicShader.h"
 #include "device/shaders/ShaderInterface.h"
 #include "scene/mesh/ShadedMesh.h"
-
-ShaderInstanceServices& GetShaderInstanceServices() {
-  static ShaderInstanceServices services;
-  return services;
-}
 
 namespace {
 CShaderInterface* ChooseShader(CD3DRasterizer* r, const InstanceShaderFacts& facts, ShadedMesh* mesh) {
@@ -59,7 +55,6 @@ CShaderInterface* GetShaderForInstance(CD3DRasterizer* r, CMeshInstance* instanc
   (void)texture;
   if (const DeviceMeshDraw* d = GetCurrentMeshDraw(instance)) return GetShaderForDraw(r, *d);
   InstanceShaderFacts facts;
-  const ShaderInstanceServices& services = GetShaderInstanceServices();
-  if (instance && services.pfnDescribe) services.pfnDescribe(instance, facts);
-  return ChooseShader(r, facts, nullptr);
+  DescribeShaderFacts(instance, r ? r->Fog() : nullptr, facts);
+  return ChooseShader(r, facts, instance ? instance->pMesh : nullptr);
 }

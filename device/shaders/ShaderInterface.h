@@ -41,8 +41,8 @@ void CreateShaderTable(CD3DRasterizer* rasterizer, ShaderTable& table);
 // Ids below 8 index the table; others are searched from entry 8 on.
 CShaderInterface* GetShader(const ShaderTable& table, int id);
 
-// What the shader choice needs to know of a mesh instance; filled by the
-// mesh side (the textures of its mesh made resident first).
+// What the shader choice needs to know of a mesh instance (see
+// DescribeShaderFacts, device/mesh/MeshInstanceDraw.h).
 struct InstanceShaderFacts {
   bool bSkinned = false;           // the root has skeleton nodes
   bool bAnimatedTexture = false;   // a texture of the mesh has an animation track
@@ -52,10 +52,6 @@ struct InstanceShaderFacts {
   bool bHasLayers = false;         // its mesh-layer list is not empty
   bool bVertexColour = false;
 };
-struct ShaderInstanceServices {
-  bool (*pfnDescribe)(CMeshInstance* instance, InstanceShaderFacts& out) = nullptr;
-};
-ShaderInstanceServices& GetShaderInstanceServices();
 // The shader an instance is drawn with, or null when it cannot be drawn by a
 // device shader (no hardware transform, or a path that needs vertex programs
 // the device lacks). Skinned instances need vertex programs, which are

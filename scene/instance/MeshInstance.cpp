@@ -86,6 +86,8 @@ CMeshInstance::CMeshInstance() : fFogFactor(ImpossibleFogFactor()) {
 }
 
 CMeshInstance::~CMeshInstance() {
+  // A waiting instance leaves the rasterizer's list before anything of it goes.
+  pDeviceData.reset();
   SetPartialRender(false);
   for (MeshChildEntry& c : vChildInstances) delete c.pInstance;
   vChildInstances.clear();

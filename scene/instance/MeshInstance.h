@@ -55,6 +55,14 @@ struct MeshTextureAnimation {
   void SetHandChosen();
 };
 
+// What the device layer keeps for one instance (see RegisterMeshInstance of
+// the rasterizer); the instance owns it and deletes it through the virtual
+// destructor.
+class CInstanceDeviceData {
+public:
+  virtual ~CInstanceDeviceData() = default;
+};
+
 struct MeshChildEntry {
   CMeshInstance* pInstance = nullptr;  // owned; null for an internal child mesh
   int32_t iAttribute = -1;
@@ -265,6 +273,7 @@ public:
   LightmapFaceEntry* pLightmapTable = nullptr;
   uint32_t uLightmapFaceCount = 0;
   std::vector<CTexture*> vLightmapTextures;  // owned
+  std::unique_ptr<CInstanceDeviceData> pDeviceData;
 
   // geometry and per-vertex state
   uint8_t bOwnsWorldVertices = 0;

@@ -14,7 +14,9 @@ void RelightLightmapFaces(CMeshInstance* instance) {
 void SetInstanceDrawnInstance(CMeshInstance* instance, CMeshInstance* drawn) {
   if (instance) instance->SetDrawnInstance(drawn);
 }
-void ReleaseInstanceDeviceData(CMeshInstance*) {}
+void ReleaseInstanceDeviceData(CMeshInstance* instance) {
+  if (instance) instance->pDeviceData.reset();
+}
 
 void BuildShadowLayers(const CameraView&, COctree*, uint32_t, CTexture*, uint32_t, uint32_t, float,
                        std::vector<CMeshLayer*>& own, CMeshInstance*) {

@@ -17,7 +17,7 @@ void RelightLightmapFaces(CMeshInstance* instance);
 // The drawn-instance link (the instance's own setter).
 void SetInstanceDrawnInstance(CMeshInstance* instance, CMeshInstance* drawn);
 // The device's per-instance data, dropped with the light maps so that the
-// device side is rebuilt: the instance holds none yet, so nothing to drop.
+// device side is rebuilt.
 void ReleaseInstanceDeviceData(CMeshInstance* instance);
 // Projected-shadow layers: no layer is built, so a shadow darkens nothing;
 // the own list is emptied as a build that finds no receiver would.

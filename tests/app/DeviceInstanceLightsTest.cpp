@@ -6,12 +6,19 @@
 #include <cstdlib>
 
 #include "app/Composition.h"
-#include "app/DeviceInstanceLights.h"
+#include "device/mesh/MeshInstanceDraw.h"
 #include "device/d3d/D3DRasterizer.h"
 #include "effects/particles/ParticleManager.h"
 #include "objects/items/ItemMeshes.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/light/Light.h"
+
+namespace {
+bool CollectDeviceLights(CMeshInstance* instance, std::vector<DeviceLightSource>& out) {
+  std::vector<CLight*> collected;
+  return CollectInstanceLights(instance, out, collected);
+}
+}  // namespace
 
 TEST(DeviceInstanceLights, AnInstancesOwnLightsBecomeDeviceLights) {
   CMeshInstance instance;

@@ -439,25 +439,20 @@ TEST_F(NullRasterizerTest, ShaderForInstance) {
       {f(false, false, true, true, false, false, false), 7},   {f(true, false, false, false, false, false, false), 3412},
   };
   ASSERT_TRUE(Start());
-  static InstanceShaderFacts current;
-  GetShaderInstanceServices().pfnDescribe = [](CMeshInstance*, InstanceShaderFacts& out) {
-    out = current;
-    return true;
-  };
   int token = 0;
-  auto* instance = reinterpret_cast<CMeshInstance*>(&token);
+  DeviceMeshDraw draw;
+  draw.pInstance = reinterpret_cast<CMeshInstance*>(&token);
   for (const Case& c : cases) {
-    current = c.facts;
-    CShaderInterface* s = GetShaderForInstance(rasterizer.get(), instance, nullptr);
+    draw.facts = c.facts;
+    CShaderInterface* s = GetShaderForDraw(rasterizer.get(), draw);
     EXPECT_EQ(s ? s->GetShaderId() : -1, c.id);
   }
   // Without vertex programs the fogged and animated paths have no shader.
   Dev().System()->script.caps.uVertexShaderVersion = 0;
   rasterizer->Holder().caps.uVertexShaderVersion = 0;
-  current = f(false, false, true, false, false, false, false);
-  EXPECT_EQ(GetShaderForInstance(rasterizer.get(), instance, nullptr), nullptr);
+  draw.facts = f(false, false, true, false, false, false, false);
+  EXPECT_EQ(GetShaderForDraw(rasterizer.get(), draw), nullptr);
   rasterizer->SetSoftwareVertexProcessing(true);
-  current = InstanceShaderFacts();
-  EXPECT_EQ(GetShaderForInstance(rasterizer.get(), instance, nullptr), nullptr);
-  GetShaderInstanceServices() = ShaderInstanceServices();
+  draw.facts = InstanceShaderFacts();
+  EXPECT_EQ(GetShaderForDraw(rasterizer.get(), draw), nullptr);
 }

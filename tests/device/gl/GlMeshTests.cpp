@@ -1,8 +1,9 @@
 // A lit, textured, skinned mesh instance drawn on OpenGL and compared with
-// the stored image tests/device/gl/data/mesh.bmp. The device has no mesh
-// buffers of its own yet, so the instance goes through the render manager's
-// software path (transform, light, clip) onto the device's screen-space
-// triangles. SARVOK_WRITE_REFERENCE=1 writes the stored image again.
+// the stored image tests/device/gl/data/mesh.bmp, on a device held to
+// software vertex processing: the instance goes through the render
+// manager's software path (transform, light, clip) onto the device's
+// screen-space triangles. SARVOK_WRITE_REFERENCE=1 writes the stored image
+// again.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,13 +14,16 @@
 #include <vector>
 
 #include "GlDisplay.h"
+#include "GlImage.h"
 #include "device/d3d/D3DRasterizer.h"
+#include "device/shaders/DynamicShader.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/instance/SkeletonNode.h"
 #include "scene/light/Light.h"
 #include "scene/light/LightManager.h"
 #include "scene/mesh/MeshWriter.h"
 #include "scene/render/RenderManager.h"
+#include "support/SkinnedSheet.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -41,46 +45,6 @@ std::vector<uint8_t> ReadBgr(const std::string& file, uint32_t& w, uint32_t& h) 
   return out;
 }
 
-// A 9 × 7 grid facing the camera, checker-textured, skinned to a root and a
-// tip bone: the right half follows the tip more and more, so turning the tip
-// bends the sheet.
-MeshDescription BentSheet() {
-  MeshDescription d;
-  d.sName = "sheet";
-  MeshDescription::Texture t;
-  t.sName = "checker";
-  t.uWidth = t.uHeight = 16;
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) t.vPixels.push_back(((x / 4 + y / 4) % 2) ? 0xFFF0D060u : 0xFF3060C0u);
-  d.vTextures.push_back(t);
-  SkinBone root, tip;
-  std::strcpy(root.szName, "root");
-  std::strcpy(tip.szName, "tip");
-  tip.iParent = 0;
-  d.vBones = {root, tip};
-  const int cols = 9, rows = 7;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) {
-      float y = 2.0f - 4.0f * float(c) / float(cols - 1), z = 1.5f - 3.0f * float(r) / float(rows - 1);
-      uint32_t v = d.AddVertex(6.0f, y, z);
-      d.AddUv(float(c) / float(cols - 1) * 2.0f, float(r) / float(rows - 1) * 1.5f);
-      float blend = c <= 4 ? 0.0f : float(c - 4) / 4.0f;
-      if (blend == 0.0f) {
-        d.vWeights.push_back({v, 0, 1.0f, {-1, 0, 0}});
-      } else {
-        d.vWeights.push_back({v, 0, 1.0f - blend, {-1, 0, 0}});
-        d.vWeights.push_back({v, 1, blend, {-1, 0, 0}});
-      }
-    }
-  for (int r = 0; r + 1 < rows; ++r)
-    for (int c = 0; c + 1 < cols; ++c) {
-      uint16_t tl = uint16_t(r * cols + c), tr = uint16_t(tl + 1), bl = uint16_t(tl + cols), br = uint16_t(bl + 1);
-      d.AddFace(tl, tr, br, 0, tl, tr, br);
-      d.AddFace(tl, br, bl, 0, tl, br, bl);
-    }
-  return d;
-}
-
 }  // namespace
 
 TEST(GlMesh, SkinnedLitInstanceMatchesTheStoredImage) {
@@ -91,6 +55,8 @@ TEST(GlMesh, SkinnedLitInstanceMatchesTheStoredImage) {
   ds.uWidth = 320, ds.uHeight = 240, ds.uBitsPerPixel = 32, ds.uFullScreen = 0;
   ds.fDetail[5] = 1.0f;
   ASSERT_TRUE(raster->Init(gfx::GetMainWindowHandle(), ds, false, false));
+  // Without hardware transform the mesh gets no device buffers.
+  raster->SetSoftwareVertexProcessing(true);
 
   auto mesh = std::make_unique<ShadedMesh>();
   ASSERT_TRUE(BuildMesh(BentSheet(), *mesh));
@@ -153,5 +119,74 @@ TEST(GlMesh, SkinnedLitInstanceMatchesTheStoredImage) {
     // The sheet covers a good part of the frame, and matches up to edges.
     EXPECT_GT(covered, got.size() / 3 / 5);
     EXPECT_LE(off, got.size() / 3 / 200) << off << " pixels differ";
+  }
+}
+
+// The same lights and bend on a two-textured sheet, drawn on the device from
+// its batched buffers through the linked skinned program (stored image
+// tests/device/gl/data/mesh_device.bmp).
+TEST(GlMesh, InstanceThroughTheRenderManagerDrawsFromDeviceBuffers) {
+  if (!CGlDisplay::Get().Open(320, 240)) GTEST_SKIP() << "no display for OpenGL";
+  SetD3DSystem(nullptr);
+  auto raster = std::make_unique<CD3DRasterizer>();
+  DisplaySettings ds;
+  ds.uWidth = 320, ds.uHeight = 240, ds.uBitsPerPixel = 32, ds.uFullScreen = 0;
+  ds.fDetail[5] = 1.0f;
+  ASSERT_TRUE(raster->Init(gfx::GetMainWindowHandle(), ds, false, false));
+  SetMeshInstanceDeviceRegistration(true);
+  SetMeshInstanceRegistrationTarget(raster.get());
+
+  auto mesh = std::make_unique<ShadedMesh>();
+  ASSERT_TRUE(BuildMesh(BentSheet(true), *mesh));
+  CLightManager lights(nullptr);
+  CAmbientLight ambient(TVector3(0.3f, 0.3f, 0.3f), TAabb(TVector3(-100, -100, -100), TVector3(100, 100, 100)),
+                        lightflag::kOn, 0.0f);
+  // A sun shining along its first axis, down and across the sheet.
+  auto unit = [](TVector3 v) {
+    v.Normalize();
+    return v;
+  };
+  TTransform sunAt = TTransform::Identity();
+  sunAt.rot.rows[0] = unit(TVector3(0.6f, -0.5f, -0.62f));
+  sunAt.rot.rows[1] = unit(Cross(TVector3(0, 0, 1), sunAt.rot.rows[0]));
+  sunAt.rot.rows[2] = Cross(sunAt.rot.rows[0], sunAt.rot.rows[1]);
+  CDirectionalLight sun(TVector3(0.7f, 0.7f, 0.6f), sunAt, lightflag::kOn, 0, 0, 0, 0);
+  lights.AddLight(&ambient);
+  lights.AddLight(&sun);
+
+  {
+    CMeshInstance inst;
+    ASSERT_TRUE(inst.InitFromMesh(mesh.get(), false, false, false, 0, 0, nullptr, false, nullptr));
+    EXPECT_EQ(raster->PendingInstances().size(), 1u);
+    TTransform bend = TTransform::Identity();
+    bend.rot.RotateAboutZ(0.6f);
+    bend.origin.Set(-0.8f, 0.4f, 0.0f);
+    inst.GetSkeletonNodes()[1].SetAnimatedTransform(bend, false);
+
+    CRenderManager rm;
+    CameraView camera;
+    camera.near = 1.0f;
+    camera.far = 100.0f;
+    camera.SetFov(1.2f);
+    CTempDir dir;
+    std::string shot = dir.File("mesh_device.bmp");
+    raster->SetScreenshotFileName(shot.c_str());
+    rm.Attach(raster.get(), camera, nullptr, &lights, 0);
+    EXPECT_TRUE(raster->PendingInstances().empty());
+    ASSERT_NE(mesh->pDeviceData, nullptr);
+    ASSERT_TRUE(rm.BeginScene(nullptr, nullptr, true));
+    rm.Clear(true, true, TColor(0xFF102030u));
+    rm.DrawMesh(&inst);
+    rm.FlushSortedPrimitives();
+    auto* shader = dynamic_cast<CDynamicShader*>(raster->CurrentShader());
+    ASSERT_NE(shader, nullptr);
+    EXPECT_TRUE(shader->bHardware);
+    rm.EndScene();
+    ASSERT_TRUE(raster->EndFrame());
+    SetMeshInstanceDeviceRegistration(false);
+    SetMeshInstanceRegistrationTarget(nullptr);
+    raster.reset();
+    SetD3DSystem(nullptr);
+    ExpectMatchesReference(shot, "mesh_device.bmp");
   }
 }

@@ -360,26 +360,18 @@ TEST_F(MeshTest, TranslucentSectionsGoToTheDeferredList) {
 }
 
 TEST_F(MeshTest, WaitingInstancesAreBuiltAtTheFrameAndAgainAfterAReset) {
-  static std::unique_ptr<ShadedMesh> mesh;
-  static std::unique_ptr<CInstanceDeviceData> slot;
-  static int token;
-  mesh = MakeStripMesh({1, 2});
-  GetMeshDrawServices().pfnDescribeDraw = [](CMeshInstance* instance, DeviceMeshDraw& out) {
-    out.pInstance = instance;
-    out.pMesh = mesh.get();
-    out.pDeviceData = &slot;
-    return true;
-  };
-  auto* instance = reinterpret_cast<CMeshInstance*>(&token);
-  rasterizer->RegisterMeshInstance(instance);
-  rasterizer->RegisterMeshInstance(instance);
+  auto mesh = MakeStripMesh({1, 2});
+  CMeshInstance instance;
+  ASSERT_TRUE(instance.InitFromMesh(mesh.get(), false, false, false, 0, 0, nullptr, false, nullptr));
+  rasterizer->RegisterMeshInstance(&instance);
+  rasterizer->RegisterMeshInstance(&instance);
   EXPECT_EQ(rasterizer->PendingInstances().size(), 1u);
-  EXPECT_NE(slot, nullptr);
+  EXPECT_NE(instance.pDeviceData, nullptr);
   ASSERT_TRUE(rasterizer->BeginFrame());
   EXPECT_TRUE(rasterizer->PendingInstances().empty());
-  EXPECT_EQ(slot, nullptr);
+  EXPECT_EQ(instance.pDeviceData, nullptr);
   EXPECT_NE(mesh->pDeviceData, nullptr);
-  EXPECT_FALSE(rasterizer->PrepareMeshBuffers(instance));
+  EXPECT_FALSE(rasterizer->PrepareMeshBuffers(&instance));
   rasterizer->EndScene();
   rasterizer->EndFrame();
 
@@ -390,19 +382,26 @@ TEST_F(MeshTest, WaitingInstancesAreBuiltAtTheFrameAndAgainAfterAReset) {
   ASSERT_TRUE(rasterizer->BeginFrame());
   rasterizer->SetCamera(camera, nullptr);
   Dev().ClearCalls();
-  rasterizer->DrawMeshInstance(instance, 1);
+  rasterizer->DrawMeshInstance(&instance, 1);
   EXPECT_EQ(Draws().size(), 1u);
   EXPECT_NE(mesh->pDeviceData, nullptr);
   rasterizer->EndScene();
   rasterizer->EndFrame();
 
-  // A placeholder deleted by its instance takes it off the list.
+  // A placeholder deleted by its instance takes it off the list, and so does
+  // an instance that goes while it waits.
   mesh->pDeviceData.reset();
-  rasterizer->RegisterMeshInstance(instance);
+  rasterizer->RegisterMeshInstance(&instance);
   EXPECT_EQ(rasterizer->PendingInstances().size(), 1u);
-  slot.reset();
+  instance.pDeviceData.reset();
   EXPECT_TRUE(rasterizer->PendingInstances().empty());
-  mesh.reset();
+  {
+    CMeshInstance brief;
+    ASSERT_TRUE(brief.InitFromMesh(mesh.get(), false, false, false, 0, 0, nullptr, false, nullptr));
+    rasterizer->RegisterMeshInstance(&brief);
+    EXPECT_EQ(rasterizer->PendingInstances().size(), 1u);
+  }
+  EXPECT_TRUE(rasterizer->PendingInstances().empty());
 }
 
 TEST_F(MeshTest, CulledSectionObjectsDrawNothing) {
