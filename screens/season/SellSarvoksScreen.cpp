@@ -52,7 +52,8 @@ void CSellSarvoksScreen::OnAdded(bool) {
   if (CGameWorld* w = GetGameWorld()) w->ClearMouseWheel();
   pFigure->PlayPreviewAnimation(true, true);
   pFigure->AddPreviewLights();
-  pFigure->CreateStatsBoxesRow(m, 230, 320);
+  // The stand-in's two-line boxes sit above the description, not over it.
+  pFigure->CreateStatsBoxesRow(m, 230, 300);
   RefreshTexts();
 }
 

@@ -130,7 +130,9 @@ void CDistributeSkillPoints::OnAdded(bool) {
   pRoster->Select(pRecord ? 0 : -1, true);
   pRoster->iFirstRow = 0;
   ShowTrainButtons();
-  pFigure->CreateStatsBoxesColumn(m, 392, 118);
+  // The stand-in's boxes are taller than the figure's will be: they start
+  // below the info list rather than over it.
+  pFigure->CreateStatsBoxesColumn(m, 392, 140);
   FillInfo();
 }
 
