@@ -4,17 +4,15 @@
 #include "game/match/SarvokWorld.h"
 #include "screens/common/ScreenKit.h"
 #include "screens/match/SelectTeamScreen.h"
+#include "screens/season/ArmoryScreen.h"
 #include "screens/season/BuySlavesScreen.h"
+#include "screens/season/EquipTeamScreen.h"
 #include "screens/season/MapScreen.h"
+#include "screens/season/SellSarvoksScreen.h"
+#include "screens/season/TrainingScreen.h"
 #include "ui/toolkit/element/UIManager.h"
 #include "ui/toolkit/element/UISprite.h"
 #include "ui/toolkit/sprite/UISpriteSet.h"
-
-namespace {
-// Training, the armory, equipping and selling come with their own screens;
-// until then their buttons say so and the headquarters stays.
-void ScreenNotBuilt(const char* what) { DebugPrintf("HeadQuarters: the %s screen is not built yet.\n", what); }
-}  // namespace
 
 void CHeadQuartersScreen::OnAdded(bool) {
   using namespace ScreenKit;
@@ -79,19 +77,23 @@ void CHeadQuartersScreen::Update(float seconds) {
       if (noFighters)
         ShowError();
       else
-        ScreenNotBuilt("training");
+        ScreenKit::Replace(this, new CDistributeSkillPoints, false);
       break;
     case kArmory:
     case kEquip:
       pManager->SetStateById(id, id == kArmory ? UIElementState::Off : UIElementState::OffHovered);
       if (noFighters)
         ShowError();
-      else if (!inDebt)
-        ScreenNotBuilt(id == kArmory ? "armory" : "equip");
+      else if (inDebt)
+        break;
+      else if (id == kArmory)
+        ScreenKit::Replace(this, new CArmoryScreen(0, false), true);
+      else
+        ScreenKit::Replace(this, new CEquipTeamScreen(0), false);
       break;
     case kSell:
       pManager->SetStateById(kSell, UIElementState::Off);
-      ScreenNotBuilt("selling");
+      ScreenKit::Replace(this, new CSellSarvoksScreen, false);
       break;
     default:
       break;

@@ -58,6 +58,22 @@ inline void MouseButton(int x, int y, bool down) {
   plat::PostWindowEvent(e);
 }
 
+// The pointer moves with the buttons as they are (a drag between a press
+// and a release).
+inline void MouseMove(int x, int y) {
+  if (RealWindow()) {
+    if (SDL_Window* w = SDL_GetWindowFromID(WindowId())) SDL_WarpMouseInWindow(w, x, y);
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.windowID = WindowId();
+    m.motion.x = x;
+    m.motion.y = y;
+    SDL_PushEvent(&m);
+    return;
+  }
+  plat::InjectMouseMove(x, y);
+}
+
 // A key press and release (SDL scancode on a real window).
 inline void Key(SDL_Scancode scancode, int virtualKey) {
   if (RealWindow()) {
