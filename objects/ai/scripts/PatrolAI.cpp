@@ -62,7 +62,7 @@ bool CPatrolAI::Walk(float seconds) {
   }
   pControl->MoveToward(goal->position, seconds, 1.0f, 1.0f);
 
-  if (pDetectAction && fDetectTimer <= 0.0f) {
+  if (pDetectAction && pEvaluator && fDetectTimer <= 0.0f) {
     fDetectTimer = kDetectInterval;
     if (CGameObject* found = FindBestTarget(pControl, fDetectRange, kWholeCube, *pEvaluator)) {
       iTargetId = found->GetObjectId();

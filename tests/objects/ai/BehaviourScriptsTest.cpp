@@ -163,12 +163,12 @@ TEST_F(BehaviourScripts, DetectorKeepsTheClosestVisibleEnemy) {
   EXPECT_EQ(detector.GetTypeMask(), ObjectFlags::Targetable);
   EXPECT_GT(detector.Score(unit, near, near), detector.Score(unit, far, far));
   EXPECT_GT(detector.Score(unit, far, far), 0.0f);
-  EXPECT_GT(detector.Score(unit, far, far), detector.Score(unit, far + 0, AddEnemy({20.5f, 0, 0})))
-      << "distinct distances score apart";
+  CBox* farther = AddEnemy({20.5f, 0, 0});
+  EXPECT_GT(detector.Score(unit, far, far), detector.Score(unit, farther, farther)) << "distinct distances score apart";
   EXPECT_EQ(detector.Score(unit, hidden, hidden), 0.0f) << "behind static terrain";
   EXPECT_EQ(detector.Score(unit, nullptr, near), 0.0f);
 
-  struct CTeamSeven : CAIControlInterface {
+  struct CTeamless : CAIControlInterface {
     int32_t GetTeamId() override { return -1; }
   } teamless;
   EXPECT_EQ(detector.Score(&teamless, near, near), 0.0f) << "two objects without a team are not enemies";
@@ -325,9 +325,13 @@ TEST_F(BehaviourScripts, PursuitOfADeletedTargetEnds) {
     EXPECT_GE(pursuit->vTrail.size(), 2u);
 
     world->DestroyObject(enemy->GetObjectId());
-    int steps = 0;
-    while (pursuit->Update(0.5f) && steps < 200) ++steps;
+    int steps = 0, chases = 0;
+    while (pursuit->Update(0.5f) && steps < 200) {
+      ++steps;
+      chases += pursuit->iState == CPursuitAI::kChase;
+    }
     EXPECT_LT(steps, 200) << "the pursuit of nothing must end";
+    EXPECT_LE(chases, 0) << "a deleted target is never seen again";
     EXPECT_EQ(pursuit->iState, CPursuitAI::kIdle);
     if (goHome)
       EXPECT_LT(unit->transform.origin.x, 5.0f) << "walked its trail home";

@@ -9,6 +9,7 @@
 #include "objects/ai/scripts/BehaviourScripts.h"
 #include "objects/ai/scripts/PatrolAI.h"
 #include "objects/portal/Portal.h"
+#include "objects/portal/PortalLevel.h"
 #include "objects/portal/PortalUnits.h"
 #include "platform/PlatformRandom.h"
 #include "spatial/octree/ObjectFlags.h"
@@ -209,7 +210,16 @@ TEST_F(Portals, FoundByIdAndBadRecordsRefused) {
   world->DestroyObject(p->GetObjectId());
   EXPECT_EQ(FindPortalById(42), nullptr) << "left the list with its end";
 
-  std::vector<uint8_t> bytes = MakeRecord({});
+  std::vector<uint8_t> bytes = MakeRecord({.id = 43});  // team index 1
+  const int32_t placed = CreateLevelPortal(world.get(), {0, 0, 0}, bytes.data(), bytes.size());
+  ASSERT_NE(placed, 0);
+  EXPECT_EQ(FindPortalById(43), world->FindObject(placed));
+  EXPECT_EQ(world->FindObject(placed)->GetOwnerId(), Team(1)->GetObjectId());
+  WriteU32(&bytes[4], 3);  // three teams: 0 to 2
+  EXPECT_EQ(CreateLevelPortal(world.get(), {0, 0, 0}, bytes.data(), bytes.size()), 0);
+  EXPECT_EQ(CreateLevelPortal(world.get(), {0, 0, 0}, bytes.data(), 100), 0);
+  WriteU32(&bytes[4], 1);
+
   CPortal bad;
   EXPECT_FALSE(bad.Setup({0, 0, 0}, bytes.data(), bytes.size() - 1, -1));
   EXPECT_FALSE(bad.Setup({0, 0, 0}, nullptr, 500, -1));
