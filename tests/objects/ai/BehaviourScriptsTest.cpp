@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -195,11 +196,45 @@ TEST_F(BehaviourScripts, PatrolTurnsRoundWhereTheOnlyEdgeLeadsBack) {
     ASSERT_TRUE(patrol->Update(0.5f));
     xs.push_back(unit->transform.origin.x);
   }
-  float lo = 1e9f, hi = -1e9f;
-  for (float x : xs) lo = std::min(lo, x), hi = std::max(hi, x);
-  EXPECT_LE(lo, 16.0f) << "came back toward a";
-  EXPECT_GE(hi, 24.0f) << "went out toward b";
+  size_t out = 0;
+  while (out < xs.size() && xs[out] < 24.0f) ++out;
+  ASSERT_LT(out, xs.size()) << "went out toward b";
+  float back = xs[out];
+  for (size_t i = out; i < xs.size(); ++i) back = std::min(back, xs[i]);
+  EXPECT_LE(back, 16.0f) << "turned round at b and came back toward a";
   EXPECT_EQ(patrol->iState, CPatrolAI::kWalk);
+}
+
+// At a leaf the only way is back; at the hub the way back is never taken
+// while there are others, and every other way comes up.
+TEST_F(BehaviourScripts, PatrolNeverTurnsBackAtAJunction) {
+  const TVector3 hub(0, 0, 0);
+  MakeGraph({{hub, {40, 0, 0}}, {hub, {0, 40, 0}}, {hub, {-40, 0, 0}}});
+  CUnit* unit = AddUnit({38, 0, 0});
+  auto* patrol = Behaviour<CPatrolAI>(unit, "AI = Patrol { pathID = 3 }");
+  ASSERT_TRUE(patrol);
+  const int hubNode = graph->FindOrAddNode(hub, 0.01f);
+  int previous = -1, turns = 0;
+  std::vector<int> leftHubBy;
+  for (int i = 0; i < 600; ++i) {
+    ASSERT_TRUE(patrol->Update(0.5f));
+    const int edge = patrol->iCurrentEdge;
+    if (previous >= 0 && edge != previous) {
+      const PathEdge& came = graph->GetEdges()[static_cast<size_t>(previous)];
+      if (came.iTo == hubNode) {
+        EXPECT_NE(edge, came.iTwin) << "turned back at the junction";
+        leftHubBy.push_back(edge);
+      } else {
+        EXPECT_EQ(edge, came.iTwin) << "a leaf's only way is back";
+      }
+      ++turns;
+    }
+    previous = edge;
+  }
+  EXPECT_GT(turns, 10);
+  std::sort(leftHubBy.begin(), leftHubBy.end());
+  leftHubBy.erase(std::unique(leftHubBy.begin(), leftHubBy.end()), leftHubBy.end());
+  EXPECT_EQ(leftHubBy.size(), 3u) << "every way out of the hub is taken some time";
 }
 
 TEST_F(BehaviourScripts, PatrolAtADeadEndIsDone) {
