@@ -1,5 +1,6 @@
 #include "objects/ObjectServices.h"
 
+#include "objects/ai/scripts/BehaviourScripts.h"
 #include "objects/camera/ObserverCam.h"
 #include "objects/path/PathGraphAccessImpl.h"
 #include "objects/types/EngineObjects.h"
@@ -23,6 +24,7 @@ void RegisterEngineObjectTypes() {
   RegisterObjectType(CVehicle::kObjectType, Make<CVehicle>);
   RegisterObjectType(CCreature::kObjectType, Make<CCreature>);
   RegisterObjectType(CPickupItem::kObjectType, Make<CPickupItem>);
+  RegisterBehaviourScripts();
 }
 
 void FillObjectServices(WorldServices& services) {

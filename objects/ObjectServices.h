@@ -7,14 +7,12 @@
 // directly, CMeshInstanceItemMeshes in objects/items/ItemMeshes.h):
 // - path graphs: SetPathGraphAccess (objects/ai/PathGraphAccess.h;
 //   stand-in CNoPathGraphs: no graph is found);
-// - behaviour script types: RegisterAIScriptType for "Patrol", "Attack"
-//   and "Pursuit" (objects/ai/AIScriptFactory.h; until then those words
-//   are unknown types);
 // - the level loader: RegisterItemType for each of its item types
 //   (objects/types/ItemTypeRegistry.h).
 struct WorldServices;
 
-// Object types 4 to 6 (vehicle, creature, pickup item).
+// Object types 4 to 6 (vehicle, creature, pickup item) and the behaviour
+// script types "Patrol", "Attack" and "Pursuit".
 void RegisterEngineObjectTypes();
 // The default camera and the item-type registry's reset.
 void FillObjectServices(WorldServices& services);
