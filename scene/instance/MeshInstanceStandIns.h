@@ -19,8 +19,7 @@ void SetInstanceDrawnInstance(CMeshInstance* instance, CMeshInstance* drawn);
 // The device's per-instance data, dropped with the light maps so that the
 // device side is rebuilt.
 void ReleaseInstanceDeviceData(CMeshInstance* instance);
-// Projected-shadow layers: no layer is built, so a shadow darkens nothing;
-// the own list is emptied as a build that finds no receiver would.
+// Projected-shadow layers, built and kept through the decal layers.
 void BuildShadowLayers(const CameraView& camera, COctree* database, uint32_t includeMask, CTexture* texture,
                        uint32_t nearColour, uint32_t farColour, float mixFactor, std::vector<CMeshLayer*>& own,
                        CMeshInstance* excludedRoot);
