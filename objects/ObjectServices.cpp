@@ -1,6 +1,7 @@
 #include "objects/ObjectServices.h"
 
 #include "objects/camera/ObserverCam.h"
+#include "objects/creature/Creature.h"
 #include "objects/path/PathGraphAccessImpl.h"
 #include "objects/types/EngineObjects.h"
 #include "objects/types/ItemTypeRegistry.h"
