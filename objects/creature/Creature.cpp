@@ -8,6 +8,7 @@
 #include "core/input/ControlInterface.h"
 #include "core/input/InputEvent.h"
 #include "core/resource/ResourceCache.h"
+#include "core/settings/Settings.h"
 #include "objects/items/Inventory.h"
 #include "objects/items/Item.h"
 #include "scene/anim/AnimationClip.h"
@@ -162,6 +163,8 @@ void CCreature::UpdateControls(float dt) {
     if (input) {
       float turn = input->GetActionValue(30) - input->GetActionValue(29);
       float pitch = input->GetActionValue(27) - input->GetActionValue(28);
+      const CSettings* settings = GetCurrentSettings();
+      if (settings && settings->control.uInvertMouse) pitch = -pitch;
       const float e = movementParams.fLookExponent;
       if (e != 1.0f) {
         turn = std::copysign(std::pow(std::fabs(turn), e), turn);
