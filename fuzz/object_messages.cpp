@@ -16,6 +16,7 @@
 #include "objects/items/Item.h"
 #include "objects/types/ItemTypeRegistry.h"
 #include "spatial/octree/BoundedObject.h"
+#include "world/GameMessage.h"
 #include "world/GameObject.h"
 #include "world/GameWorld.h"
 

@@ -53,11 +53,15 @@ TVector3 ShortenTo(const TVector3& v, float most) {
   return len > most && len > 0.0f ? v * (most / len) : v;
 }
 
+CreatureMeshEffectsHook gMeshEffects = nullptr;
+
 bool InsideBox(const TVector3& p, const TAabb& box) {
   return p.x >= box.min.x && p.y >= box.min.y && p.z >= box.min.z && p.x <= box.max.x && p.y <= box.max.y &&
          p.z <= box.max.z;
 }
 }  // namespace
+
+void SetCreatureMeshEffectsHook(CreatureMeshEffectsHook hook) { gMeshEffects = hook; }
 
 CCreature::CCreature() {
   SetNetworkFlags(true, true, true, false, true, true, false);
@@ -117,6 +121,11 @@ void CCreature::SpawnWithMesh(int meshResource, ShadedMesh* mesh, const TTransfo
   fMaxDrop = 10.0f;
   fFallStartHeight = transform.origin.z + 10.0f;
   BuildActionTable();
+  if (gMeshEffects && pMeshInstance) {
+    gMeshEffects(*this, pMeshInstance);
+    // The effects may have added child instances with clips of their own.
+    BuildActionTable();
+  }
 }
 
 void CCreature::BuildActionTable() {
@@ -606,9 +615,39 @@ void CCreature::Render(CRenderManager* rm) {
   DrawEffects(rm);
 }
 
+namespace {
+// The creature's column: the largest horizontal distance of any vertex
+// from the vertical axis and the vertical span, over the instance and its
+// children, in the creature's frame (the root instance's own frame).
+void GrowColumn(CMeshInstance* instance, const TTransform& toCreature, float& radiusSq, float& low, float& high) {
+  ShadedMesh* mesh = instance ? instance->GetMesh() : nullptr;
+  if (!mesh) return;
+  const TVector3* p = mesh->GetPositions();
+  for (uint32_t i = 0; p && i < mesh->uVertexCount; ++i) {
+    TVector3 q;
+    toCreature.TransformPoint(q, p[i]);
+    radiusSq = std::max(radiusSq, q.x * q.x + q.y * q.y);
+    low = std::min(low, q.z);
+    high = std::max(high, q.z);
+  }
+  for (const MeshChildEntry& child : instance->GetChildren()) {
+    if (!child.pInstance) continue;
+    TTransform next;
+    toCreature.Compose(next, child.pInstance->GetLocalTransform());
+    GrowColumn(child.pInstance, next, radiusSq, low, high);
+  }
+}
+}  // namespace
+
 void CCreature::ComputeLocalBounds() {
   CSphereCollisionObject::ComputeLocalBounds();
-  GrowBounds(localBox);
+  if (!pMeshInstance || !pMeshInstance->GetMesh()) return;
+  float radiusSq = 0.0f, low = FLT_MAX, high = -FLT_MAX;
+  GrowColumn(pMeshInstance, TTransform::Identity(), radiusSq, low, high);
+  if (low > high) return;
+  const float r = std::sqrt(radiusSq);
+  localBox.min.Set(std::min(localBox.min.x, -r), std::min(localBox.min.y, -r), std::min(localBox.min.z, low));
+  localBox.max.Set(std::max(localBox.max.x, r), std::max(localBox.max.y, r), std::max(localBox.max.z, high));
 }
 
 void CCreature::OnAdded(bool created) {
@@ -694,8 +733,16 @@ bool CCreature::HandleMessage(int32_t senderConnection, const GameMessage* messa
 bool CCreature::HandleMessageBytes(int32_t senderConnection, const uint8_t* bytes, size_t received) {
   if (!bytes || received < GameMessageLayout::kMinSize) return false;
   const uint8_t kind = bytes[GameMessageLayout::kKind];
-  if (kind == 6) return pInventory && pInventory->HandleUseRequest(senderConnection, bytes, received) >= 0;
-  if (kind == 7) return pInventory && pInventory->ApplyStateRecord(bytes, received);
+  // The inventory's own reader judges its messages; the kinds are ours
+  // either way.
+  if (kind == 6) {
+    if (pInventory) pInventory->HandleUseRequest(senderConnection, bytes, received);
+    return true;
+  }
+  if (kind == 7) {
+    if (pInventory) pInventory->ApplyStateRecord(bytes, received);
+    return true;
+  }
   if (kind < 2 || kind > 5) return false;
   CGameWorld* w = GetGameWorld();
   CResourceCache* cache = w ? w->GetResourceCache() : nullptr;

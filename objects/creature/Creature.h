@@ -21,8 +21,15 @@
 #include "world/interfaces/SimpleBody.h"
 
 class CInventory;
+class CMeshInstance;
 struct AnimationClip;
 struct InputEvent;
+
+// Fills a carrier with the attach effects of a mesh instance's attach
+// blocks. The effects layer, above this one, registers it at start-up;
+// without it a creature spawns with no mesh effects.
+using CreatureMeshEffectsHook = void (*)(CAttachObjectCarrier& carrier, CMeshInstance* instance);
+void SetCreatureMeshEffectsHook(CreatureMeshEffectsHook hook);
 
 class CCreature : public CSimpleBody,
                   public CControllableObject,
