@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the world objects' message handlers: the first
-// byte picks the handler (an inventory's use request or its state, as a
-// server, a client or a local world sees them), the rest is the message.
+// byte picks the handler (an inventory's use request or its state, or with
+// the top bit set a creature's messages, as a server, a client or a local
+// world sees them), the rest is the message.
 // A local world with a few item types stands behind them, so accepted
 // messages go on to select, use and replace records.
 #include <cstddef>
@@ -8,11 +9,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "objects/creature/Creature.h"
+#include "objects/creature/CreatureMessages.h"
 #include "objects/items/Inventory.h"
 #include "objects/items/InventoryMessages.h"
 #include "objects/items/Item.h"
 #include "objects/types/ItemTypeRegistry.h"
 #include "spatial/octree/BoundedObject.h"
+#include "world/GameMessage.h"
 #include "world/GameObject.h"
 #include "world/GameWorld.h"
 
@@ -33,8 +37,10 @@ public:
 struct Setting {
   CGameWorld world{nullptr, nullptr};
   COwner* owner = new COwner;
+  CCreature* creature = new CCreature;
   Setting() {
     world.AddObject(owner, -1);
+    world.AddObject(creature, -1);
     for (int type = 2; type <= 5; ++type) {
       auto* item = new CFuzzItem;
       item->fReloadTime = 0.5f * static_cast<float>(type - 2);
@@ -59,6 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // An exact-size copy, so reading one byte past the received ones is
   // caught.
   std::vector<uint8_t> bytes(data + 1, data + size);
+  if (data[0] & 0x80) {
+    CCreature* creature = setting->creature;
+    creature->HandleMessageBytes(static_cast<int32_t>((data[0] >> 3) & 7) - 1, bytes.data(), bytes.size());
+    creature->Update(0.1f);
+    // Whatever it took, its own state reads back through the same reader.
+    GameMessage* state = creature->MakeStateMessage(true);
+    CreatureMessageView view;
+    if (state && !ReadCreatureMessage(MessageBytes(state), GetMessageSize(state), 0, view)) __builtin_trap();
+    return 0;
+  }
   CInventory inv;
   inv.SetOwner(setting->owner, 100.0f);
   inv.AddItems(2, 3);

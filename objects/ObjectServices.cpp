@@ -2,6 +2,7 @@
 
 #include "objects/ai/scripts/BehaviourScripts.h"
 #include "objects/camera/ObserverCam.h"
+#include "objects/creature/Creature.h"
 #include "objects/path/PathGraphAccessImpl.h"
 #include "objects/types/EngineObjects.h"
 #include "objects/types/ItemTypeRegistry.h"

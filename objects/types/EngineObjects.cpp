@@ -3,8 +3,5 @@
 CVehicle::CVehicle() : CGameObject(-1, GameObjectFlags::Networked | GameObjectFlags::UpdatedLocal) {}
 const char* CVehicle::GetName() const { return "CVehicle"; }
 
-CCreature::CCreature() : CGameObject(-1, GameObjectFlags::Networked | GameObjectFlags::UpdatedLocal) {}
-const char* CCreature::GetName() const { return "CCreature"; }
-
 CPickupItem::CPickupItem() : CGameObject(-1, GameObjectFlags::Networked | GameObjectFlags::UpdatedLocal) {}
 const char* CPickupItem::GetName() const { return "CPickupItem"; }
