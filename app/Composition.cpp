@@ -2,6 +2,8 @@
 
 #include "app/Shell.h"
 #include "app/ShellState.h"
+#include "effects/world/attach/AttachCarrier.h"
+#include "objects/creature/Creature.h"
 #include "audio/SoundMan.h"
 #include "audio/SoundResource.h"
 #include "core/input/InputMan.h"
@@ -53,6 +55,10 @@ CVisibilityOccluderFaces& GetTerrainOccluderFaces() {
 void InstallServices() {
   RegisterSessionObjectTypes();
   RegisterEngineObjectTypes();
+  // Creatures carry the attach effects of their meshes.
+  SetCreatureMeshEffectsHook([](CAttachObjectCarrier& carrier, CMeshInstance* instance) {
+    AddMeshEffects(carrier, instance);
+  });
   // Rigid-body descriptions, vehicle models and particle systems join as
   // their layers are built; until then they load nothing.
   // A mesh with a physics entry loads as its rigid-body description (type

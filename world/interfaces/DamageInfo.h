@@ -13,7 +13,8 @@ public:
   float GetHealthFraction() const { return 1.0f - fDamage / fMaxDamage; }
   // Stores a new damage value, from a hit here or replicated from the host,
   // and runs OnDestroyed when it takes a living object to the maximum or
-  // beyond. A later lower value does not undo the destruction.
+  // beyond. A later lower value is stored as it comes (the alive test reads
+  // it); what OnDestroyed did is not undone.
   void SetDamage(float damage);
 
   float fDamage = 0.0f;
