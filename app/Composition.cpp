@@ -25,6 +25,8 @@
 #include "core/debug/DebugFlags.h"
 #include "objects/ObjectServices.h"
 #include "objects/trigger/Trigger.h"
+#include "objects/structure/StructureHooks.h"
+#include "effects/world/attach/AttachCarrier.h"
 #include "effects/world/attach/AttachStandIns.h"
 #include "screens/common/ScreenKit.h"
 #include "objects/path/PathPolygons.h"
@@ -82,6 +84,13 @@ void InstallScriptTriggers() {
   };
   SetAttachEffectHooks(hooks);
   CSessionManager::SetTriggerUpdate([](float) { UpdateTriggers(); });
+
+  // Structures and static attachments carry the attach effects of their
+  // meshes and level records.
+  StructureHooks structures;
+  structures.pfnAddMeshEffects = AddMeshEffects;
+  structures.pfnAddEffectsFromAttribute = AddEffectsFromAttribute;
+  SetStructureHooks(structures);
 }
 
 void InstallServices() {

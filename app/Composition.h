@@ -4,7 +4,8 @@
 // provide them. Called by the start-up before anything else is made.
 void InstallServices();
 // Attach effects find script triggers by id; the session's running step
-// evaluates them. Part of InstallServices.
+// evaluates them; structures and static attachments make their attach
+// effects. Part of InstallServices.
 void InstallScriptTriggers();
 
 class CVisibilityOccluderFaces;
