@@ -26,6 +26,8 @@
 #include "objects/ObjectServices.h"
 #include "objects/trigger/Trigger.h"
 #include "objects/structure/StructureHooks.h"
+#include "objects/body/Body.h"
+#include "effects/world/WorldEffectManager.h"
 #include "effects/world/attach/AttachCarrier.h"
 #include "effects/world/attach/AttachStandIns.h"
 #include "screens/common/ScreenKit.h"
@@ -91,6 +93,17 @@ void InstallScriptTriggers() {
   structures.pfnAddMeshEffects = AddMeshEffects;
   structures.pfnAddEffectsFromAttribute = AddEffectsFromAttribute;
   SetStructureHooks(structures);
+
+  BodyHooks bodies;
+  bodies.pfnAddMeshEffects = AddMeshEffects;
+  bodies.pfnSpawnContactEffects = [](CActiveCollisionObject* body, const TVector3& point, float strength,
+                                     const TVector3& slideVelocity, bool impact, float dt) {
+    CWorldEffectManager* effects = GetWorldEffectManager(GetGameWorld());
+    if (!effects) return;
+    if (impact) effects->SpawnImpactEffect(body, point, strength, dt);
+    effects->SpawnSlidingEffect(body, slideVelocity, 1.0f, dt);
+  };
+  SetBodyHooks(bodies);
 }
 
 void InstallServices() {

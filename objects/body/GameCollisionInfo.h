@@ -4,7 +4,7 @@
 // them fill one of these and show it as their CollisionInfo. Kind 4 is the
 // rigid bodies' impact report (RigidImpactInfo): its impulse is the contact
 // strength, its normal speed the slide threshold and its tangent velocity
-// the sliding velocity.
+// the sliding velocity; the contact point is the hit's.
 #include <cstdint>
 
 #include "core/math/Vector.h"
