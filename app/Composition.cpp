@@ -104,6 +104,16 @@ void InstallScriptTriggers() {
     effects->SpawnSlidingEffect(body, slideVelocity, 1.0f, dt);
   };
   SetBodyHooks(bodies);
+
+  // Smoke from a body's effects drifts with the body.
+  AttachEffectHooks carriers = GetAttachEffectHooks();
+  carriers.pfnGetCarrierVelocity = [](CAttachObjectCarrier* carrier, TVector3& out) {
+    auto* body = dynamic_cast<CBody*>(carrier);
+    if (!body) return false;
+    out = body->body.vVelocity;
+    return true;
+  };
+  SetAttachEffectHooks(carriers);
 }
 
 void InstallServices() {

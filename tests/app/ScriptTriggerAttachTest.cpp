@@ -10,6 +10,8 @@
 #include "core/ByteStream.h"
 #include "effects/world/attach/AttachObject.h"
 #include "effects/world/attach/AttachStandIns.h"
+#include "effects/particles/WorldParticleHooks.h"
+#include "objects/body/Body.h"
 #include "objects/trigger/Trigger.h"
 #include "objects/trigger/TriggerSenses.h"
 #include "scene/instance/MeshInstance.h"
@@ -95,6 +97,25 @@ TEST(ScriptTriggerAttach, TriggerSwitchesAnAttachEffect) {
   EXPECT_EQ(effects[0]->Strength(), 0.0f);
   for (CAttachObject* e : effects) delete e;
   SetTriggerSenses({});
+  SetAttachEffectHooks({});
+}
+
+TEST(ScriptTriggerAttach, BodiesGiveTheirMotionToSmokeAndParticles) {
+  InstallScriptTriggers();
+  CBody body;
+  body.body.vPosition = {1, 2, 3};
+  body.body.vVelocity = {4, 5, 6};
+  TVector3 v{0, 0, 0}, p{0, 0, 0};
+  ASSERT_TRUE(GetAttachEffectHooks().pfnGetCarrierVelocity(&body, v));
+  EXPECT_EQ(v.y, 5.0f);
+  CAttachObjectCarrier plain;
+  EXPECT_FALSE(GetAttachEffectHooks().pfnGetCarrierVelocity(&plain, v));
+  CWorldParticleHooks hooks;
+  ASSERT_TRUE(hooks.GetBodyMotion(&body, p, v));
+  EXPECT_EQ(p.z, 3.0f);
+  EXPECT_EQ(v.x, 4.0f);
+  CBoundedObject other;
+  EXPECT_FALSE(hooks.GetBodyMotion(&other, p, v));
   SetAttachEffectHooks({});
 }
 
