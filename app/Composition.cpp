@@ -25,6 +25,7 @@
 #include "core/debug/DebugFlags.h"
 #include "objects/ObjectServices.h"
 #include "objects/trigger/Trigger.h"
+#include "objects/trigger/TriggerWorldSenses.h"
 #include "objects/structure/StructureHooks.h"
 #include "objects/body/Body.h"
 #include "effects/world/WorldEffectManager.h"
@@ -86,6 +87,7 @@ void InstallScriptTriggers() {
   };
   SetAttachEffectHooks(hooks);
   CSessionManager::SetTriggerUpdate([](float) { UpdateTriggers(); });
+  FillWorldTriggerSenses();
 
   // Structures and static attachments carry the attach effects of their
   // meshes and level records.

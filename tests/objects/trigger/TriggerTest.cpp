@@ -206,3 +206,33 @@ TEST_F(TriggerTest, ScriptTriggerFirstFindsItsCameraThenFollowsItsTime) {
 }
 
 }  // namespace
+
+#include "objects/trigger/TriggerWorldSenses.h"
+#include "spatial/octree/Octree.h"
+#include "support/WorldTestObjects.h"
+#include "world/camera/GenericCam.h"
+
+namespace {
+
+TEST(TriggerWorldSenses, TheWorldAnswersCameraRigidObjectsAndStep) {
+  CWorldLog log;
+  CProbeWorld world{log};
+  world.GetOctree()->CreateRoot(TAabb{{-50, -50, -50}, {50, 50, 50}});
+  world.fStep = 0.25f;
+  SetTriggerSenses({});
+  FillWorldTriggerSenses();
+  const TriggerSenses& s = GetTriggerSenses();
+  TVector3 p;
+  ASSERT_TRUE(s.pfnGetCameraPosition(p));
+  EXPECT_EQ(s.pfnGetTimeStep(), 0.25f);
+  CBoundedObject rock;
+  rock.box = TAabb{{3, 0, 0}, {4, 1, 1}};
+  rock.uObjectFlags |= ObjectFlags::RigidDynamic;
+  world.GetOctree()->Insert(&rock);
+  EXPECT_TRUE(s.pfnIsRigidObjectInSphere({1.5f, 0.5f, 0.5f}, 2.0f));
+  EXPECT_FALSE(s.pfnIsRigidObjectInSphere({0, 0, 0}, 2.0f));
+  world.GetOctree()->Remove(&rock);
+  SetTriggerSenses({});
+}
+
+}  // namespace
