@@ -24,6 +24,7 @@ void Split(const std::string& path, std::vector<std::string>& parts) {
 }
 
 bool TerminatedName(const uint8_t* p, size_t n, std::string& out) {
+  if (!p || n == 0) return false;
   const void* end = std::memchr(p, '\0', n);
   if (!end) return false;
   out.assign(reinterpret_cast<const char*>(p), static_cast<const uint8_t*>(end) - p);
