@@ -243,9 +243,8 @@ float CBody::GetTriggerValue(int32_t channel) {
     case 32: on = InContact(); break;
     case 33: on = !InContact(); break;
     default:
-      // Clip-marker channels: not yet readable from here; off.
-      on = false;
-      break;
+      // The marker of that id in the instance's current clip.
+      return pMeshInstance ? pMeshInstance->operations.IsInClipMarker(channel) : 0.0f;
   }
   return on ? 1.0f : 0.0f;
 }

@@ -63,6 +63,7 @@ void CStructureBody::OnAdded(bool created) {
 void CStructureBody::Update(float seconds) {
   vHitList.clear();
   UpdateEffects(seconds);
+  if (pMeshInstance) pMeshInstance->AdvanceOperations(seconds);
 }
 
 void CStructureBody::ApplyImpact(const IntersectionHit& hit, float strength) {
@@ -143,10 +144,8 @@ float CStructureBody::GetTriggerValue(int32_t channel) {
     case 20: on = t - fLastContactTime <= 1.0f; break;
     case 21: on = t - fLastContactTime > 1.0f; break;
     default:
-      // Clip-marker channels: the instance's clip markers are not yet
-      // readable from here, so they answer off.
-      on = false;
-      break;
+      // The marker of that id in the instance's current clip.
+      return pMeshInstance ? pMeshInstance->operations.IsInClipMarker(channel) : 0.0f;
   }
   return on ? 1.0f : 0.0f;
 }
