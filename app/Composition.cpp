@@ -1,5 +1,8 @@
 #include "app/Composition.h"
 
+#include <map>
+#include <memory>
+
 #include "app/Shell.h"
 #include "app/ShellState.h"
 #include "effects/world/attach/AttachCarrier.h"
@@ -23,12 +26,20 @@
 #include "effects/world/WorldEffects.h"
 #include "core/debug/DebugFlags.h"
 #include "objects/ObjectServices.h"
+#include "objects/trigger/Trigger.h"
+#include "objects/trigger/TriggerWorldSenses.h"
+#include "objects/structure/StructureHooks.h"
+#include "objects/body/Body.h"
+#include "effects/world/WorldEffectManager.h"
+#include "effects/world/attach/AttachCarrier.h"
+#include "effects/world/attach/AttachStandIns.h"
 #include "screens/common/ScreenKit.h"
 #include "objects/path/PathPolygons.h"
 #include "physics/rigid/RigidObjectDesc.h"
 #include "physics/terrain/TerrainPolygons.h"
 #include "spatial/visibility/VisibilityOccluders.h"
 #include "session/MessageManager.h"
+#include "session/SessionManager.h"
 #include "session/SessionTypes.h"
 #include "session/transport/TransportFactory.h"
 #include "ui/shared/UIShared.h"
@@ -50,6 +61,63 @@ CVisibilityOccluderFaces& GetTerrainOccluderFaces() {
   };
   static CTerrainOccluderFaces faces;
   return faces;
+}
+
+namespace {
+
+// Attach effects read a trigger through this view of it. It looks its
+// trigger up by id on each read, so an effect never holds a trigger that a
+// level's teardown has deleted: it then reads 0.0 like a missing trigger.
+class CAttachTriggerView : public IAttachTrigger {
+public:
+  explicit CAttachTriggerView(int id) : iId(id) {}
+  float GetValue() override { return GetTriggerValueById(iId); }
+private:
+  int iId;
+};
+
+}  // namespace
+
+void InstallScriptTriggers() {
+  AttachEffectHooks hooks = GetAttachEffectHooks();
+  hooks.pfnFindTrigger = [](int id) -> IAttachTrigger* {
+    if (!FindTriggerById(id)) return nullptr;
+    static std::map<int, std::unique_ptr<CAttachTriggerView>> views;
+    auto& view = views[id];
+    if (!view) view = std::make_unique<CAttachTriggerView>(id);
+    return view.get();
+  };
+  SetAttachEffectHooks(hooks);
+  CSessionManager::SetTriggerUpdate([](float) { UpdateTriggers(); });
+  FillWorldTriggerSenses();
+
+  // Structures and static attachments carry the attach effects of their
+  // meshes and level records.
+  StructureHooks structures;
+  structures.pfnAddMeshEffects = AddMeshEffects;
+  structures.pfnAddEffectsFromAttribute = AddEffectsFromAttribute;
+  SetStructureHooks(structures);
+
+  BodyHooks bodies;
+  bodies.pfnAddMeshEffects = AddMeshEffects;
+  bodies.pfnSpawnContactEffects = [](CActiveCollisionObject* body, const TVector3& point, float strength,
+                                     const TVector3& slideVelocity, bool impact, float dt) {
+    CWorldEffectManager* effects = GetWorldEffectManager(GetGameWorld());
+    if (!effects) return;
+    if (impact) effects->SpawnImpactEffect(body, point, strength, dt);
+    effects->SpawnSlidingEffect(body, slideVelocity, 1.0f, dt);
+  };
+  SetBodyHooks(bodies);
+
+  // Smoke from a body's effects drifts with the body.
+  AttachEffectHooks carriers = GetAttachEffectHooks();
+  carriers.pfnGetCarrierVelocity = [](CAttachObjectCarrier* carrier, TVector3& out) {
+    auto* body = dynamic_cast<CBody*>(carrier);
+    if (!body) return false;
+    out = body->body.vVelocity;
+    return true;
+  };
+  SetAttachEffectHooks(carriers);
 }
 
 void InstallServices() {
@@ -170,6 +238,8 @@ void InstallServices() {
   shell.pfnSetFrontEndDisplayMode = SetFrontEndDisplayMode;
   shell.pfnResetFrameClock = ResetFrameClock;
   ScreenKit::SetShellHooks(shell);
+
+  InstallScriptTriggers();
 
   SetRasterizerGameClock([] {
     CGameWorld* world = GetGameWorld();

@@ -1,5 +1,6 @@
 #include "effects/particles/WorldParticleHooks.h"
 
+#include "physics/rigid/RigidCollisionBody.h"
 #include "scene/light/LightManager.h"
 #include "world/GameWorld.h"
 
@@ -17,7 +18,15 @@ bool SumLightColour(CLightManager* manager, const TVector3& point, const TVector
 
 ParticleTagList* CWorldParticleHooks::GetTagList(CBoundedObject*) { return nullptr; }
 
-bool CWorldParticleHooks::GetBodyMotion(CBoundedObject*, TVector3&, TVector3&) { return false; }
+bool CWorldParticleHooks::GetBodyMotion(CBoundedObject* object, TVector3& position, TVector3& velocity) {
+  // Bodies and vehicles are rigid collision bodies; other movers have no
+  // rigid body to follow.
+  auto* rigid = dynamic_cast<CRigidCollisionBody*>(object);
+  if (!rigid) return false;
+  position = rigid->body.vPosition;
+  velocity = rigid->body.vVelocity;
+  return true;
+}
 
 bool CWorldParticleHooks::SumLightColour(const TVector3& point, const TVector3& normal, TVector3& rgb) {
   CGameWorld* world = GetGameWorld();
