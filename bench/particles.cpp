@@ -5,26 +5,13 @@
 // allocate nothing.
 #include <benchmark/benchmark.h>
 
+#include "support/NullSceneRasterizer.h"
 #include "bench/support/AllocationCounter.h"
 #include "effects/particles/ParticleManager.h"
 #include "effects/particles/ParticleSystemInstance.h"
 #include "scene/render/RenderManager.h"
 
 namespace {
-class CNullRasterizer : public CRasterizerInterface {
-public:
-  CNullRasterizer() {
-    surface.uWidth = 640;
-    surface.uHeight = 480;
-  }
-  SurfaceDesc* GetSurfaceDesc() override { return &surface; }
-  SurfaceDesc* LockBackBuffer() override { return nullptr; }
-  SurfaceDesc* LockPrimarySurface() override { return nullptr; }
-  void SetCamera(CameraView&, const float*) override {}
-  void DrawTriangles(const TLVertex*, int, const uint16_t*, int, CTexture*, CTexture*, float) override {}
-  bool IsInScene() override { return true; }
-  SurfaceDesc surface;
-};
 
 const char* kFountain =
     "Name = Fountain\n"
@@ -38,7 +25,7 @@ const char* kFountain =
     "StandardRenderer = {}\n";
 
 struct CBenchSystem {
-  CNullRasterizer raster;
+  CNullSceneRasterizer raster;
   CRenderManager rm;
   const ParticleSystemDef* def;
   CParticleSystemInstance instance;

@@ -4,6 +4,7 @@
 // above it. Each frame steps the region and the layers and draws them all.
 #include <benchmark/benchmark.h>
 
+#include "support/NullSceneRasterizer.h"
 #include "bench/support/AllocationCounter.h"
 #include "effects/particles/ParticleRandom.h"
 #include "effects/world/weather/CloudLayer.h"
@@ -13,23 +14,9 @@
 #include "world/camera/GenericCam.h"
 
 namespace {
-class CNullRasterizer : public CRasterizerInterface {
-public:
-  CNullRasterizer() {
-    surface.uWidth = 640;
-    surface.uHeight = 480;
-  }
-  SurfaceDesc* GetSurfaceDesc() override { return &surface; }
-  SurfaceDesc* LockBackBuffer() override { return nullptr; }
-  SurfaceDesc* LockPrimarySurface() override { return nullptr; }
-  void SetCamera(CameraView&, const float*) override {}
-  void DrawTriangles(const TLVertex*, int, const uint16_t*, int, CTexture*, CTexture*, float) override {}
-  bool IsInScene() override { return true; }
-  SurfaceDesc surface;
-};
 
 struct CArenaWeather {
-  CNullRasterizer raster;
+  CNullSceneRasterizer raster;
   CRenderManager rm;
   CGameWorld world{nullptr, nullptr};
   CGenericCam* camera = new CGenericCam;

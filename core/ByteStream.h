@@ -24,6 +24,17 @@ inline void WriteU16(uint8_t* p, uint16_t v) {
 inline void WriteU32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
+inline float ReadF32(const uint8_t* p) {
+  uint32_t u = ReadU32(p);
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+inline void WriteF32(uint8_t* p, float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, 4);
+  WriteU32(p, u);
+}
 
 class CByteReader {
 public:

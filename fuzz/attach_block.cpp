@@ -3,30 +3,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/NullSceneRasterizer.h"
 #include "effects/world/attach/AttachObject.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/render/RenderManager.h"
 #include "world/interfaces/AttachObjectCarrier.h"
 
-namespace {
-class CNullRasterizer : public CRasterizerInterface {
-public:
-  CNullRasterizer() {
-    surface.uWidth = 640;
-    surface.uHeight = 480;
-  }
-  SurfaceDesc* GetSurfaceDesc() override { return &surface; }
-  SurfaceDesc* LockBackBuffer() override { return nullptr; }
-  SurfaceDesc* LockPrimarySurface() override { return nullptr; }
-  void SetCamera(CameraView&, const float*) override {}
-  void DrawTriangles(const TLVertex*, int, const uint16_t*, int, CTexture*, CTexture*, float) override {}
-  bool IsInScene() override { return true; }
-  SurfaceDesc surface;
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static CNullRasterizer raster;
+  static CNullSceneRasterizer raster;
   static CRenderManager rm;
   static bool ready = [] {
     CameraView camera;

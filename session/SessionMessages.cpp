@@ -26,19 +26,6 @@ GameMessage* Alloc(uint32_t size, int32_t target, uint8_t kind) {
   return m;
 }
 
-float ReadF32(const uint8_t* p) {
-  uint32_t u = ReadU32(p);
-  float f;
-  std::memcpy(&f, &u, sizeof f);
-  return f;
-}
-
-void WriteF32(uint8_t* p, float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  WriteU32(p, u);
-}
-
 // A fixed name field copied with its last byte forced to zero, so a field
 // that a peer filled to the end still ends inside the copy.
 void CopyName(char (&to)[SessionSize::NameField], const uint8_t* from) {

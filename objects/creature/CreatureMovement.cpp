@@ -23,17 +23,6 @@ void WriteS16(uint8_t* p, int16_t v) { WriteU16(p, static_cast<uint16_t>(v)); }
 float ReadS16(const uint8_t* p, float inverseScale) {
   return static_cast<float>(static_cast<int16_t>(ReadU16(p))) * inverseScale;
 }
-void WriteF32(uint8_t* p, float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  WriteU32(p, u);
-}
-float ReadF32(const uint8_t* p) {
-  uint32_t u = ReadU32(p);
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
 }  // namespace
 
 const char* GetCreatureActionName(int action) {

@@ -6,13 +6,6 @@
 #include "core/DebugLog.h"
 
 namespace {
-float ReadF32(const uint8_t* p) {
-  const uint32_t bits = ReadU32(p);
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-
 std::string BoundedText(const uint8_t* p, size_t limit) {
   const void* nul = std::memchr(p, 0, limit);
   const size_t n = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - p) : limit;

@@ -14,46 +14,35 @@ namespace {
 // rather than handed to the hull builder.
 constexpr size_t kMaxHullPoints = 4096;
 
-float F32At(const uint8_t* p) {
-  uint32_t u = ReadU32(p);
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
-void PutF32(uint8_t* p, float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  WriteU32(p, u);
-}
-TVector3 V3At(const uint8_t* p) { return {F32At(p), F32At(p + 4), F32At(p + 8)}; }
+TVector3 V3At(const uint8_t* p) { return {ReadF32(p), ReadF32(p + 4), ReadF32(p + 8)}; }
 void PutV3(uint8_t* p, const TVector3& v) {
-  PutF32(p, v.x);
-  PutF32(p + 4, v.y);
-  PutF32(p + 8, v.z);
+  WriteF32(p, v.x);
+  WriteF32(p + 4, v.y);
+  WriteF32(p + 8, v.z);
 }
 bool Finite(const TVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
 void ReadSurfaceMaterialRecord(const uint8_t* p, SurfaceMaterial& m) {
-  m.fStaticFriction = F32At(p);
-  m.fSlidingFriction = F32At(p + 4);
-  m.fRestitution = F32At(p + 8);
-  m.fFrictionWeight = F32At(p + 12);
-  m.fRestitutionWeight = F32At(p + 16);
-  m.fRollingResistance = F32At(p + 20);
-  m.fSoftness = F32At(p + 24);
+  m.fStaticFriction = ReadF32(p);
+  m.fSlidingFriction = ReadF32(p + 4);
+  m.fRestitution = ReadF32(p + 8);
+  m.fFrictionWeight = ReadF32(p + 12);
+  m.fRestitutionWeight = ReadF32(p + 16);
+  m.fRollingResistance = ReadF32(p + 20);
+  m.fSoftness = ReadF32(p + 24);
   m.uReserved = ReadU16(p + 28);
   m.uIndex = ReadU16(p + 30);
 }
 
 void WriteSurfaceMaterialRecord(uint8_t* p, const SurfaceMaterial& m) {
-  PutF32(p, m.fStaticFriction);
-  PutF32(p + 4, m.fSlidingFriction);
-  PutF32(p + 8, m.fRestitution);
-  PutF32(p + 12, m.fFrictionWeight);
-  PutF32(p + 16, m.fRestitutionWeight);
-  PutF32(p + 20, m.fRollingResistance);
-  PutF32(p + 24, m.fSoftness);
+  WriteF32(p, m.fStaticFriction);
+  WriteF32(p + 4, m.fSlidingFriction);
+  WriteF32(p + 8, m.fRestitution);
+  WriteF32(p + 12, m.fFrictionWeight);
+  WriteF32(p + 16, m.fRestitutionWeight);
+  WriteF32(p + 20, m.fRollingResistance);
+  WriteF32(p + 24, m.fSoftness);
   WriteU16(p + 28, m.uReserved);
   WriteU16(p + 30, m.uIndex);
 }
@@ -62,10 +51,10 @@ void RigidPhysicsParams::Write(uint8_t out[kStoredSize]) const {
   PutV3(out, vGravity);
   PutV3(out + 12, vLinearDrag);
   PutV3(out + 24, vAngularDrag);
-  PutF32(out + 36, fRestSpeedSquared);
+  WriteF32(out + 36, fRestSpeedSquared);
   PutV3(out + 40, vRestAngular);
   WriteU32(out + 52, uReserved);
-  PutF32(out + 56, fTotalMass);
+  WriteF32(out + 56, fTotalMass);
   WriteSurfaceMaterialRecord(out + 60, material);
 }
 
@@ -76,10 +65,10 @@ void RigidPhysicsParams::Overlay(const uint8_t* data, size_t length) {
   vGravity = V3At(image);
   vLinearDrag = V3At(image + 12);
   vAngularDrag = V3At(image + 24);
-  fRestSpeedSquared = F32At(image + 36);
+  fRestSpeedSquared = ReadF32(image + 36);
   vRestAngular = V3At(image + 40);
   uReserved = ReadU32(image + 52);
-  fTotalMass = F32At(image + 56);
+  fTotalMass = ReadF32(image + 56);
   ReadSurfaceMaterialRecord(image + 60, material);
 }
 
@@ -135,8 +124,8 @@ bool CRigidObjectDesc::BuildFromMesh(ShadedMesh* mesh) {
     }
     PointMassSphere r;
     r.centre = a.transform.origin;
-    r.fMass = F32At(a.vData.data());
-    r.fRadius = F32At(a.vData.data() + 4);
+    r.fMass = ReadF32(a.vData.data());
+    r.fRadius = ReadF32(a.vData.data() + 4);
     if (!(r.fMass > 0.0f) || !std::isfinite(r.fMass) || !(r.fRadius >= 0.0f) || !std::isfinite(r.fRadius) ||
         !Finite(r.centre)) {
       DebugPrintf("RigidConst: point mass %d of %s has no usable mass or radius\n", i, mesh->GetName());
@@ -168,7 +157,7 @@ bool CRigidObjectDesc::BuildFromMesh(ShadedMesh* mesh) {
     const MeshAttribute& a = mesh->vAttributes[static_cast<size_t>(i)];
     RigidCollisionSphere s;
     s.centre = a.transform.origin;
-    s.fRadius = a.vData.size() >= 4 ? F32At(a.vData.data()) : 0.0f;
+    s.fRadius = a.vData.size() >= 4 ? ReadF32(a.vData.data()) : 0.0f;
     if (!(s.fRadius >= 0.0f) || !std::isfinite(s.fRadius) || !Finite(s.centre)) {
       DebugPrintf("RigidConst: collision sphere %d of %s is not usable; left out\n", i, mesh->GetName());
       continue;

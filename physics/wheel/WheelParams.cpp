@@ -13,17 +13,6 @@
 namespace {
 constexpr uint32_t kDefaultWheelMaterial = 19;
 
-float F32At(const uint8_t* p) {
-  uint32_t u = ReadU32(p);
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
-void PutF32(uint8_t* p, float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  WriteU32(p, u);
-}
 
 std::string Lower(const char* s) {
   std::string out = s ? s : "";
@@ -61,10 +50,10 @@ WheelParams::WheelParams() {
 }
 
 void WheelParams::WriteBlock(uint8_t out[kBlockSize]) const {
-  PutF32(out, fDamping);
-  PutF32(out + 4, fStiffness);
-  PutF32(out + 8, fMass);
-  PutF32(out + 12, fLoadShare);
+  WriteF32(out, fDamping);
+  WriteF32(out + 4, fStiffness);
+  WriteF32(out + 8, fMass);
+  WriteF32(out + 12, fLoadShare);
   WriteSurfaceMaterialRecord(out + 16, tyre);
   WriteSurfaceMaterialRecord(out + 48, skid);
   out[80] = bFlagA;
@@ -77,10 +66,10 @@ bool WheelParams::ReadBlock(const uint8_t* data, size_t length) {
   WriteBlock(image);
   if (data) std::memcpy(image, data, length < kBlockSize ? length : kBlockSize);
   WheelParams p = *this;
-  p.fDamping = F32At(image);
-  p.fStiffness = F32At(image + 4);
-  p.fMass = F32At(image + 8);
-  p.fLoadShare = F32At(image + 12);
+  p.fDamping = ReadF32(image);
+  p.fStiffness = ReadF32(image + 4);
+  p.fMass = ReadF32(image + 8);
+  p.fLoadShare = ReadF32(image + 12);
   ReadSurfaceMaterialRecord(image + 16, p.tyre);
   ReadSurfaceMaterialRecord(image + 48, p.skid);
   p.bFlagA = image[80];

@@ -11,17 +11,6 @@
 namespace {
 constexpr float kPi = 3.14159265f;
 
-float F32At(const uint8_t* p) {
-  uint32_t u = ReadU32(p);
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
-void PutF32(uint8_t* p, float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  WriteU32(p, u);
-}
 float MaxComponent(const TVector3& c) { return std::max(c.x, std::max(c.y, c.z)); }
 float Recip(float band) { return band > 0.0f ? 1.0f / band : 0.0f; }
 }  // namespace
@@ -32,38 +21,38 @@ bool LightDesc::Read(const uint8_t* d, size_t size) {
   if (!d || size < kSize) return false;
   iType = static_cast<int32_t>(ReadU32(d));
   uFlags = ReadU32(d + 4);
-  for (int i = 0; i < 3; ++i) afColour[i] = F32At(d + 8 + 4 * i);
+  for (int i = 0; i < 3; ++i) afColour[i] = ReadF32(d + 8 + 4 * i);
   for (int r = 0; r < 3; ++r)
-    transform.rot.rows[r].Set(F32At(d + 20 + 12 * r), F32At(d + 24 + 12 * r), F32At(d + 28 + 12 * r));
-  transform.origin.Set(F32At(d + 56), F32At(d + 60), F32At(d + 64));
+    transform.rot.rows[r].Set(ReadF32(d + 20 + 12 * r), ReadF32(d + 24 + 12 * r), ReadF32(d + 28 + 12 * r));
+  transform.origin.Set(ReadF32(d + 56), ReadF32(d + 60), ReadF32(d + 64));
   uReserved = ReadU32(d + 68);
-  fOuter = F32At(d + 72);
-  box.min.Set(F32At(d + 76), F32At(d + 80), F32At(d + 84));
-  box.max.Set(F32At(d + 88), F32At(d + 92), F32At(d + 96));
+  fOuter = ReadF32(d + 72);
+  box.min.Set(ReadF32(d + 76), ReadF32(d + 80), ReadF32(d + 84));
+  box.max.Set(ReadF32(d + 88), ReadF32(d + 92), ReadF32(d + 96));
   iAttenuation = static_cast<int32_t>(ReadU32(d + 100));
-  fInner = F32At(d + 104);
-  fLengthOrAngle = F32At(d + 108);
-  fInnerLengthOrAngle = F32At(d + 112);
-  fPriority = F32At(d + 116);
+  fInner = ReadF32(d + 104);
+  fLengthOrAngle = ReadF32(d + 108);
+  fInnerLengthOrAngle = ReadF32(d + 112);
+  fPriority = ReadF32(d + 116);
   return true;
 }
 
 void LightDesc::Write(uint8_t d[kSize]) const {
   WriteU32(d, static_cast<uint32_t>(iType));
   WriteU32(d + 4, uFlags);
-  for (int i = 0; i < 3; ++i) PutF32(d + 8 + 4 * i, afColour[i]);
+  for (int i = 0; i < 3; ++i) WriteF32(d + 8 + 4 * i, afColour[i]);
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) PutF32(d + 20 + 12 * r + 4 * c, transform.rot.rows[r][c]);
-  for (int c = 0; c < 3; ++c) PutF32(d + 56 + 4 * c, transform.origin[c]);
+    for (int c = 0; c < 3; ++c) WriteF32(d + 20 + 12 * r + 4 * c, transform.rot.rows[r][c]);
+  for (int c = 0; c < 3; ++c) WriteF32(d + 56 + 4 * c, transform.origin[c]);
   WriteU32(d + 68, uReserved);
-  PutF32(d + 72, fOuter);
-  for (int c = 0; c < 3; ++c) PutF32(d + 76 + 4 * c, box.min[c]);
-  for (int c = 0; c < 3; ++c) PutF32(d + 88 + 4 * c, box.max[c]);
+  WriteF32(d + 72, fOuter);
+  for (int c = 0; c < 3; ++c) WriteF32(d + 76 + 4 * c, box.min[c]);
+  for (int c = 0; c < 3; ++c) WriteF32(d + 88 + 4 * c, box.max[c]);
   WriteU32(d + 100, static_cast<uint32_t>(iAttenuation));
-  PutF32(d + 104, fInner);
-  PutF32(d + 108, fLengthOrAngle);
-  PutF32(d + 112, fInnerLengthOrAngle);
-  PutF32(d + 116, fPriority);
+  WriteF32(d + 104, fInner);
+  WriteF32(d + 108, fLengthOrAngle);
+  WriteF32(d + 112, fInnerLengthOrAngle);
+  WriteF32(d + 116, fPriority);
 }
 
 // ---------------------------------------------------------------- base

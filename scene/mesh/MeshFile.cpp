@@ -33,18 +33,12 @@ void ReadFixed(CByteReader& r, char* dst, size_t n) {
   dst[n - 1] = '\0';
 }
 
-float LoadF32(const uint8_t* p) {
-  uint32_t u = ReadU32(p);
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
 
 // Bulk arrays are decoded straight from the image once their whole extent
 // has been checked, without a bounds test per field.
 void ReadVectors(CByteReader& r, TVector3* out, size_t n) {
   const uint8_t* p = r.Current();
-  for (size_t i = 0; i < n; ++i, p += 12) out[i].Set(LoadF32(p), LoadF32(p + 4), LoadF32(p + 8));
+  for (size_t i = 0; i < n; ++i, p += 12) out[i].Set(ReadF32(p), ReadF32(p + 4), ReadF32(p + 8));
   r.Skip(12 * n);
 }
 void ReadU16s(CByteReader& r, uint16_t* out, size_t n) {
@@ -181,7 +175,7 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
   r.Skip(kFaceRecordSize * F);
   vUvs.resize(uvCount);
   p = r.Current();
-  for (MeshUv& uv : vUvs) uv.u = LoadF32(p), uv.v = LoadF32(p + 4), p += 8;
+  for (MeshUv& uv : vUvs) uv.u = ReadF32(p), uv.v = ReadF32(p + 4), p += 8;
   r.Skip(8ull * uvCount);
   for (MeshFace& f : vFaces)
     for (MeshCorner& c : f.corners)

@@ -24,13 +24,6 @@ ImageRect ReadRect(const uint8_t* p) {
                    static_cast<int32_t>(ReadU32(p + 8)), static_cast<int32_t>(ReadU32(p + 12))};
 }
 
-float ReadF32(const uint8_t* p) {
-  uint32_t u = ReadU32(p);
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
-
 }  // namespace
 
 void CSpriteSetIndex::Clear() {
