@@ -1,14 +1,18 @@
 #include "effects/particles/modules/Renderers.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "core/math/CameraView.h"
 #include "core/text/TextTokenizer.h"
 #include "effects/particles/ParticleManager.h"
 #include "effects/particles/ParticleSystemInstance.h"
 #include "effects/particles/PsysText.h"
+#include "device/d3d/CachingRasterizer.h"
 #include "scene/render/RenderManager.h"
+#include "scene/splat/SpriteSplat.h"
 
 namespace {
 // Calls f(record, texture, colour) for every particle that is drawn this
@@ -45,11 +49,50 @@ TColor LerpChannels(uint32_t head, uint32_t tail, float t) {
 
 // ---------------------------------------------------------------- standard
 
+// Outside a scene the screen copy is painted directly: every live particle
+// is projected and splatted, with no tag filter and no frames. The entries
+// and the pointer list are kept between calls so a frame allocates nothing
+// once they have grown.
+void CStandardSpriteRenderer::SplatIntoCache(CParticleSystemInstance& instance, CRenderManager* rm,
+                                             CDeviceSurface& target) {
+  static thread_local std::vector<SplatParticle> entries;
+  static thread_local std::vector<const SplatParticle*> list;
+  entries.clear();
+  list.clear();
+  SurfaceDesc surface = target.Describe();
+  CameraView& camera = rm->GetCamera();
+  const float width = static_cast<float>(surface.uWidth), height = static_cast<float>(surface.uHeight);
+  instance.ForEachLive([&](uint8_t* r, int) {
+    TVector3 p = LoadVec3(r + ParticleField::kPosition);
+    SplatParticle e;
+    e.uColor = LoadU32(r + ParticleField::kColor);
+    TVector3 offset = p - camera.view.origin;
+    float ahead = offset.Dot(camera.view.rot.rows[0]);
+    if (!camera.orthographic && ahead <= camera.near) {
+      // Left at a corner whose footprint leaves the surface: never painted.
+      e.fScreenX = 0.0f;
+      e.fScreenY = 0.0f;
+      e.fDepth = FLT_MIN;
+    } else {
+      TVector3 s;
+      camera.WorldToScreen(s, p, width, height);
+      e.fScreenX = s.x;
+      e.fScreenY = s.y;
+      e.fDepth = s.z;
+    }
+    entries.push_back(e);
+  });
+  for (const SplatParticle& e : entries) list.push_back(&e);
+  RasterizeSpriteToGrid16(surface, nullptr, list.data(), list.size());
+}
+
 void CStandardSpriteRenderer::Render(CParticleSystemInstance& instance, const uint8_t*, CRenderManager* rm) {
-  // Outside a scene, a caching rasterizer takes particle footprints into
-  // its cache buffer; that painter is not part of the device layer yet, so
-  // nothing is drawn there.
-  if (CRasterizerInterface* r = rm->GetRasterizer(); r && !r->IsInScene() && r->GetCacheBuffer()) return;
+  if (CRasterizerInterface* r = rm->GetRasterizer(); r && !r->IsInScene()) {
+    if (CDeviceSurface* cache = r->GetCacheSurface()) {
+      SplatIntoCache(instance, rm, *cache);
+      return;
+    }
+  }
   const uint32_t size = instance.uRecordSize;
   if (size < ParticleField::kStretchSize) {
     ForEachDrawn(instance, rm, [rm](uint8_t* r, CTexture* t, TColor c) {

@@ -7,6 +7,8 @@
 #include "core/math/Vector.h"
 #include "effects/particles/ParticleModule.h"
 
+class CDeviceSurface;
+
 class CStandardSpriteRenderer : public CParticleModule {
 public:
   const char* GetName() const override { return "StandardRenderer"; }
@@ -16,6 +18,9 @@ public:
   void WriteTemplate(const uint8_t*, std::string&) const override {}
   void Render(CParticleSystemInstance& instance, const uint8_t* block, CRenderManager* rm) override;
   size_t GetFixedBlockSize() const override { return 0; }
+
+private:
+  static void SplatIntoCache(CParticleSystemInstance& instance, CRenderManager* rm, CDeviceSurface& target);
 };
 
 namespace OrientType {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "support/RenderManagerAccess.h"
+#include "device/d3d/CachingRasterizer.h"
 #include "effects/particles/MeshPsys.h"
 #include "effects/particles/ParticleSystemInstance.h"
 #include "effects/particles/PsysResource.h"
@@ -192,4 +193,53 @@ TEST(PsysResource, CreatesFromTheFile) {
   EXPECT_STREQ(static_cast<const ParticleSystemDef*>(object)->GetName(), "Dust");
   FreePsysResource(object);
   EXPECT_EQ(CreatePsysResource(dir.File("missing.psys").c_str(), type), nullptr);
+}
+
+namespace {
+// A rasterizer between frames that holds a 16-bit screen copy.
+struct CCacheHoldingRasterizer : CRecordingRasterizer {
+  CDeviceSurface cache;
+  explicit CCacheHoldingRasterizer(const SurfaceDesc& format) : cache(64, 48, format) { inScene = false; }
+  CDeviceSurface* GetCacheSurface() override { return &cache; }
+};
+
+SurfaceDesc Format565() {
+  SurfaceDesc f;
+  f.uColorDepth = 16;
+  f.uBytesPerPixel = 2;
+  f.uRedMask = 0xF800;
+  f.uGreenMask = 0x07E0;
+  f.uBlueMask = 0x001F;
+  return f;
+}
+}  // namespace
+
+TEST(ParticleRender, OutsideASceneParticlesAreSplattedIntoTheScreenCopy) {
+  CParticleTestContext context;
+  CParticleScene scene;
+  CCacheHoldingRasterizer raster(Format565());
+  scene.rm.Attach(&raster, scene.camera, nullptr, nullptr, 0);
+  raster.inScene = false;
+  CCompiledPsys def("MaxParticlesLowDetail = 4\nDefaultParticleSize = 1\nStandardRenderer = {}");
+  CParticleSystemInstance instance;
+  instance.Build(def.pDef, nullptr, At(0, 0, 0), 1.0f);
+  MakeParticle(instance, {10, 0, 0}, 0xFFFF0000u);   // straight ahead, opaque red
+  MakeParticle(instance, {-10, 0, 0}, 0xFF00FF00u);  // behind the camera
+  instance.Draw(&scene.rm);
+
+  EXPECT_TRUE(RM::Deferred(scene.rm).empty()) << "no sprites outside a scene";
+  SurfaceDesc d = raster.cache.Describe();
+  auto pixel = [&](int x, int y) {
+    uint16_t v;
+    std::memcpy(&v, d.pPixels + y * d.iPitch + x * 2, 2);
+    return v;
+  };
+  uint16_t centre = pixel(32, 24);
+  EXPECT_NE(centre & 0xF800, 0) << "red reaches the centre pixel";
+  EXPECT_EQ(centre & 0x07E0, 0) << "the particle behind the camera is not painted";
+  int painted = 0;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) painted += pixel(x, y) != 0;
+  EXPECT_GT(painted, 0);
+  EXPECT_LE(painted, 9) << "one 3 x 3 footprint";
 }
