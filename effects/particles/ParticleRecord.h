@@ -8,6 +8,7 @@
 #include "core/math/Matrix.h"
 #include "core/math/Vector.h"
 #include "effects/particles/ParticleSystemDef.h"
+#include "world/interfaces/ParticleTagList.h"
 
 namespace ParticleField {
 constexpr size_t kNext = 0;            // next index in the live or free list, -1 at the end
@@ -76,47 +77,6 @@ struct ParticleRef {
   void SetOrientation(const TMatrix& m) { StoreMatrix(p + ParticleField::kOrientation, m); }
   TVector3 Axis() const { return LoadVec3(p + ParticleField::kAxis); }
   void SetAxis(const TVector3& v) { StoreVec3(p + ParticleField::kAxis, v); }
-};
-
-// Tag entry of a TagRender system: linked into its owner's list, stamped
-// by the owner's drawing with the render manager's frame stamp.
-struct ParticleTag {
-  ParticleTag* pNext = nullptr;
-  ParticleTag** ppPrev = nullptr;  // the link cell that points here; null when unlinked
-  int32_t iStamp = -1;
-
-  bool IsLinked() const { return ppPrev != nullptr; }
-  void Unlink() {
-    if (ppPrev) {
-      *ppPrev = pNext;
-      if (pNext) pNext->ppPrev = ppPrev;
-    }
-    pNext = nullptr;
-    ppPrev = nullptr;
-    iStamp = -1;
-  }
-};
-
-// What a tag owner holds: the head of its tag list. The owner's drawing
-// calls Stamp with the render manager's frame stamp.
-struct ParticleTagList {
-  ParticleTag* pHead = nullptr;
-
-  void Link(ParticleTag& tag) {
-    tag.Unlink();
-    tag.pNext = pHead;
-    if (pHead) pHead->ppPrev = &tag.pNext;
-    pHead = &tag;
-    tag.ppPrev = &pHead;
-  }
-  void Stamp(int32_t stamp) {
-    for (ParticleTag* t = pHead; t; t = t->pNext) t->iStamp = stamp;
-  }
-  // An owner that goes away first unlinks every tag so no system keeps a
-  // cell into freed memory.
-  ~ParticleTagList() {
-    while (pHead) pHead->Unlink();
-  }
 };
 
 // What CParticleSystemInstance::CreateParticle is given.

@@ -1,5 +1,6 @@
 #include "effects/particles/WorldParticleHooks.h"
 
+#include "objects/structure/StructureBody.h"
 #include "physics/rigid/RigidCollisionBody.h"
 #include "scene/light/LightManager.h"
 #include "world/GameWorld.h"
@@ -16,7 +17,11 @@ bool SumLightColour(CLightManager* manager, const TVector3& point, const TVector
   return true;
 }
 
-ParticleTagList* CWorldParticleHooks::GetTagList(CBoundedObject*) { return nullptr; }
+ParticleTagList* CWorldParticleHooks::GetTagList(CBoundedObject* object) {
+  // Structures are the only world objects that own a tag list.
+  auto* structure = dynamic_cast<CStructureBody*>(object);
+  return structure ? &structure->tagList : nullptr;
+}
 
 bool CWorldParticleHooks::GetBodyMotion(CBoundedObject* object, TVector3& position, TVector3& velocity) {
   // Bodies and vehicles are rigid collision bodies; other movers have no

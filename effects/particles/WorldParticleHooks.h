@@ -1,8 +1,7 @@
 #pragma once
-// The particle systems' questions to the world: scene lights at a point,
-// from the world's light manager. Tag lists and rigid-body motion are for
-// the world objects to answer; until structure bodies and rigid collision
-// bodies exist those two stand-ins answer that no object has either.
+// The particle systems' questions to the world: the tag lists of structure
+// bodies, the motion of rigid collision bodies and the scene lights at a
+// point, from the world's light manager.
 #include "effects/particles/ParticleHooks.h"
 
 class CLightManager;
@@ -14,9 +13,9 @@ bool SumLightColour(CLightManager* manager, const TVector3& point, const TVector
 
 class CWorldParticleHooks : public IParticleWorldHooks {
 public:
-  // Stand-in: no object has a tag list yet.
+  // A structure body's own list; null for any other object.
   ParticleTagList* GetTagList(CBoundedObject* object) override;
-  // Stand-in: no object has a rigid body yet.
+  // A rigid collision body's position and velocity; false for others.
   bool GetBodyMotion(CBoundedObject* object, TVector3& position, TVector3& velocity) override;
   // The current world's light manager.
   bool SumLightColour(const TVector3& point, const TVector3& normal, TVector3& rgb) override;

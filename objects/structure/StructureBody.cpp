@@ -12,6 +12,7 @@
 #include "physics/rigid/RigidCollisionBody.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/mesh/ShadedMesh.h"
+#include "scene/render/RenderManager.h"
 #include "spatial/octree/Octree.h"
 #include "world/GameWorld.h"
 
@@ -158,6 +159,7 @@ bool CStructureBody::Intersect(GenericIntersection* query) {
 
 void CStructureBody::Render(CRenderManager* rm) {
   DrawEffects(rm);
+  if (rm) tagList.Stamp(static_cast<int32_t>(rm->uSceneCount));
   CCollisionObject::Render(rm);
 }
 

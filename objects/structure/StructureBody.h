@@ -14,6 +14,7 @@
 #include "world/GameObject.h"
 #include "world/interfaces/AttachObjectCarrier.h"
 #include "world/interfaces/DamageInfo.h"
+#include "world/interfaces/ParticleTagList.h"
 
 class ShadedMesh;
 class CMeshInstance;
@@ -72,6 +73,9 @@ public:
   float fLastImpactStrength = 0.0f;
   CMeshInstance* pPolygonInstance = nullptr;
   CTerrainPolygonSet polygons;
+  // Particles that hit this structure link here; Render stamps them so a
+  // tagged splash shows only while the structure does.
+  ParticleTagList tagList;
 
 private:
   COctree* pInsertedInto = nullptr;
