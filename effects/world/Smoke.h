@@ -78,6 +78,8 @@ public:
   int GetLimit() const { return static_cast<int>(fPuffLimit); }
   const std::vector<SmokePuff*>& GetPuffs(int type) const { return vLists[type]; }
   const SmokeTypeParams& GetParams(int type) const { return params[type]; }
+  // The object the manager was made for (the world effect manager).
+  void* GetOwner() const { return pOwner; }
 
 private:
   SmokePuff* AllocPuff();
