@@ -28,11 +28,11 @@ std::vector<uint8_t> Encode(const std::vector<uint32_t>& px, int w, int h) {
   return out;
 }
 
-SpriteSpec OneImageSprite(const std::string& name, std::vector<uint8_t> data, int x, int y) {
-  SpriteSpec s;
+SpriteDesc OneImageSprite(const std::string& name, std::vector<uint8_t> data, int x, int y) {
+  SpriteDesc s;
   s.sName = name;
-  SpriteFrameSpec f;
-  SpriteImageSpec im;
+  SpriteFrameDesc f;
+  SpriteImageDesc im;
   im.vData = std::move(data);
   im.iX = x;
   im.iY = y;
@@ -45,7 +45,7 @@ SpriteSpec OneImageSprite(const std::string& name, std::vector<uint8_t> data, in
 // The layout: a background of many colours (stored as a plain block) and
 // five round 32 by 32 sprites with transparent corners (coded rows).
 std::vector<uint8_t> BuildLayout() {
-  std::vector<SpriteSpec> sprites;
+  std::vector<SpriteDesc> sprites;
   std::vector<uint32_t> bg(size_t(kW) * kH);
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {

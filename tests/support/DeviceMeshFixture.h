@@ -8,7 +8,7 @@
 #include "scene/mesh/ShadedMesh.h"
 #include "scene/mesh/SkinData.h"
 
-struct StripMeshSpec {
+struct StripMeshDesc {
   uint32_t uSections = 1;
   uint32_t uQuadsPerSection = 4;
   uint32_t uFrames = 1;
@@ -17,20 +17,20 @@ struct StripMeshSpec {
   uint32_t uBones = 0;  // skinned when not 0: vertex weights on the two nearest bones
 };
 
-inline std::unique_ptr<ShadedMesh> MakeStripMesh(const StripMeshSpec& spec) {
+inline std::unique_ptr<ShadedMesh> MakeStripMesh(const StripMeshDesc& desc) {
   auto mesh = std::make_unique<ShadedMesh>();
-  uint32_t quads = spec.uSections * spec.uQuadsPerSection;
+  uint32_t quads = desc.uSections * desc.uQuadsPerSection;
   uint32_t vertices = 2 * (quads + 1), faces = 2 * quads;
-  mesh->Create("strip", vertices, faces, spec.uSections, spec.uSections, vertices, spec.uFrames);
-  for (uint32_t f = 0; f < spec.uFrames; ++f)
+  mesh->Create("strip", vertices, faces, desc.uSections, desc.uSections, vertices, desc.uFrames);
+  for (uint32_t f = 0; f < desc.uFrames; ++f)
     for (uint32_t i = 0; i <= quads; ++i) {
-      float x = float(i) * spec.fQuadWidth, dz = float(f) * 0.5f;
+      float x = float(i) * desc.fQuadWidth, dz = float(f) * 0.5f;
       mesh->vAllPositions[size_t(f) * vertices + 2 * i] = TVector3(x, 0.0f, dz);
-      mesh->vAllPositions[size_t(f) * vertices + 2 * i + 1] = TVector3(x, 0.0f, spec.fHeight + dz);
+      mesh->vAllPositions[size_t(f) * vertices + 2 * i + 1] = TVector3(x, 0.0f, desc.fHeight + dz);
     }
   for (uint32_t i = 0; i <= quads; ++i) {
-    mesh->vUvs[2 * i] = {float(i) / float(spec.uQuadsPerSection), 1.0f};
-    mesh->vUvs[2 * i + 1] = {float(i) / float(spec.uQuadsPerSection), 0.0f};
+    mesh->vUvs[2 * i] = {float(i) / float(desc.uQuadsPerSection), 1.0f};
+    mesh->vUvs[2 * i + 1] = {float(i) / float(desc.uQuadsPerSection), 0.0f};
   }
   auto table = std::make_unique<MeshSectionTable>();
   for (uint32_t q = 0; q < quads; ++q) {
@@ -39,15 +39,15 @@ inline std::unique_ptr<ShadedMesh> MakeStripMesh(const StripMeshSpec& spec) {
     const uint32_t tri[2][3] = {{a, b, c}, {b, d, c}};
     for (uint32_t t = 0; t < 2; ++t) {
       uint32_t face = 2 * q + t;
-      mesh->vFaces[face].iTexture = int32_t(q / spec.uQuadsPerSection);
+      mesh->vFaces[face].iTexture = int32_t(q / desc.uQuadsPerSection);
       for (uint32_t k = 0; k < 3; ++k) {
         mesh->vIndices[3 * face + k] = uint16_t(tri[t][k]);
         mesh->vFaces[face].corners[k].uUv = tri[t][k];
       }
     }
   }
-  for (uint32_t s = 0; s < spec.uSections; ++s) {
-    uint32_t firstFace = 2 * s * spec.uQuadsPerSection, endFace = firstFace + 2 * spec.uQuadsPerSection;
+  for (uint32_t s = 0; s < desc.uSections; ++s) {
+    uint32_t firstFace = 2 * s * desc.uQuadsPerSection, endFace = firstFace + 2 * desc.uQuadsPerSection;
     table->vStartFaces.push_back(firstFace);
     table->vStartVertices.push_back(uint32_t(table->vVertices.size()));
     uint32_t base = uint32_t(table->vVertices.size());
@@ -60,15 +60,15 @@ inline std::unique_ptr<ShadedMesh> MakeStripMesh(const StripMeshSpec& spec) {
   table->vStartFaces.push_back(faces);
   table->vStartVertices.push_back(uint32_t(table->vVertices.size()));
   mesh->SetSectionTable(std::move(table));
-  if (spec.uBones) {
+  if (desc.uBones) {
     auto skin = std::make_unique<SkinData>();
-    skin->vBones.resize(spec.uBones);
+    skin->vBones.resize(desc.uBones);
     skin->uVertexCount = vertices;
     skin->vWeightStart.assign(1, 0);
-    float length = float(quads) * spec.fQuadWidth;
+    float length = float(quads) * desc.fQuadWidth;
     for (uint32_t v = 0; v < vertices; ++v) {
-      float x = mesh->vAllPositions[v].x / std::max(length, 1e-6f) * float(spec.uBones - 1);
-      uint32_t b0 = std::min(uint32_t(x), spec.uBones - 1), b1 = std::min(b0 + 1, spec.uBones - 1);
+      float x = mesh->vAllPositions[v].x / std::max(length, 1e-6f) * float(desc.uBones - 1);
+      uint32_t b0 = std::min(uint32_t(x), desc.uBones - 1), b1 = std::min(b0 + 1, desc.uBones - 1);
       float t = x - float(b0);
       SkinWeight w0, w1;
       w0.uBone = uint16_t(b0), w0.fWeight = 1.0f - t;

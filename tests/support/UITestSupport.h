@@ -37,12 +37,12 @@ inline std::vector<uint8_t> PatternImage(const std::vector<std::string>& rows, u
   return out;
 }
 
-inline SpriteFrameSpec Frame(std::vector<uint8_t> image, int x, int y, float durationMs = 100.0f,
+inline SpriteFrameDesc Frame(std::vector<uint8_t> image, int x, int y, float durationMs = 100.0f,
                              bool pixelHit = false) {
-  SpriteFrameSpec f;
+  SpriteFrameDesc f;
   f.fDuration = durationMs;
   f.bPixelHit = pixelHit;
-  SpriteImageSpec im;
+  SpriteImageDesc im;
   im.vData = std::move(image);
   im.iX = x;
   im.iY = y;
@@ -52,9 +52,9 @@ inline SpriteFrameSpec Frame(std::vector<uint8_t> image, int x, int y, float dur
 }
 
 // A sprite of n frames of w x h, frame k coloured colours[k].
-inline SpriteSpec Sprite(const std::string& name, const std::vector<uint32_t>& colours, int w = 4, int h = 4,
+inline SpriteDesc Sprite(const std::string& name, const std::vector<uint32_t>& colours, int w = 4, int h = 4,
                          int x = 0, int y = 0, float durationMs = 100.0f) {
-  SpriteSpec s;
+  SpriteDesc s;
   s.sName = name;
   for (uint32_t c : colours) s.vFrames.push_back(Frame(SolidImage(w, h, c), x, y, durationMs));
   return s;

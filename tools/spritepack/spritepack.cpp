@@ -35,9 +35,9 @@ int main(int argc, char** argv) {
   }
   // The placeholders stand where the drawn pictures go, in statement order.
   size_t number = 0;
-  for (SpriteSpec& sprite : layout.vSprites)
-    for (SpriteFrameSpec& frame : sprite.vFrames)
-      for (SpriteImageSpec& image : frame.vImages) {
+  for (SpriteDesc& sprite : layout.vSprites)
+    for (SpriteFrameDesc& frame : sprite.vFrames)
+      for (SpriteImageDesc& image : frame.vImages) {
         auto it = generated.images.find(number++);
         if (it != generated.images.end()) image.vData = it->second;
       }
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   size_t frames = 0;
-  for (const SpriteSpec& s : layout.vSprites) frames += s.vFrames.size();
+  for (const SpriteDesc& s : layout.vSprites) frames += s.vFrames.size();
   std::printf("%s: %zu sprites, %zu frames, %lld bytes\n", argv[2], layout.vSprites.size(), frames,
               static_cast<long long>(plat::GetFileSize(argv[2])));
   return 0;

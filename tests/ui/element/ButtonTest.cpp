@@ -19,7 +19,7 @@ protected:
   void SetUp() override {
     SetUIPixelFormat(16);
     // Buttons at x 10..19, y 10..19.
-    std::vector<SpriteSpec> s{Sprite("Six", {kA, kB, kC, kA, kB, kC}, 10, 10, 10, 10),
+    std::vector<SpriteDesc> s{Sprite("Six", {kA, kB, kC, kA, kB, kC}, 10, 10, 10, 10),
                               Sprite("Three", {kA, kB, kC}, 10, 10, 10, 10),
                               Sprite("Anim", {kA, kB}, 10, 10, 10, 10)};
     ASSERT_TRUE(set.LoadFromMemory(BuildSpriteSetFile(s), "buttons"));

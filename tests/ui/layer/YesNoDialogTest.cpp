@@ -36,8 +36,8 @@ protected:
     std::filesystem::current_path(dir.Path());
     // Background 200 x 100 centred at (220, 190); yes at +20, +60, no at
     // +120, +60 (each 40 x 20).
-    SpriteSpec yes = Sprite("yes_button", {0xFF00FF00, 0xFF00FF00, 0xFF00FF00}, 40, 20, 20, 60);
-    SpriteSpec no = Sprite("no_button", {0xFFFF0000, 0xFFFF0000, 0xFFFF0000}, 40, 20, 120, 60);
+    SpriteDesc yes = Sprite("yes_button", {0xFF00FF00, 0xFF00FF00, 0xFF00FF00}, 40, 20, 20, 60);
+    SpriteDesc no = Sprite("no_button", {0xFFFF0000, 0xFFFF0000, 0xFFFF0000}, 40, 20, 120, 60);
     dir.Write(CYesNoDialog::kLayoutFile,
               BuildSpriteSetFile({Sprite("background", {0xFF202020}, 200, 100), yes, no}));
     dir.Write("screen.bin", BuildSpriteSetFile({Sprite("Screen", {0xFF000000}, 640, 480)}));

@@ -18,18 +18,18 @@ class SpriteAnimPlayerTest : public ::testing::Test {
 protected:
   void SetUp() override {
     SetUIPixelFormat(16);
-    std::vector<SpriteSpec> sprites;
+    std::vector<SpriteDesc> sprites;
     sprites.push_back(Sprite("Four", {kWhite, kWhite, kWhite, kWhite}));
     sprites.push_back(Sprite("Three", {kWhite, kWhite, kWhite}));
     // An L shape with a hole: pixel hits see the hole, bounds do not.
-    SpriteSpec shape;
+    SpriteDesc shape;
     shape.sName = "Shape";
     shape.vFrames.push_back(Frame(PatternImage({"#..", "#..", "###"}, PatternColour), 4, 2, 100.0f, true));
     sprites.push_back(shape);
-    SpriteSpec noBounds = Sprite("NoBounds", {kWhite});
+    SpriteDesc noBounds = Sprite("NoBounds", {kWhite});
     noBounds.vFrames[0].rBounds = ImageRect{-1, 0, 100, 100};
     sprites.push_back(noBounds);
-    SpriteSpec zero = Sprite("Zero", {kWhite, kWhite, kWhite}, 2, 2, 0, 0, 0.0f);
+    SpriteDesc zero = Sprite("Zero", {kWhite, kWhite, kWhite}, 2, 2, 0, 0, 0.0f);
     sprites.push_back(zero);
     ASSERT_TRUE(set.LoadFromMemory(BuildSpriteSetFile(sprites), "anim"));
   }

@@ -26,7 +26,7 @@ sprite yes_button
   SpriteLayoutResult r;
   ASSERT_TRUE(ParseSpriteLayout(text, "", r)) << r.sError;
   ASSERT_EQ(r.vSprites.size(), 2u);
-  const SpriteSpec& yes = r.vSprites[1];
+  const SpriteDesc& yes = r.vSprites[1];
   ASSERT_EQ(yes.vFrames.size(), 3u);
   EXPECT_EQ(yes.vFrames[0].rBounds.left, 5);
   EXPECT_EQ(yes.vFrames[0].rBounds.bottom, 15);

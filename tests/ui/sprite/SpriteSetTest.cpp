@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint32_t kRed = 0xFFF80000, kGreen = 0xFF00FC00, kBlue = 0xFF0000F8;
 
-std::vector<SpriteSpec> TwoSprites() {
+std::vector<SpriteDesc> TwoSprites() {
   return {Sprite("Background", {kRed}, 8, 6, 2, 3), Sprite("OkButton", {kRed, kGreen, kBlue}, 5, 4, 10, 20)};
 }
 
@@ -201,7 +201,7 @@ TEST_F(SpriteSetTest, FailedReloadKeepsTheSetUsable) {
 }
 
 TEST_F(SpriteSetTest, PackedImagesDrawLikePlainOnes) {
-  SpriteSpec s;
+  SpriteDesc s;
   s.sName = "Packed";
   s.vFrames.push_back(Frame(SolidImage(6, 3, kGreen, true), 1, 1));
   CUISpriteSet set;

@@ -49,7 +49,7 @@ bool ParseSpriteLayout(const std::string& text, const std::string& baseFolder, S
   };
   auto finishSprite = [&]() {
     if (out.vSprites.empty()) return;
-    SpriteSpec& s = out.vSprites.back();
+    SpriteDesc& s = out.vSprites.back();
     for (size_t f = 0; f < s.vFrames.size() && f < autoBounds.size(); ++f)
       if (autoBounds[f]) s.vFrames[f].rBounds = GetFramePlacementBounds(s.vFrames[f]);
     autoBounds.clear();
@@ -69,10 +69,10 @@ bool ParseSpriteLayout(const std::string& text, const std::string& baseFolder, S
       finishSprite();
       if (args.size() != 1 || !args[0].second.empty() || args[0].first.empty()) return fail("sprite wants one name");
       if (args[0].first.size() > 63) return fail("sprite name longer than 63 characters");
-      out.vSprites.push_back(SpriteSpec{args[0].first, {}});
+      out.vSprites.push_back(SpriteDesc{args[0].first, {}});
     } else if (kind == "frame") {
       if (out.vSprites.empty()) return fail("frame before any sprite");
-      SpriteFrameSpec f;
+      SpriteFrameDesc f;
       bool autoB = true;
       for (auto& [k, v] : args) {
         if (k == "duration") {
@@ -103,7 +103,7 @@ bool ParseSpriteLayout(const std::string& text, const std::string& baseFolder, S
       autoBounds.push_back(autoB);
     } else if (kind == "image") {
       if (out.vSprites.empty() || out.vSprites.back().vFrames.empty()) return fail("image before any frame");
-      SpriteImageSpec im;
+      SpriteImageDesc im;
       std::string tga, fill, outline;
       uint32_t colour = 0xFFFFFFFF;
       long key = -1;

@@ -22,7 +22,7 @@
 #include "ui/toolkit/sprite/SpriteSetWriter.h"
 
 struct SpriteLayoutResult {
-  std::vector<SpriteSpec> vSprites;
+  std::vector<SpriteDesc> vSprites;
   std::string sError;  // "line N: ..." when parsing failed
 };
 

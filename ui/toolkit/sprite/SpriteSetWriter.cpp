@@ -56,10 +56,10 @@ bool EncodeSpriteImageArgb(const uint32_t* argb, int width, int height, bool pac
   return EncodeSpriteImage(src, pack, out);
 }
 
-ImageRect GetFramePlacementBounds(const SpriteFrameSpec& frame) {
+ImageRect GetFramePlacementBounds(const SpriteFrameDesc& frame) {
   ImageRect r{-1, -1, -1, -1};
   bool any = false;
-  for (const SpriteImageSpec& im : frame.vImages) {
+  for (const SpriteImageDesc& im : frame.vImages) {
     ImageHeader h;
     if (!ReadImageHeader(im.vData.data(), im.vData.size(), h) || h.iWidth <= 0 || h.iHeight <= 0) continue;
     ImageRect s = im.rSource.right < 0 ? ImageRect{0, 0, h.iWidth - 1, h.iHeight - 1} : im.rSource;
@@ -77,19 +77,19 @@ ImageRect GetFramePlacementBounds(const SpriteFrameSpec& frame) {
   return r;
 }
 
-std::vector<uint8_t> BuildSpriteSetFile(const std::vector<SpriteSpec>& sprites) {
+std::vector<uint8_t> BuildSpriteSetFile(const std::vector<SpriteDesc>& sprites) {
   std::vector<uint8_t> out(L::kSpriteTable + 4 * sprites.size(), 0);
   static const char kTag[] = "sprite set";
   std::memcpy(out.data(), kTag, sizeof kTag);
   PutU32(out, L::kHeaderSize, static_cast<uint32_t>(sprites.size()));
   for (size_t s = 0; s < sprites.size(); ++s) {
-    const SpriteSpec& sp = sprites[s];
+    const SpriteDesc& sp = sprites[s];
     size_t rec = Grow(out, L::kSpriteFixed + 4 * sp.vFrames.size());
     PutU32(out, L::kSpriteTable + 4 * s, static_cast<uint32_t>(rec));
     std::memcpy(out.data() + rec, sp.sName.data(), std::min(sp.sName.size(), L::kNameSize - 1));
     PutU32(out, rec + L::kNameSize, static_cast<uint32_t>(sp.vFrames.size()));
     for (size_t f = 0; f < sp.vFrames.size(); ++f) {
-      const SpriteFrameSpec& fr = sp.vFrames[f];
+      const SpriteFrameDesc& fr = sp.vFrames[f];
       size_t frec = Grow(out, L::kFrameFixed + 4 * fr.vImages.size());
       PutU32(out, rec + L::kSpriteFixed + 4 * f, static_cast<uint32_t>(frec));
       PutRect(out, frec, fr.rBounds);
@@ -99,7 +99,7 @@ std::vector<uint8_t> BuildSpriteSetFile(const std::vector<SpriteSpec>& sprites) 
       PutU32(out, frec + 20, static_cast<uint32_t>(fr.vImages.size()));
       PutU32(out, frec + 24, fr.bPixelHit ? 1u : 0u);
       for (size_t i = 0; i < fr.vImages.size(); ++i) {
-        const SpriteImageSpec& im = fr.vImages[i];
+        const SpriteImageDesc& im = fr.vImages[i];
         size_t irec = Grow(out, L::kImageRecord);
         PutU32(out, frec + L::kFrameFixed + 4 * i, static_cast<uint32_t>(irec));
         ImageRect src = im.rSource;
@@ -118,7 +118,7 @@ std::vector<uint8_t> BuildSpriteSetFile(const std::vector<SpriteSpec>& sprites) 
   return out;
 }
 
-bool WriteSpriteSetFile(const std::string& path, const std::vector<SpriteSpec>& sprites) {
+bool WriteSpriteSetFile(const std::string& path, const std::vector<SpriteDesc>& sprites) {
   std::vector<uint8_t> bytes = BuildSpriteSetFile(sprites);
   return plat::WriteWholeFileAtomic(path, bytes.data(), bytes.size());
 }

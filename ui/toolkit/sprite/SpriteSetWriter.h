@@ -11,23 +11,23 @@
 
 class CGenericImage;
 
-struct SpriteImageSpec {
+struct SpriteImageDesc {
   std::vector<uint8_t> vData;  // a stored palettized image
   ImageRect rSource;           // within the image; right -1: the whole image
   int32_t iX = 0;
   int32_t iY = 0;
 };
 
-struct SpriteFrameSpec {
+struct SpriteFrameDesc {
   ImageRect rBounds{-1, -1, -1, -1};  // left -1: no bounds
   float fDuration = 100.0f;
   bool bPixelHit = false;
-  std::vector<SpriteImageSpec> vImages;
+  std::vector<SpriteImageDesc> vImages;
 };
 
-struct SpriteSpec {
+struct SpriteDesc {
   std::string sName;  // at most 63 characters are kept
-  std::vector<SpriteFrameSpec> vFrames;
+  std::vector<SpriteFrameDesc> vFrames;
 };
 
 // Converts a 24-bit generic image (its alpha plane or colour key giving
@@ -38,9 +38,9 @@ bool EncodeSpriteImageArgb(const uint32_t* argb, int width, int height, bool pac
 
 // The union of a frame's image placements (x, y to x + w - 1, y + h - 1);
 // left -1 when the frame has no readable image.
-ImageRect GetFramePlacementBounds(const SpriteFrameSpec& frame);
+ImageRect GetFramePlacementBounds(const SpriteFrameDesc& frame);
 
 // The whole file image.
-std::vector<uint8_t> BuildSpriteSetFile(const std::vector<SpriteSpec>& sprites);
+std::vector<uint8_t> BuildSpriteSetFile(const std::vector<SpriteDesc>& sprites);
 // Written through the platform's atomic write.
-bool WriteSpriteSetFile(const std::string& path, const std::vector<SpriteSpec>& sprites);
+bool WriteSpriteSetFile(const std::string& path, const std::vector<SpriteDesc>& sprites);
