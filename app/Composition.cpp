@@ -13,6 +13,7 @@
 #include "core/resource/ResourceCache.h"
 #include "core/resource/ResourceTypes.h"
 #include "device/cursor/SoftwareCursor.h"
+#include "scene/decal/MeshLayer.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/instance/MeshInstanceCollision.h"
 #include "scene/instance/MeshInstanceHooks.h"
@@ -36,6 +37,7 @@
 #include "screens/common/ScreenKit.h"
 #include "objects/path/PathPolygons.h"
 #include "physics/rigid/RigidObjectDesc.h"
+#include "physics/terrain/StaticPrimitives.h"
 #include "physics/terrain/TerrainPolygons.h"
 #include "spatial/visibility/VisibilityOccluders.h"
 #include "session/MessageManager.h"
@@ -190,6 +192,11 @@ void InstallServices() {
   RegisterMeshInstanceCollisionHooks();
 
   // Path building reads the level's terrain polygons back as triangles.
+  // Decals on the terrain keep to the polygon they were found on.
+  SetTerrainPolygonFaceLookup([](CBoundedObject* object) -> int64_t {
+    const auto* polygon = dynamic_cast<const CTerrainPolygon*>(object);
+    return polygon ? polygon->GetFaceIndex() : -1;
+  });
   SetPathPolygonReader([](const CBoundedObject* object, PathPolygon& out) {
     return GetTerrainPolygonFace(object, out.corners[0], out.corners[1], out.corners[2], out.normal,
                                  out.uMaterialClass);

@@ -121,8 +121,8 @@ bool CRigidCollisionBody::Intersect(GenericIntersection* query) {
   if (!pDesc) return false;
   if (pMeshInstance && query->uKind == IntersectionKind::Segment &&
       (query->uFlags & IntersectionFlags::MeshTriangles)) {
-    // The instance's own triangle test (ray picking is not built yet: the
-    // hook stays empty and the body is not picked).
+    // The instance's own triangle test, through the instance side's ray
+    // hook.
     const CollisionHooks& h = GetCollisionHooks();
     return h.pfnIntersectRay ? h.pfnIntersectRay(pMeshInstance, query) : false;
   }

@@ -1,8 +1,8 @@
 #pragma once
-// Stand-in for the patch level of detail, which is not built yet: every
-// patch of a terrain mesh is taken at one fixed tessellation of its bicubic
-// surface, so that patches can be struck before the level of detail exists.
-// It answers the collision cache as the level-of-detail state will.
+// Stand-in for the patch level of detail on the collision side: every patch
+// of a terrain mesh is taken at one fixed tessellation of its bicubic
+// surface. The scene's patch level of detail (scene/patch) draws patches
+// now; answering the collision cache from its state is still to be done.
 #include <cstdint>
 
 #include "physics/terrain/TerrainCollisionCache.h"

@@ -209,8 +209,9 @@ void CTerrainPatch::Init(CMeshInstance* instance, CPatchCollisionSource* source,
   uObjectFlags |= kObjPatch;
   if (owner) uObjectFlags |= kObjOwned;
   if (source) box = source->GetPatchBounds(p);
-  // The patch objects of the instance are those of its patch level of
-  // detail, which does not exist yet: an unowned patch stays unowned.
+  // The patch objects of the instance would be those of its patch level
+  // of detail; while collision takes the fixed tessellation, an unowned
+  // patch stays unowned.
   SetOwner(owner);
 }
 

@@ -184,4 +184,12 @@ void DetachMeshLayer(CMeshLayer* layer, CMeshInstance* instance) {
   if (layer->bOwnedByInstance) delete layer;
 }
 
-int64_t GetTerrainPolygonFace(CBoundedObject*) { return -1; }
+namespace {
+TerrainFaceLookup gTerrainFaceLookup = nullptr;
+}
+
+void SetTerrainPolygonFaceLookup(TerrainFaceLookup lookup) { gTerrainFaceLookup = lookup; }
+
+int64_t GetTerrainPolygonFace(CBoundedObject* object) {
+  return gTerrainFaceLookup && object ? gTerrainFaceLookup(object) : -1;
+}

@@ -90,6 +90,9 @@ void ProjectDecal(COctree* database, const TVector3& point, const TVector3& norm
 // own list) and is deleted when the instance owns it.
 void DetachMeshLayer(CMeshLayer* layer, CMeshInstance* instance);
 
-// Stand-in until the terrain collision polygons exist: the face a found
-// object stands for alone (a terrain polygon's), or −1 for a whole mesh.
+// The face a found object stands for alone (a terrain polygon's), or -1 for
+// a whole mesh. Terrain polygons belong to the physics layer above: it
+// registers the lookup at start-up; without one every object is a mesh.
+using TerrainFaceLookup = int64_t (*)(CBoundedObject* object);
+void SetTerrainPolygonFaceLookup(TerrainFaceLookup lookup);
 int64_t GetTerrainPolygonFace(CBoundedObject* object);
