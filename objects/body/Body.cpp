@@ -11,6 +11,7 @@
 #include "scene/mesh/ShadedMesh.h"
 #include "spatial/octree/Octree.h"
 #include "world/GameWorld.h"
+#include "world/interfaces/DamageChannels.h"
 
 namespace {
 
@@ -223,19 +224,8 @@ float CBody::GetTriggerValue(int32_t channel) {
   const float d = GetDamageFraction();
   const bool recent = WorldClock() - fLastDamageTime <= 0.1f;
   bool on = false;
+  if (DamageChannelValue(channel, d, recent, fLastDamageStrength, on)) return on ? 1.0f : 0.0f;
   switch (channel) {
-    case 0: on = true; break;
-    case 1: on = d <= 0.0f; break;
-    case 2: on = d <= 0.25f; break;
-    case 3: on = d <= 0.5f; break;
-    case 4: on = d <= 0.75f; break;
-    case 5: on = d >= 1.0f; break;
-    case 6: on = d >= 0.75f; break;
-    case 7: on = d >= 0.5f; break;
-    case 8: on = d >= 0.25f; break;
-    case 9: on = recent && fLastDamageStrength > 0.0f; break;
-    case 10: on = recent && fLastDamageStrength > 0.8f; break;
-    case 11: on = recent && fLastDamageStrength > 0.16f; break;
     case 20: on = fTimeSinceContactSound <= 0.1f; break;
     case 21: on = fTimeSinceContactSound > 0.1f; break;
     case 30: on = IsResting(); break;

@@ -15,6 +15,7 @@
 #include "scene/render/RenderManager.h"
 #include "spatial/octree/Octree.h"
 #include "world/GameWorld.h"
+#include "world/interfaces/DamageChannels.h"
 
 namespace {
 
@@ -129,19 +130,8 @@ float CStructureBody::GetTriggerValue(int32_t channel) {
   const float t = WorldClock();
   const bool recentImpact = t - fLastImpactTime <= 0.1f;
   bool on = false;
+  if (DamageChannelValue(channel, d, recentImpact, fLastImpactStrength, on)) return on ? 1.0f : 0.0f;
   switch (channel) {
-    case 0: on = true; break;
-    case 1: on = d <= 0.0f; break;
-    case 2: on = d <= 0.25f; break;
-    case 3: on = d <= 0.5f; break;
-    case 4: on = d <= 0.75f; break;
-    case 5: on = d >= 1.0f; break;
-    case 6: on = d >= 0.75f; break;
-    case 7: on = d >= 0.5f; break;
-    case 8: on = d >= 0.25f; break;
-    case 9: on = recentImpact && fLastImpactStrength > 0.0f; break;
-    case 10: on = recentImpact && fLastImpactStrength > 0.8f; break;
-    case 11: on = recentImpact && fLastImpactStrength > 0.16f; break;
     case 20: on = t - fLastContactTime <= 1.0f; break;
     case 21: on = t - fLastContactTime > 1.0f; break;
     default:
