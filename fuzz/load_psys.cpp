@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/ParticleFrames.h"
 #include "support/NullSceneRasterizer.h"
 #include "effects/particles/ParticleManager.h"
 #include "effects/particles/ParticleSystemInstance.h"
@@ -29,18 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FreePsysDefinition(manager.LoadPsys(written.c_str()));
   // Small budgets only: the work of a frame grows with the particle count.
   if (def->GetMaxParticlesLow() <= 48) {
-    CParticleSystemInstance instance;
-    TTransform at;
-    at.SetIdentity();
-    at.origin.Set(20, 0, 0);
-    instance.Build(def, nullptr, at, 1.0f);
-    for (int i = 0; i < 4; ++i) {
-      rm.BeginScene(nullptr, nullptr, true);
-      instance.Update(0.033f);
-      instance.TickGenerators(0.033f);
-      instance.Draw(&rm);
-      rm.EndScene();
-    }
+    RunParticleFrames(def, rm);
   }
   FreePsysDefinition(def);
   return 0;

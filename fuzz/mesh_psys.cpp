@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/ParticleFrames.h"
 #include "support/NullSceneRasterizer.h"
 #include "effects/particles/MeshPsys.h"
 #include "effects/particles/ParticleManager.h"
@@ -26,17 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ParticleSystemDef* def = ReadMeshParticleSystem(bytes.data(), bytes.size());
   if (!def) return 0;
   if (def->GetMaxParticlesLow() > 48 || def->GetMaxParticlesLow() < -48) return 0;
-  CParticleSystemInstance instance;
-  TTransform at;
-  at.SetIdentity();
-  at.origin.Set(20, 0, 0);
-  instance.Build(def, nullptr, at, 1.0f);
-  for (int i = 0; i < 4; ++i) {
-    rm.BeginScene(nullptr, nullptr, true);
-    instance.Update(0.033f);
-    instance.TickGenerators(0.033f);
-    instance.Draw(&rm);
-    rm.EndScene();
-  }
+  RunParticleFrames(def, rm);
   return 0;
 }
