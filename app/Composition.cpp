@@ -1,4 +1,5 @@
 #include "app/Composition.h"
+#include "app/EngineEffectServices.h"
 
 #include <map>
 #include <memory>
@@ -125,6 +126,7 @@ void InstallScriptTriggers() {
 void InstallServices() {
   RegisterSessionObjectTypes();
   RegisterEngineObjectTypes();
+  InstallEngineEffectServices();
   // Creatures carry the attach effects of their meshes.
   SetCreatureMeshEffectsHook([](CAttachObjectCarrier& carrier, CMeshInstance* instance) {
     AddMeshEffects(carrier, instance);
