@@ -68,8 +68,9 @@ void BuildTerrainPolygons(COctree* octree, CMeshInstance* instance, CTerrainPoly
       if (octree) octree->InsertLimited(&p, maxLevel);
     }
   }
-  // The patch level of detail is not built: its stand-in gives the patches.
-  block.pPatchSource.reset(CPatchLODStandIn::Create(instance));
+  // Patches are struck at the level the scene's patch level of detail
+  // keeps for them.
+  block.pPatchSource.reset(CPatchLODCollisionSource::Create(instance));
   if (block.pPatchSource) {
     block.uPatchCount = block.pPatchSource->GetPatchCount();
     block.pPatches = std::make_unique<CTerrainPatch[]>(block.uPatchCount);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "physics/terrain/PatchLODStandIn.h"
+#include "physics/terrain/PatchCollisionSource.h"
 #include "physics/terrain/StaticPrimitives.h"
 
 class COctree;
@@ -19,7 +19,7 @@ struct CTerrainPolygonSet {
     CMeshInstance* pInstance = nullptr;
     std::unique_ptr<CTerrainPolygon[]> pPolygons;
     uint32_t uPolygonCount = 0;
-    std::unique_ptr<CPatchLODStandIn> pPatchSource;
+    std::unique_ptr<CPatchLODCollisionSource> pPatchSource;
     std::unique_ptr<CTerrainPatch[]> pPatches;
     uint32_t uPatchCount = 0;
   };

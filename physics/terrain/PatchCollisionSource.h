@@ -1,23 +1,20 @@
 #pragma once
-// Stand-in for the patch level of detail on the collision side: every patch
-// of a terrain mesh is taken at one fixed tessellation of its bicubic
-// surface. The scene's patch level of detail (scene/patch) draws patches
-// now; answering the collision cache from its state is still to be done.
+// The terrain collision cache's view of an instance's patch level of
+// detail: a patch is struck at the level the scene last chose for it, with
+// the same triangulation the device layer draws.
 #include <cstdint>
 
 #include "physics/terrain/TerrainCollisionCache.h"
 
 class CMeshInstance;
 class PatchMeshData;
+struct PatchLODState;
 
-class CPatchLODStandIn : public CPatchCollisionSource {
+class CPatchLODCollisionSource : public CPatchCollisionSource {
 public:
-  // Cells per patch side at the one level it knows.
-  static constexpr uint32_t kCells = 4;
-
-  // Null when the instance's mesh has no patch block.
-  static CPatchLODStandIn* Create(CMeshInstance* instance);
-  ~CPatchLODStandIn() override;
+  // Null when the instance has no patch level of detail.
+  static CPatchLODCollisionSource* Create(CMeshInstance* instance);
+  ~CPatchLODCollisionSource() override;
 
   uint32_t GetPatchCount() const override;
   void GetPatchCounts(uint32_t patch, uint32_t& vertices, uint32_t& triangles) const override;
@@ -29,8 +26,11 @@ public:
   CTexture* GetPatchTexture(uint32_t patch) const override;
 
   CMeshInstance* pInstance = nullptr;
+  const PatchLODState* pState = nullptr;
   const PatchMeshData* pPatch = nullptr;
 
 private:
+  // The patch has a level record and its 4 by 4 control grid lies within
+  // the control vertices.
   bool PatchReadable(uint32_t patch) const;
 };
