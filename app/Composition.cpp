@@ -195,10 +195,7 @@ void InstallServices() {
 
   // Path building reads the level's terrain polygons back as triangles.
   // Decals on the terrain keep to the polygon they were found on.
-  SetTerrainPolygonFaceLookup([](CBoundedObject* object) -> int64_t {
-    const auto* polygon = dynamic_cast<const CTerrainPolygon*>(object);
-    return polygon ? polygon->GetFaceIndex() : -1;
-  });
+  RegisterTerrainFaceLookup();
   SetPathPolygonReader([](const CBoundedObject* object, PathPolygon& out) {
     return GetTerrainPolygonFace(object, out.corners[0], out.corners[1], out.corners[2], out.normal,
                                  out.uMaterialClass);

@@ -187,6 +187,9 @@ void CTerrainPatch::Init(CMeshInstance* instance, CPatchCollisionSource* source,
   pMeshInstance = instance;
   pSource = source;
   iFaceIndex = patch;
+  // An unowned patch belongs to the patch object drawing it, so that what
+  // strikes it finds the object the scene shows.
+  if (!owner && instance && patch >= 0) owner = instance->FindPatchForFace(static_cast<uint32_t>(patch));
   auWords[0] = auWords[1] = 0;
   const uint32_t p = static_cast<uint32_t>(patch);
   const CTexture* tex = source ? source->GetPatchTexture(p) : nullptr;
@@ -209,9 +212,6 @@ void CTerrainPatch::Init(CMeshInstance* instance, CPatchCollisionSource* source,
   uObjectFlags |= kObjPatch;
   if (owner) uObjectFlags |= kObjOwned;
   if (source) box = source->GetPatchBounds(p);
-  // The patch objects of the instance would be those of its patch level
-  // of detail; while collision takes the fixed tessellation, an unowned
-  // patch stays unowned.
   SetOwner(owner);
 }
 

@@ -42,3 +42,10 @@ void BuildTerrainPolygons(COctree* octree, CMeshInstance* instance, CTerrainPoly
 // out (degenerate).
 bool GetTerrainPolygonFace(const CBoundedObject* object, TVector3& t0, TVector3& t1, TVector3& t2, TVector3& normal,
                            uint32_t& materialClass);
+
+// The face a terrain polygon stands for, -1 for anything else. A patch's
+// number names a patch, not a face, so a patch answers -1 too (its decal
+// takes the whole instance).
+int64_t GetTerrainPolygonFaceIndex(CBoundedObject* object);
+// Registers GetTerrainPolygonFaceIndex as the scene's terrain face lookup.
+void RegisterTerrainFaceLookup();

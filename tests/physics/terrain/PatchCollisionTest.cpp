@@ -6,6 +6,7 @@
 
 #include "physics/terrain/PatchCollisionSource.h"
 #include "physics/terrain/TerrainPolygons.h"
+#include "scene/decal/MeshLayer.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/mesh/MeshWriter.h"
 #include "scene/patch/PatchLOD.h"
@@ -84,4 +85,20 @@ TEST(PatchCollision, PatchesAreStruckAtTheScenesLevelOnTheBicubicSurface) {
   // An instance without a patch state gives no source.
   CMeshInstance plain;
   EXPECT_EQ(CPatchLODCollisionSource::Create(&plain), nullptr);
+}
+
+TEST(PatchCollision, TheFaceLookupNamesPolygonFacesAndNeverAPatchNumber) {
+  CPatchTerrain terrain(0.0f);
+  CTerrainPolygonSet set;
+  BuildTerrainPolygons(nullptr, &terrain.inst, set, 6, nullptr, false, false);
+  ASSERT_EQ(set.vBlocks.size(), 1u);
+  ASSERT_GE(set.vBlocks[0].uPolygonCount, 1u);
+  ASSERT_EQ(set.vBlocks[0].uPatchCount, 1u);
+  EXPECT_EQ(GetTerrainPolygonFaceIndex(&set.vBlocks[0].pPolygons[0]), 0);
+  EXPECT_EQ(GetTerrainPolygonFaceIndex(&set.vBlocks[0].pPatches[0]), -1);
+  EXPECT_EQ(GetTerrainPolygonFaceIndex(nullptr), -1);
+  RegisterTerrainFaceLookup();
+  EXPECT_EQ(GetTerrainPolygonFace(&set.vBlocks[0].pPolygons[0]), 0);
+  EXPECT_EQ(GetTerrainPolygonFace(&set.vBlocks[0].pPatches[0]), -1);
+  SetTerrainPolygonFaceLookup(nullptr);
 }
