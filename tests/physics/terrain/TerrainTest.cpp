@@ -168,15 +168,18 @@ TEST(TerrainCollisionCache, HitsGivePatchParametersAndSmallPatchesStayOneLeaf) {
 }
 
 TEST(TerrainPolygons, ContactsReadTheTexelColourOfTheFaceUnderThem) {
-  CLevel level(AlphaFloor(200));
-  uint32_t colour = 0;
-  bool any = false;
-  for (uint32_t i = 0; i < level.set.vBlocks[0].uPolygonCount; ++i) {
-    uint32_t c = 0;
-    if (GetTerrainTexelColor(&level.Polygon(i), TVector3(0.5f, -0.3f, 0.0f), c)) any = true, colour = c;
+  // One level at a time: primitives leave the process's current octree.
+  {
+    CLevel level(AlphaFloor(200));
+    uint32_t colour = 0;
+    bool any = false;
+    for (uint32_t i = 0; i < level.set.vBlocks[0].uPolygonCount; ++i) {
+      uint32_t c = 0;
+      if (GetTerrainTexelColor(&level.Polygon(i), TVector3(0.5f, -0.3f, 0.0f), c)) any = true, colour = c;
+    }
+    ASSERT_TRUE(any);
+    EXPECT_EQ(colour, 0xC8806040u);
   }
-  ASSERT_TRUE(any);
-  EXPECT_EQ(colour, 0xC8806040u);
   // Without a texture there is nothing to read; nor on anything but a polygon.
   CLevel bare(phystest::Floor(1, 4.0f, 0.0f, -1));
   uint32_t c = 0;
