@@ -8,6 +8,7 @@
 #include "physics/terrain/TerrainPolygons.h"
 #include "scene/decal/MeshLayer.h"
 #include "scene/instance/MeshInstance.h"
+#include "scene/instance/MeshSection.h"
 #include "scene/mesh/MeshWriter.h"
 #include "scene/patch/PatchLOD.h"
 #include "spatial/octree/Intersection.h"
@@ -29,6 +30,11 @@ struct CPatchTerrain {
     r.uFirst = 0;
     r.uRowLength = 4;
     p->vPatches = {r};
+    // One section holding every face, drawn by patch object 0.
+    PatchSection section;
+    section.uFirstFace = 0;
+    section.uEndFace = 1;
+    p->vSections = {section};
     MeshDescription d;
     d.sName = "patchterrain";
     d.AddVertex(0, 0, 0), d.AddVertex(1, 0, 0), d.AddVertex(0, 1, 0);
@@ -101,4 +107,20 @@ TEST(PatchCollision, TheFaceLookupNamesPolygonFacesAndNeverAPatchNumber) {
   EXPECT_EQ(GetTerrainPolygonFace(&set.vBlocks[0].pPolygons[0]), 0);
   EXPECT_EQ(GetTerrainPolygonFace(&set.vBlocks[0].pPatches[0]), -1);
   SetTerrainPolygonFaceLookup(nullptr);
+}
+
+TEST(PatchCollision, AnUnownedPatchBelongsToThePatchObjectThatDrawsIt) {
+  CPatchTerrain terrain(0.0f);
+  terrain.inst.CreateSectionObjects(nullptr);
+  ASSERT_NE(terrain.inst.FindPatchForFace(0), nullptr);
+  CTerrainPolygonSet set;
+  BuildTerrainPolygons(nullptr, &terrain.inst, set, 6, nullptr, false, false);
+  ASSERT_EQ(set.vBlocks.size(), 1u);
+  ASSERT_EQ(set.vBlocks[0].uPatchCount, 1u);
+  EXPECT_EQ(set.vBlocks[0].pPatches[0].GetOwner(), static_cast<CBoundedObject*>(terrain.inst.FindPatchForFace(0)));
+  // A given owner stays the owner.
+  CBoundedObject level;
+  CTerrainPolygonSet owned;
+  BuildTerrainPolygons(nullptr, &terrain.inst, owned, 6, &level, false, false);
+  EXPECT_EQ(owned.vBlocks[0].pPatches[0].GetOwner(), &level);
 }
