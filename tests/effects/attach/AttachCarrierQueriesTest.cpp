@@ -7,6 +7,7 @@
 #include "objects/body/Body.h"
 #include "objects/structure/StructureBody.h"
 #include "objects/trigger/Trigger.h"
+#include "objects/trigger/TriggerSenses.h"
 
 namespace {
 struct CarrierQueries : ::testing::Test {
@@ -61,4 +62,43 @@ TEST_F(CarrierQueries, BodiesGiveTheirVelocityAndStructuresTheirTagList) {
   SetAttachEffectHooks(hooks);
   ASSERT_TRUE(GetAttachCarrierVelocity(&plain, v));
   EXPECT_EQ(v, TVector3(9, 9, 9));
+}
+
+namespace {
+float gCameraTime = 0.0f;
+}
+
+TEST_F(CarrierQueries, AScriptTriggerSwitchesItsEffectsWhileItsCameraIsInTheWindow) {
+  const TriggerSenses saved = GetTriggerSenses();
+  TriggerSenses senses = saved;
+  senses.pfnGetScriptCameraTime = [](int id, float& time) {
+    time = gCameraTime;
+    return id == 3;
+  };
+  SetTriggerSenses(senses);
+  TriggerMarkerRecord marker;
+  ASSERT_NE(CreateTrigger(nullptr, 0, marker, "id = 5 type = script camID = 3 start = 1 end = 2"), nullptr);
+  ASSERT_NE(CreateTrigger(nullptr, 0, marker, "id = 6 type = script camID = 4 start = 0 end = 9"), nullptr);
+
+  std::vector<uint8_t> record(kAttachHeaderSize + 28, 0);
+  AttachEffectHeader{5, 0, 1, 0, 0, 0}.Write(record.data());
+  CAttachSmoke onCamera;
+  ASSERT_TRUE(onCamera.Init(nullptr, nullptr, 0, record.data(), record.size()));
+  AttachEffectHeader{6, 0, 1, 0, 0, 0}.Write(record.data());
+  CAttachSmoke noCamera;
+  ASSERT_TRUE(noCamera.Init(nullptr, nullptr, 0, record.data(), record.size()));
+
+  // The first update only finds the camera; then the window decides.
+  UpdateTriggers();
+  struct Step {
+    float time, strength;
+  } steps[] = {{0.5f, 0.0f}, {1.0f, 1.0f}, {1.5f, 1.0f}, {2.0f, 1.0f}, {2.5f, 0.0f}};
+  for (const Step& s : steps) {
+    gCameraTime = s.time;
+    UpdateTriggers();
+    EXPECT_FLOAT_EQ(onCamera.Strength(), s.strength) << s.time;
+    // A camera id that names no scripted camera keeps its effects off.
+    EXPECT_FLOAT_EQ(noCamera.Strength(), 0.0f) << s.time;
+  }
+  SetTriggerSenses(saved);
 }
