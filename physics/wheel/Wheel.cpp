@@ -77,6 +77,8 @@ void CWheel::ResetState(float length, float rate, float spin) {
   fSpinRate = spin;
   vSuspensionForce.Set(0, 0, 0);
   vVelocity.Set(0, 0, 0);
+  // A reset is no motion of the wheel.
+  vLastCentre = GetCentreWorld();
 }
 
 void CWheel::SetLocked(bool locked) {
