@@ -18,6 +18,8 @@ namespace {
 constexpr float kGroundRayAbove = 1000.0f;
 constexpr float kGroundRayBelow = 100.0f;
 constexpr float kGroundRayStep = 0.1f;
+constexpr int kGroundRayTries = 8;
+constexpr float kGroundRayRecheck = 0.001f;
 constexpr float kSightHeight = 1.0f;
 constexpr float kDebugLift = 0.1f;
 
@@ -102,10 +104,23 @@ void CNavGrid::DropToGround(CGridNode& node) const {
   COctree* octree = GetOctree();
   if (!octree) return;
   const TVector3 p = node.position;
-  RayInfo ray({p.x, p.y, p.z + kGroundRayAbove}, {p.x, p.y, p.z - kGroundRayBelow});
-  ray.hit.t = FLT_MAX;
-  if (octree->IntersectRay(ray, nullptr, ObjectFlags::StaticTerrain, true, kGroundRayStep, 0))
+  const TVector3 top{p.x, p.y, p.z + kGroundRayAbove};
+  TVector3 end{p.x, p.y, p.z - kGroundRayBelow};
+  // The octree's nearest hit is the nearest among the cells walked up to
+  // the first one that had a hit: a big object stored high up can answer
+  // before a nearer small one below it is reached. Casting again down to
+  // just above each hit finds the top surface.
+  bool found = false;
+  for (int tries = 0; tries < kGroundRayTries; ++tries) {
+    RayInfo ray(top, end);
+    ray.hit.t = FLT_MAX;
+    if (!octree->IntersectRay(ray, nullptr, ObjectFlags::StaticTerrain, true, kGroundRayStep, 0)) break;
+    if (found && !(ray.hit.point.z > node.position.z)) break;
     node.position = ray.hit.point;
+    found = true;
+    end = {p.x, p.y, ray.hit.point.z + kGroundRayRecheck};
+    if (!(end.z < top.z)) break;
+  }
 }
 
 void CNavGrid::DropNodesToGround() {
