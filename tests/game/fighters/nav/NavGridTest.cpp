@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "NavGridFixture.h"
+#include "support/NavArena.h"
 
 TEST_F(NavArena, CellsDropOntoTheGroundAndTheFloodStopsAtLedgesAndWalls) {
   RaiseCell(3, 3, 0.9f);  // a step
