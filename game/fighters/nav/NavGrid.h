@@ -12,6 +12,7 @@
 // The search keeps shared working storage: it is not reentrant (main thread
 // only).
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/math/Vector.h"
@@ -129,3 +130,9 @@ private:
   std::vector<NavThreat> vThreats;
   std::vector<int> vFloodStack;
 };
+
+// The width and height of a "string,GridOrigin,width=W,height=H" marker
+// text: tokens cut at ',' and '=' (each a token of its own), the first word
+// token 1, W token 7 and H token 11. False when either is not a whole
+// decimal number that fits 64 bits (both are then 0).
+bool ReadGridMarkerSize(std::string_view text, int64_t& width, int64_t& height);

@@ -28,21 +28,29 @@ bool ParseInteger(const std::string& text, int64_t& out) {
   return true;
 }
 
-// Tokens at ',' and '=' (each a token of its own), the first word counted
-// as token 1: a marker "string,GridOrigin,width=W,height=H" has W as token 7
-// and H as token 11.
-void ReadMarkerSize(const std::string& text, std::string& width, std::string& height) {
-  CTextTokenizer tokens(text.c_str(), ",=", "//", 256);
+}  // namespace
+
+bool ReadGridMarkerSize(std::string_view text, int64_t& width, int64_t& height) {
+  // The tokenizer reads up to a NUL: the text is copied to end in one.
+  const std::string copy(text.data(), text.size());
+  CTextTokenizer tokens(copy.c_str(), ",=", "//", 256);
+  std::string widthText, heightText;
   const char* t = tokens.NextToken();
   while (*t && tokens.LastWasDelimiter()) t = tokens.NextToken();
   for (int n = 1; *t; ++n, t = tokens.NextToken()) {
-    if (n == kWidthToken) width = t;
+    if (n == kWidthToken) widthText = t;
     if (n == kHeightToken) {
-      height = t;
+      heightText = t;
       break;
     }
   }
+  width = height = 0;
+  if (ParseInteger(widthText, width) && ParseInteger(heightText, height)) return true;
+  width = height = 0;
+  return false;
 }
+
+namespace {
 
 // The height of the first team start marker numbered other than 0 on the
 // terrain mesh; 0 without one.
@@ -74,13 +82,11 @@ void CNavGrid::InitFromLevel() {
   TTransform at;
   TVector3 origin = defaultOrigin;
   if (terrain->GetAttributeTransform(marker, at)) origin = at.origin;
-  std::string widthText, heightText;
-  ReadMarkerSize(std::string(mesh->vAttributes[static_cast<size_t>(marker)].GetText()), widthText, heightText);
+  const std::string_view text = mesh->vAttributes[static_cast<size_t>(marker)].GetText();
   int64_t width = 0, height = 0;
-  const bool parsed = ParseInteger(widthText, width) && ParseInteger(heightText, height);
-  if (!parsed) {
-    DebugPrintf("CNavGrid: The grid marker's size '%s' by '%s' is not a number; using %d by %d.\n",
-                widthText.c_str(), heightText.c_str(), kDefaultSide, kDefaultSide);
+  if (!ReadGridMarkerSize(text, width, height)) {
+    DebugPrintf("CNavGrid: The grid marker '%.*s' gives no size; using %d by %d.\n", static_cast<int>(text.size()),
+                text.data(), kDefaultSide, kDefaultSide);
   } else if (SetLayout(origin, width, height)) {
     return;
   }
