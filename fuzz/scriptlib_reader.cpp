@@ -16,9 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (int wish = 0; wish < 3; ++wish) (void)library.PickRouteForLevel(wish);
   if (loaded) {
-    // What was read writes back to the same bytes up to the rows' end.
-    const std::vector<uint8_t> again = WriteScriptLibrary(library);
-    if (again.size() > size) __builtin_trap();
+    // What was read writes out as a file that reads back the same.
+    static CScriptLibrary copy;
+    const std::vector<uint8_t> written = WriteScriptLibrary(library);
+    if (!copy.LoadFromMemory(written.data(), written.size())) __builtin_trap();
+    if (WriteScriptLibrary(copy) != written) __builtin_trap();
   }
   return 0;
 }
