@@ -1,4 +1,5 @@
 #include "app/Composition.h"
+#include "app/FighterServices.h"
 
 #include <map>
 #include <memory>
@@ -123,6 +124,7 @@ void InstallScriptTriggers() {
 }
 
 void InstallServices() {
+  InstallFighterServices();
   RegisterSessionObjectTypes();
   RegisterEngineObjectTypes();
   // Creatures carry the attach effects of their meshes.
