@@ -1,4 +1,5 @@
 #include "app/Composition.h"
+#include "app/FighterServices.h"
 #include "app/NavServices.h"
 
 #include <map>
@@ -124,6 +125,7 @@ void InstallScriptTriggers() {
 }
 
 void InstallServices() {
+  InstallFighterServices();
   InstallNavServices();
   RegisterSessionObjectTypes();
   RegisterEngineObjectTypes();
