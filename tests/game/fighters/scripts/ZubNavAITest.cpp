@@ -5,7 +5,10 @@
 
 #include "NavWalker.h"
 #include "game/fighters/scripts/ZubNavAI.h"
+#include "core/math/CameraView.h"
 #include "platform/PlatformRandom.h"
+#include "scene/render/RenderManager.h"
+#include "support/RecordingRasterizer.h"
 
 namespace {
 
@@ -241,4 +244,29 @@ TEST_F(ZubNav, BogusGoalsAndAMissingGrid) {
   n.MoveTo(CellPos(16, 16));
   EXPECT_EQ(n.iState, CZubNavAI::kNoPath) << "far, and no grid to plan on";
   EXPECT_TRUE(n.Update(0.05f));
+}
+
+TEST_F(ZubNav, DebugLinesShowTheRemainingPathInRed) {
+  Flooded();
+  CZubNavAI& n = Bind(CellPos(3, 3));
+  CRecordingRasterizer raster;
+  CRenderManager rm;
+  CameraView camera;
+  camera.near = 0.1f;
+  camera.far = 1000.0f;
+  camera.view.origin = {-20, 12, 3};  // looking along +x over the arena
+  rm.Attach(&raster, camera, nullptr, nullptr, 0);
+  n.DebugRender(&rm);
+  EXPECT_TRUE(raster.lines.empty()) << "only while following a path";
+
+  n.MoveTo(CellPos(16, 5));
+  n.Update(0.05f);
+  ASSERT_EQ(n.iState, CZubNavAI::kFollowPath);
+  rm.BeginScene(nullptr, nullptr, true);
+  n.DebugRender(&rm);
+  rm.EndScene();
+  // Node to node from the position down to the goal node, and the fighter
+  // to its next node.
+  EXPECT_EQ(raster.lines.size(), static_cast<size_t>(n.iPathPosition) + 1);
+  for (const auto& l : raster.lines) EXPECT_EQ(l.a.diffuse, CZubNavAI::kPathColour);
 }
