@@ -364,7 +364,8 @@ void CSarvokAvatar::SpawnWithBodyMesh(ShadedMesh* mesh, const TTransform& start)
   fMaxDamage = record.GetMaxHealth();
   fInvMaxDamage = fMaxDamage != 0.0f ? 1.0f / fMaxDamage : 0.01f;
   if (CAIActionScript* script = GetBehaviour()) {
-    script->Attach(this, GetObjectId());
+    // Bound again with the target it had.
+    script->Attach(this, script->iTargetId);
     const int difficulty = std::clamp(GetFighterWorldLink().GetDifficulty(w), 0, 2);
     GetFighterNavLink().OnSpawnControlAI(*this, difficulty);
   }
