@@ -450,9 +450,8 @@ void CSarvokAvatar::Update(float dt) {
   if (!pendingClip.pClip && pMeshInstance && pMeshInstance->operations.IsClipFinished()) {
     const AnimationClip* clip = pMeshInstance->operations.GetCurrentClip();
     if (clip && (clip->iTimeMode == AnimationClip::kClamp || clip->iTimeMode == AnimationClip::kReverseOnce)) {
-      const CSarvokWeaponInfo* w = GetWeaponInfo();
-      const char* idle = w ? WeaponClipName(w->sIdleAnimationName, "Fidle") : "Fidle";
-      const AnimationClip* idleClip = pMeshInstance->pClipTable ? pMeshInstance->pClipTable->FindClip(idle) : nullptr;
+      // Action 0 is bound to the weapon's idle clip ("Fidle" without one).
+      const AnimationClip* idleClip = vActionClips.empty() ? nullptr : vActionClips[FighterAction::Idle];
       if (idleClip) pMeshInstance->PlayAnimation(idleClip, 0.0f, 0.25f, true, nullptr, 1.0f);
     }
   }
