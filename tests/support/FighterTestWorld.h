@@ -21,7 +21,12 @@ class FighterWorldTest : public ::testing::Test {
 public:
   static constexpr float kDt = 1.0f / 30.0f;
 
+  // Tests that need a session layer register their own before the world
+  // is made.
+  virtual void RegisterSession() {}
+
   void SetUp() override {
+    RegisterSession();
     RegisterMeshInstanceCollisionHooks();
     fightertest::InstallRules();
     world = std::make_unique<CGameWorld>(nullptr, nullptr);
@@ -43,11 +48,13 @@ public:
   CSarvokAvatar* AddFighter(const FighterRecord& record, const TVector3& at, float heading = 0.0f) {
     auto* f = new CSarvokAvatar;
     f->ApplyFighterRecord(&record, false);
-    world->CreateObjectLocal(f, -1);
     TTransform start = TTransform::Identity();
     start.rot.Set(std::cos(heading), std::sin(heading), 0, -std::sin(heading), std::cos(heading), 0, 0, 0, 1);
     start.origin = at;
+    // Spawned before the world takes it, so that it enters the octree
+    // with its spheres.
     f->SpawnWithBodyMesh(fighterMesh.get(), start);
+    world->CreateObjectLocal(f, -1);
     return f;
   }
   void Step(CSarvokAvatar* f, int steps) {
@@ -56,9 +63,11 @@ public:
       f->Update(kDt);
     }
   }
-  // Standing on the floor with the fall state settled.
+  // Standing on the floor with the fall state settled: dropped from 0.3
+  // above the given point (a sphere spawned touching the floor does not
+  // get off it).
   CSarvokAvatar* Standing(const FighterRecord& record, const TVector3& at, float heading = 0.0f) {
-    CSarvokAvatar* f = AddFighter(record, at, heading);
+    CSarvokAvatar* f = AddFighter(record, at + TVector3(0, 0, 0.3f), heading);
     Step(f, 45);
     EXPECT_TRUE(f->IsGrounded());
     return f;

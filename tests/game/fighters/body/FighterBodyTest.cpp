@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "game/fighters/body/FighterActions.h"
+#include "core/debug/DebugFlags.h"
 #include "core/input/InputEvent.h"
+#include "platform/input/KeyState.h"
 #include "game/fighters/body/FighterWorldLink.h"
 #include "scene/anim/AnimationClip.h"
 #include "support/FighterTestWorld.h"
@@ -169,6 +171,75 @@ TEST_F(FighterWorldTest, ADeadBodyStopsUnlessItPlaysAKnockBack) {
   Step(b, 1);
   EXPECT_EQ(Planar(a->vVelocity), 0.0f);
   EXPECT_GT(Planar(b->vVelocity), 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Walks to a point the way the fighters' control scripts do: turning
+// toward it and moving with the forward input.
+class CWalkToScript : public CAIActionScript {
+public:
+  explicit CWalkToScript(const TVector3& to) : vTo(to) {}
+  bool Update(float seconds) override {
+    pControl->TurnToward(vTo, seconds);
+    pControl->MoveToward(vTo, seconds, 1.0f, 0.5f);
+    return true;
+  }
+  TVector3 vTo;
+};
+
+TEST_F(FighterWorldTest, ABehaviourScriptSteersTheFighter) {
+  CSarvokAvatar* f = Standing(fightertest::Record(10, false), {0, 0, 0}, 0.0f);
+  const TVector3 goal(0, 8, 0);
+  f->SetBehaviour(new CWalkToScript(goal));
+  float best = 1e9f;
+  for (int i = 0; i < 300; ++i) {
+    Step(f, 1);
+    const TVector3 d = goal - f->transform.origin;
+    best = std::min(best, std::sqrt(d.x * d.x + d.y * d.y));
+  }
+  // The script turned the fighter to its goal and walks it there at its
+  // walking speed.
+  EXPECT_NEAR(f->fHeading, 1.5708f, 0.1f);
+  EXPECT_LE(Planar(f->vVelocity), 2.1f + 1e-3f);
+  EXPECT_LT(best, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FighterWorldTest, DebugDigitKeysRunTheTimedChannels) {
+  CSarvokAvatar* f = Standing(fightertest::Record(10, false), {0, 0, 0});
+  g_bGameDebugging = 1;
+  plat::ResetKeyStates();
+  plat::NoteKeyTransition(0x11, true);  // Ctrl
+  plat::NoteKeyTransition('9', true);
+  plat::NoteKeyTransition('0', true);
+  Step(f, 1);
+  plat::ResetKeyStates();
+  EXPECT_EQ(f->GetTriggerValue(149), 1.0f);
+  EXPECT_EQ(f->GetTriggerValue(150), 1.0f);
+  EXPECT_EQ(f->GetTriggerValue(141), 0.0f);
+  plat::NoteKeyTransition(0x10, true);  // Shift
+  plat::NoteKeyTransition('1', true);
+  Step(f, 1);
+  plat::ResetKeyStates();
+  EXPECT_EQ(f->GetTriggerValue(120), 1.0f);
+  Step(f, 10);
+  EXPECT_EQ(f->GetTriggerValue(120), 0.0f);
+  EXPECT_EQ(f->GetTriggerValue(150), 1.0f);
+  Step(f, 50);
+  EXPECT_EQ(f->GetTriggerValue(150), 0.0f);
+  // Without game debugging the keys do nothing.
+  g_bGameDebugging = 0;
+  plat::NoteKeyTransition(0x11, true);
+  plat::NoteKeyTransition('5', true);
+  Step(f, 1);
+  plat::ResetKeyStates();
+  EXPECT_EQ(f->GetTriggerValue(145), 0.0f);
 }
 
 }  // namespace
