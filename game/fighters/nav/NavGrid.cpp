@@ -217,7 +217,9 @@ void CNavGrid::GetNeighbours(int index, std::vector<int>& list) const {
   list.clear();
   if (!IsValid(index)) return;
   const float z = vNodes[static_cast<size_t>(index)].position.z;
-  auto free = [this](const CGridNode& m) { return m.IsWalkable() && !m.HasOtherOccupant(iSearcherId, iSearcherTargetId); };
+  auto free = [this](const CGridNode& m) {
+    return m.IsWalkable() && !m.HasOtherOccupant(iSearcherId, iSearcherTargetId);
+  };
   auto orth = [&](int other) {
     const CGridNode& m = vNodes[static_cast<size_t>(other)];
     return free(m) && std::fabs(m.position.z - z) < kFloodStepLimit;

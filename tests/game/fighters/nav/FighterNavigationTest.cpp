@@ -31,7 +31,8 @@ protected:
     FighterWorldTest::TearDown();
   }
   void Block(int c0, int r0, int c1, int r1, float top) {
-    blocks.push_back(std::make_unique<CBlock>(TAabb{{kX + c0 - 0.5f, kY + r0 - 0.5f, 0}, {kX + c1 + 0.5f, kY + r1 + 0.5f, top}}));
+    const TAabb b{{kX + c0 - 0.5f, kY + r0 - 0.5f, 0}, {kX + c1 + 0.5f, kY + r1 + 0.5f, top}};
+    blocks.push_back(std::make_unique<CBlock>(b));
     world->GetOctree()->Insert(blocks.back().get());
   }
   TVector3 At(int c, int r) const { return {kX + static_cast<float>(c), kY + static_cast<float>(r), 0}; }
