@@ -1,5 +1,7 @@
 #include "app/Composition.h"
 #include "app/EngineEffectServices.h"
+#include "app/FighterServices.h"
+#include "app/NavServices.h"
 
 #include <map>
 #include <memory>
@@ -124,6 +126,8 @@ void InstallScriptTriggers() {
 }
 
 void InstallServices() {
+  InstallFighterServices();
+  InstallNavServices();
   RegisterSessionObjectTypes();
   RegisterEngineObjectTypes();
   InstallEngineEffectServices();
