@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/DebugLog.h"
+#include "core/debug/DebugFlags.h"
+#include "platform/input/KeyState.h"
 #include "core/resource/ResourceCache.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/mesh/ShadedMesh.h"
@@ -167,6 +169,40 @@ void CAudience::Update(float dt) {
     UpdateCrowdType(type, dt);
     if (type.pModel) type.pModel->Advance(dt);
   }
+  if (g_bGameDebugging) HandleDebugKeys(dt);
+}
+
+void CAudience::HandleDebugKeys(float dt) {
+  constexpr int kControl = 0x11;
+  if (fDebugKeyDelay > 0.0f) {
+    fDebugKeyDelay -= dt;
+    return;
+  }
+  if (!plat::IsKeyDownNoQuery(kControl)) return;
+  struct Sustain {
+    char key;
+    int reaction;
+  };
+  static const Sustain kSustain[] = {{'C', 2}, {'R', 3}, {'B', 4}, {'U', 5}, {'D', 6}, {'H', 7}};
+  bool taken = true;
+  if (plat::IsKeyDownNoQuery('A')) {
+    bVisible = !bVisible;
+  } else if (plat::IsKeyDownNoQuery('X')) {
+    bRandomMode = !bRandomMode;
+  } else if (plat::IsKeyDownNoQuery('O') || plat::IsKeyDownNoQuery('P')) {
+    DebugPrintf("Happiness = %.2f\n", fHappiness);
+    Excite(plat::IsKeyDownNoQuery('O') ? -3.0f : kCrowdRoar);
+    DebugPrintf("Happy Hit, happiness = %.2f\n", fHappiness);
+  } else {
+    taken = false;
+    for (const Sustain& s : kSustain)
+      if (plat::IsKeyDownNoQuery(s.key)) {
+        iSustainedReaction = s.reaction;
+        taken = true;
+        break;
+      }
+  }
+  if (taken) fDebugKeyDelay = 1.0f;
 }
 
 void CAudience::Excite(float amount) {

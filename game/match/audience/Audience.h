@@ -135,6 +135,8 @@ private:
   bool CycleEnded(const ICrowdModel& model) const;
   void StartBackground();
   void DrawGroup(CAudienceGroup& group, CRenderManager* renderManager);
+  // Ctrl chords while the game-debug flag is set, one a second.
+  void HandleDebugKeys(float seconds);
 
   std::vector<std::unique_ptr<CAudienceGroup>> vGroups;
   std::vector<CrowdType> vTypes;
@@ -150,6 +152,7 @@ private:
   float fBackgroundVolume = 0.0f;
 
   bool bMatchNotStarted = false;
+  float fDebugKeyDelay = 0.0f;
   double dClock = 0.0;
   std::string sBackgroundFile;
   TVector3 vCrowdCentre{0, 0, 0};
