@@ -30,7 +30,8 @@ int SessionLivingCounter(int team) {
 
 }  // namespace
 
-CAudience::CAudience() : pSound(MakeWorldCrowdSound()), pfnLivingCounter(&SessionLivingCounter) {}
+CAudience::CAudience()
+    : CGameObject(-1, GameObjectFlags::UpdatedLocal), pSound(MakeWorldCrowdSound()), pfnLivingCounter(&SessionLivingCounter) {}
 
 CAudience::~CAudience() {
   if (pSound && iBackgroundSound >= 0) pSound->Stop(iBackgroundSound);
@@ -68,14 +69,17 @@ void CAudience::GatherSetup(AudienceSetup& setup, float textureDetail) {
   }
 
   const std::vector<CMeshInstance*>& statics = world->GetStaticMeshes();
-  CMeshInstance* terrain = statics.empty() ? nullptr : statics.front();
-  ShadedMesh* mesh = terrain ? terrain->GetMesh() : nullptr;
+  if (!statics.empty() && statics.front()) CollectSeatMarkers(*statics.front(), setup.vSeatMarkers);
+}
+
+void CAudience::CollectSeatMarkers(CMeshInstance& terrain, std::vector<TTransform>& out) {
+  ShadedMesh* mesh = terrain.GetMesh();
   if (!mesh) return;
   for (uint32_t i = 0; i < mesh->GetAttributeCount(); ++i) {
     const MeshAttribute& a = mesh->vAttributes[i];
     if (a.iType != kSeatMarkerType || a.GetDataWord(0) != 0) continue;
     TTransform seat;
-    if (terrain->GetAttributeTransform(static_cast<int>(i), seat)) setup.vSeatMarkers.push_back(seat);
+    if (terrain.GetAttributeTransform(static_cast<int>(i), seat)) out.push_back(seat);
   }
 }
 

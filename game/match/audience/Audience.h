@@ -27,6 +27,7 @@
 #include "world/GameObject.h"
 
 class CAudience;
+class CMeshInstance;
 class COctree;
 class CRenderManager;
 
@@ -88,15 +89,21 @@ public:
   const char* GetName() const override { return "Audience"; }
   // Once per drawn frame: keeps the page textures at full size.
   void Render(CRenderManager* renderManager);
-  // Fighters' deeds: kCrowdRoar makes the next eight reactions the chant and
-  // the happiness 3; anything else is shared among the fighters still up.
+  // Fighters' deeds; a hit passes what the striker decides. kCrowdRoar
+  // makes the next eight reactions the chant and the happiness 3; anything
+  // else is shared among the fighters still up.
   void Excite(float amount);
+  void OnKillingBlow() { Excite(kCrowdRoar); }
+  void OnCrowdPumped() { Excite(kCrowdRoar); }
 
   void Build(AudienceSetup& setup);
   // The level's crowd: meshes "AudienceA.MESH" .. "AudienceD.MESH" of its
   // audience folder (as many as the texture detail allows), their sprite
   // sets, the terrain's team-0 seat markers and the octree's root box.
   static void GatherSetup(AudienceSetup& setup, float textureDetail);
+  // The start markers (type 1001) of team 0 on the terrain, placed as the
+  // instance places them.
+  static void CollectSeatMarkers(CMeshInstance& terrain, std::vector<TTransform>& out);
   // Crowd types in use for a texture detail: 12 at exactly 1, 6 from 0.3,
   // else 1.
   static int CrowdTypesForDetail(float textureDetail);

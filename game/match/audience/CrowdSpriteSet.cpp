@@ -1,5 +1,6 @@
 #include "game/match/audience/CrowdSpriteSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -147,13 +148,34 @@ bool ParseCrowdSpriteSet(const CrowdSpriteFiles& files, CrowdSpriteSet& out) {
 
 namespace {
 
-bool ReadOne(const std::string& name, std::vector<uint8_t>& out) {
-  if (plat::ReadWholeFile(name, out)) return true;
-  LogFileLoadError(name);
-  return false;
-}
+bool ReadOne(const std::string& name, std::vector<uint8_t>& out) { return LoadFileRange(name, out, 0, -1); }
 
 }  // namespace
+
+bool LoadFileRange(const std::string& name, std::vector<uint8_t>& out, uint64_t offset, int64_t max) {
+  out.clear();
+  if (name.empty()) return false;
+  plat::CFile file;
+  if (!file.Open(name, plat::FileMode::Read)) {
+    LogFileLoadError(name);
+    return false;
+  }
+  int64_t size = file.Size();
+  // A seek past the end would leave a negative count to read.
+  if (size < 0 || offset > uint64_t(size) || !file.Seek(int64_t(offset))) {
+    DebugPrintf("Bad Seek Position! %s, %llu\n", name.c_str(), static_cast<unsigned long long>(offset));
+    return false;
+  }
+  uint64_t left = uint64_t(size) - offset;
+  uint64_t count = max < 0 ? left : std::min<uint64_t>(left, uint64_t(max));
+  out.resize(size_t(count));
+  if (count && file.Read(out.data(), size_t(count)) != int64_t(count)) {
+    out.clear();
+    LogFileLoadError(name);
+    return false;
+  }
+  return true;
+}
 
 bool ReadCrowdSpriteFiles(const std::string& folder, CrowdSpriteFiles& out) {
   bool ok = ReadOne(folder + "Frames.dat", out.vFrames);

@@ -66,6 +66,10 @@ struct CrowdSpriteFiles {
 std::string CrowdSpriteFolder(const std::string& levelFolder, int typeIndex);
 std::string CrowdDirectionFileName(int direction);
 
+// A whole file (max -1) or max bytes of it from offset; false (logged) for
+// no name, a file that cannot be opened or an offset past its end.
+bool LoadFileRange(const std::string& name, std::vector<uint8_t>& out, uint64_t offset = 0, int64_t max = -1);
+
 // Checks and takes the images; false (logged, set left empty) when any part
 // is missing or inconsistent.
 bool ParseCrowdSpriteSet(const CrowdSpriteFiles& files, CrowdSpriteSet& out);

@@ -127,3 +127,38 @@ TEST(AudienceSeats, PicksEndAndAvoidThePreviousTypes) {
 }
 
 }  // namespace
+
+#include "game/match/audience/Audience.h"
+#include "scene/instance/MeshInstance.h"
+#include "support/TestMeshes.h"
+
+namespace {
+
+TEST(AudienceSeats, OnlyTeamZeroStartMarkersAreSeats) {
+  MeshDescription d = testmesh::Square("terrain");
+  auto team = [](uint32_t t) { return std::vector<uint8_t>{uint8_t(t), 0, 0, 0}; };
+  testmesh::AddAttribute(d, 1001, team(0), {1, 2, 3});
+  testmesh::AddAttribute(d, 1001, team(1), {4, 5, 6});
+  testmesh::AddAttribute(d, 1002, team(0), {7, 8, 9});
+  testmesh::AddAttribute(d, 1001, team(0), {10, 11, 12});
+  auto mesh = testmesh::Build(d);
+  CMeshInstance terrain;
+  ASSERT_TRUE(testmesh::Bind(terrain, mesh.get()));
+  TTransform at = TTransform::Identity();
+  at.origin.Set(1000, 1000, 1000);
+  terrain.SetLocalTransform(at, true);
+  std::vector<TTransform> seats;
+  CAudience::CollectSeatMarkers(terrain, seats);
+  ASSERT_EQ(seats.size(), 2u);
+  EXPECT_FLOAT_EQ(seats[0].origin.x, 1001.0f);
+  EXPECT_FLOAT_EQ(seats[1].origin.z, 1012.0f);
+}
+
+TEST(AudienceSeats, TextureDetailSetsTheCrowdTypes) {
+  EXPECT_EQ(CAudience::CrowdTypesForDetail(1.0f), 12);
+  EXPECT_EQ(CAudience::CrowdTypesForDetail(0.99f), 6);
+  EXPECT_EQ(CAudience::CrowdTypesForDetail(0.3f), 6);
+  EXPECT_EQ(CAudience::CrowdTypesForDetail(0.29f), 1);
+}
+
+}  // namespace

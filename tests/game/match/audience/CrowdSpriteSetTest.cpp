@@ -188,3 +188,28 @@ TEST(CrowdSpriteCache, TwoTexturesPerTypeSwapTheOneUsedLess) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CrowdSpriteSet, FileRangesStayInsideTheFile) {
+  CTempDir dir;
+  std::string file = dir.Write("ten.bin", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  std::vector<uint8_t> out;
+  ASSERT_TRUE(LoadFileRange(file, out));
+  EXPECT_EQ(out.size(), 10u);
+  ASSERT_TRUE(LoadFileRange(file, out, 4, 3));
+  EXPECT_EQ(out, (std::vector<uint8_t>{4, 5, 6}));
+  ASSERT_TRUE(LoadFileRange(file, out, 7, 100));
+  EXPECT_EQ(out.size(), 3u);
+  ASSERT_TRUE(LoadFileRange(file, out, 10, -1));
+  EXPECT_TRUE(out.empty());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadFileRange(file, out, 11, -1));
+  EXPECT_FALSE(LoadFileRange(dir.File("none.bin"), out));
+  EXPECT_FALSE(LoadFileRange("", out));
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Bad Seek Position!"), std::string::npos);
+  EXPECT_NE(log.find("Error Loading File"), std::string::npos);
+}
+
+}  // namespace
