@@ -63,8 +63,13 @@ ReactionTable& GetReactionTable(const std::string& iniFile) {
   static ReactionTable table;
   if (!table.bFilled) {
     FillReactionClips(table);
-    ReadReactionSounds(table, iniFile);
     table.bFilled = true;
+  }
+  // The sounds belong to the arena: a match in another one reads its own.
+  if (!table.bSoundsRead || table.sSoundsFile != iniFile) {
+    ReadReactionSounds(table, iniFile);
+    table.sSoundsFile = iniFile;
+    table.bSoundsRead = true;
   }
   return table;
 }

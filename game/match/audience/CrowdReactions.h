@@ -33,6 +33,8 @@ struct ReactionEntry {
 struct ReactionTable {
   std::vector<ReactionEntry> avLists[CrowdReaction::Count];
   bool bFilled = false;
+  bool bSoundsRead = false;
+  std::string sSoundsFile;  // the ini the sounds were read from
 };
 
 // The clips and keys of every reaction, sounds not yet read.
@@ -42,7 +44,8 @@ void FillReactionClips(ReactionTable& table);
 // the sound of the entry before it); the idle and crossed-arms entries never
 // have one.
 void ReadReactionSounds(ReactionTable& table, const std::string& iniFile);
-// The process's table, filled (clips and sounds) on first use and kept.
+// The process's table: the clips filled on first use and kept, the sounds
+// read again whenever an audience of another arena asks.
 ReactionTable& GetReactionTable(const std::string& iniFile);
 
 // The "Idle" key: the background loop; empty when missing.

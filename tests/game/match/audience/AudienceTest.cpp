@@ -16,7 +16,7 @@ namespace {
 int ThreeAndTwoLiving(int team) { return team == 1 ? 3 : (team == 2 ? 2 : 0); }
 int NobodyLiving(int) { return 0; }
 
-// The reaction table is read once per process: every test uses this ini.
+// The arena of most tests.
 const std::string& SoundsIni() {
   static CTempDir dir;
   static std::string path = dir.WriteText("Audience/sounds.ini",
@@ -270,6 +270,25 @@ TEST(Audience, AClipWithoutLengthStillEndsItsReaction) {
   f.audience.SetSustainedReaction(-1);
   f.Step(300);
   EXPECT_GT(f.models[0]->played.size(), 20u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Audience, EachArenaPlaysItsOwnReactionSounds) {
+  CTempDir other;
+  std::string ini = other.WriteText("Audience/sounds.ini", "[AudienceSounds]\nClapA=other/clap.wav\n");
+  const ReactionTable& mine = GetReactionTable(SoundsIni());
+  EXPECT_EQ(mine.avLists[CrowdReaction::Clap][0].sSound, "crowd/clap.wav");
+  EXPECT_EQ(mine.avLists[CrowdReaction::Boo][0].sSound, "crowd/boo.wav");
+  const ReactionTable& theirs = GetReactionTable(ini);
+  EXPECT_EQ(theirs.avLists[CrowdReaction::Clap][0].sSound, "other/clap.wav");
+  // A key the arena does not give is no sound, not the entry before it.
+  EXPECT_EQ(theirs.avLists[CrowdReaction::Clap][1].sSound, "");
+  EXPECT_EQ(theirs.avLists[CrowdReaction::Boo][0].sSound, "");
+  EXPECT_EQ(theirs.avLists[CrowdReaction::Idle][0].sSound, "");  // the loop, not a reaction
+  EXPECT_EQ(GetReactionTable(SoundsIni()).avLists[CrowdReaction::Clap][0].sSound, "crowd/clap.wav");
 }
 
 }  // namespace

@@ -14,63 +14,15 @@
 #include "scene/mesh/MeshWriter.h"
 #include "scene/texture/Texture.h"
 #include "support/TempDir.h"
+#include "CrowdTestSupport.h"
 
 namespace {
-
-// A spectator: a 0.6 by 0.4 by 1.8 box on the ground, its top half skinned
-// to an arm bone that rises over one second of key track (10 frames). The
-// clap clips cover frames 0 to 6; frames 7 to 9 are used by no reaction.
-MeshDescription Spectator() {
-  MeshDescription d;
-  d.sName = "spectator";
-  MeshDescription::Texture t;
-  t.sName = "coat";
-  t.uColor = 0xFF3080C0u;
-  d.vTextures.push_back(t);
-  const float x[2] = {-0.2f, 0.2f}, y[2] = {-0.3f, 0.3f}, z[3] = {0.0f, 0.9f, 1.8f};
-  for (int k = 0; k < 3; ++k)
-    for (int j = 0; j < 2; ++j)
-      for (int i = 0; i < 2; ++i) d.AddVertex(x[i], y[j], z[k]);
-  uint32_t uv = d.AddUv(0.5f, 0.5f);
-  auto v = [](int i, int j, int k) { return uint16_t(k * 4 + j * 2 + i); };
-  auto quad = [&](uint16_t a, uint16_t b, uint16_t c, uint16_t e) {
-    d.AddFace(a, b, c, 0, uv, uv, uv);
-    d.AddFace(a, c, e, 0, uv, uv, uv);
-  };
-  for (int k = 0; k < 2; ++k) {
-    quad(v(0, 0, k), v(1, 0, k), v(1, 0, k + 1), v(0, 0, k + 1));
-    quad(v(1, 1, k), v(0, 1, k), v(0, 1, k + 1), v(1, 1, k + 1));
-    quad(v(0, 1, k), v(0, 0, k), v(0, 0, k + 1), v(0, 1, k + 1));
-    quad(v(1, 0, k), v(1, 1, k), v(1, 1, k + 1), v(1, 0, k + 1));
-  }
-  quad(v(0, 0, 2), v(1, 0, 2), v(1, 1, 2), v(0, 1, 2));
-  SkinBone root, arm;
-  std::strcpy(root.szName, "root");
-  std::strcpy(arm.szName, "arm");
-  arm.iParent = 0;
-  arm.uNameId = 7;
-  d.vBones = {root, arm};
-  for (uint32_t i = 0; i < 12; ++i) d.vWeights.push_back({i, uint16_t(i >= 8 ? 1 : 0), 1.0f, {0, 0, 1}});
-  d.vClips.push_back(AnimationClip::Make("ClapA_In", AnimationClip::kKeyTrackRange, AnimationClip::kClamp, 0, 3,
-                                         10, 0.3f, -1));
-  d.vClips.push_back(AnimationClip::Make("ClapA_Mirror", AnimationClip::kKeyTrackRange, AnimationClip::kLoop, 3, 3,
-                                         10, 0.3f, -1));
-  KeyTrack track;
-  track.SetName("arm");
-  track.uNameId = 7;
-  track.fFrameTime = 0.1f;
-  track.vPositionKeys = {{0, 0, {0, 0, 0}}, {1, 0, {0, 0, 1.0f}}};
-  track.RecomputeSpans();
-  track.RecomputeDuration();
-  d.vTracks.push_back(track);
-  return d;
-}
 
 TEST(CrowdBake, ASpectatorBakesIntoASetTheAudienceLoads) {
   CTempDir dir;
   std::string level = dir.Path() + "/arena/";
   std::filesystem::create_directories(level + "audience");
-  ASSERT_TRUE(WriteMesh(Spectator(), level + "audience/AudienceA.MESH"));
+  ASSERT_TRUE(WriteMesh(crowdtest::Spectator(), level + "audience/AudienceA.MESH"));
   CrowdBakeReport report;
   ASSERT_TRUE(BakeCrowdSpriteSet(level, level + "audience/AudienceA.MESH", 0, 0, true, &report));
   EXPECT_EQ(report.uFrames, 10u);
@@ -118,7 +70,7 @@ TEST(CrowdBake, ASpectatorBakesIntoASetTheAudienceLoads) {
 
 TEST(CrowdBake, FramesOutsideEveryReactionClipAreUnused) {
   auto mesh = std::make_unique<ShadedMesh>();
-  ASSERT_TRUE(BuildMesh(Spectator(), *mesh));
+  ASSERT_TRUE(BuildMesh(crowdtest::Spectator(), *mesh));
   CMeshInstance instance;
   ASSERT_TRUE(instance.InitFromMesh(mesh.get(), false, false, false, 0, 0, nullptr, true, nullptr));
   ReactionTable table;
