@@ -19,7 +19,6 @@
 #include "game/match/audience/CrowdBake.h"
 #include "platform/PlatformFile.h"
 
-
 namespace {
 constexpr const char* kMeshNames[4] = {"AudienceA.MESH", "AudienceB.MESH", "AudienceC.MESH", "AudienceD.MESH"};
 }  // namespace
@@ -30,6 +29,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string level = argv[1];
+  if (level.empty()) level = ".";
   if (level.back() != '/' && level.back() != '\\') level += '/';
   int entries = 12;
   bool debugCopy = false;

@@ -1,7 +1,5 @@
 #include "game/match/audience/CrowdBake.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include "game/match/audience/CrowdReactions.h"
 #include "game/match/audience/CrowdSpritePacker.h"
 #include "game/match/audience/SpectatorRender.h"
+#include "platform/PlatformClock.h"
 #include "platform/PlatformFile.h"
 #include "scene/anim/AnimationClip.h"
 #include "scene/anim/KeyTrack.h"
@@ -53,7 +52,7 @@ bool PalettizePage(const std::vector<uint32_t>& pixels, const std::string& folde
   record.clear();
   if (!source->WriteRecord(record, 2)) return false;
   DebugPrintf("Palettizing Texture%d.map.\n", page);
-  sched_yield();
+  plat::SleepMs(0);
   return true;
 }
 
@@ -99,7 +98,7 @@ bool BakeCrowdSpriteSet(const std::string& level, const std::string& meshFile, i
     for (int d = 0; d < kCrowdDirections; ++d) {
       RenderSpectator(instance, PlaceDirectionCamera(d, centre), view);
       packer.PackSprite(set, view.data(), kBakeImageSize, kBakeImageSize, d, i);
-      sched_yield();
+      plat::SleepMs(0);
     }
   }
   for (int d = 0; d < kCrowdDirections; ++d)

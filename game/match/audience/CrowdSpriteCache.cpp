@@ -43,11 +43,12 @@ void CCrowdSpriteCache::Init(int typeCount) {
 bool CCrowdSpriteCache::LoadPage(CTexture& texture, const CrowdSpriteSet& set, int page,
                                  CRasterizerInterface* rasterizer) {
   const CrowdPageEntry& entry = set.vPages[static_cast<size_t>(page)];
-  FileSource source("materials.mob", page);
+  FileSource source(set.sMaterialsFile, page);
   if (!texture.ReadFromMemory(source, set.vMaterials.data() + entry.uOffset, entry.uSize, false, true)) {
     DebugPrintf("Crowd sprites: page %d's texture record is damaged.\n", page);
     return false;
   }
+  texture.SetSource(source);
   texture.SetName("Alpha Sprite Texture");
   texture.uFlags |= 0x30027u;
   if (TextureBitmap* bitmap = texture.GetBitmap()) bitmap->uFlags |= texflag::kSelfLit;

@@ -40,6 +40,7 @@ void CrowdSpriteSet::Clear() {
   for (auto& t : avTables) t.clear();
   vMaterials.clear();
   vPages.clear();
+  sMaterialsFile.clear();
 }
 
 std::string CrowdSpriteFolder(const std::string& levelFolder, int typeIndex) {
@@ -188,7 +189,10 @@ bool LoadCrowdSpriteSet(const std::string& folder, CrowdSpriteSet& out) {
   out.Clear();
   CrowdSpriteFiles files;
   if (!ReadCrowdSpriteFiles(folder, files)) return false;
-  if (ParseCrowdSpriteSet(files, out)) return true;
+  if (ParseCrowdSpriteSet(files, out)) {
+    out.sMaterialsFile = folder + "materials.mob";
+    return true;
+  }
   DebugPrintf("Crowd sprites in %s refused; that crowd type stays empty.\n", folder.c_str());
   return false;
 }

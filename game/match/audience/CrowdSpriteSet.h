@@ -50,6 +50,8 @@ struct CrowdSpriteSet {
   // The whole materials.mob and its checked page entries.
   std::vector<uint8_t> vMaterials;
   std::vector<CrowdPageEntry> vPages;
+  // Where the pack came from: the pages' textures reload from its entries.
+  std::string sMaterialsFile;
 
   bool IsEmpty() const { return uFrameCount == 0; }
   void Clear();
