@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: crowdbake <level folder> [--types N] [--debug-copy]\n");
     return 2;
   }
-  std::string level = argv[1];
-  if (level.empty()) level = ".";
+  std::string level(argv[1][0] ? argv[1] : ".");
   if (level.back() != '/' && level.back() != '\\') level += '/';
   int entries = 12;
   bool debugCopy = false;
