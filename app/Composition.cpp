@@ -1,4 +1,5 @@
 #include "app/Composition.h"
+#include "app/AudienceServices.h"
 #include "app/EngineEffectServices.h"
 #include "app/FighterServices.h"
 #include "app/NavServices.h"
@@ -129,6 +130,7 @@ void InstallServices() {
   InstallFighterServices();
   InstallNavServices();
   RegisterSessionObjectTypes();
+  InstallAudienceServices();
   RegisterEngineObjectTypes();
   InstallEngineEffectServices();
   // Creatures carry the attach effects of their meshes.
