@@ -19,6 +19,7 @@
 #include "game/rules/GameRules.h"
 #include "game/rules/tables/AttackInfo.h"
 #include "game/rules/tables/ItemInfo.h"
+#include "scene/anim/AnimationClip.h"
 #include "world/GameWorld.h"
 
 namespace {
@@ -317,7 +318,10 @@ void CZubAggressiveAI::RollOne(CSarvokAvatar& a, CSarvokAvatar& t, const AttackI
   const AnimationClip* clip = FindFighterClip(a, w.sAnimation.c_str());
   hit.iProjectileType = w.iProjectileType;
   hit.bRanged = sa.bRanged;
-  hit.fTimeToImpact = ComputeTimeToImpact(attack, w, sa.bRanged, strike, GetClipLength(clip));
+  // A body without the attack's clip strikes at the same fraction of the
+  // weapon's attack duration, so that a fighter without clips still fights.
+  float clipLength = clip ? clip->fLength : (weapon ? weapon->fAttackDuration : 0.0f);
+  hit.fTimeToImpact = ComputeTimeToImpact(attack, w, sa.bRanged, strike, clipLength);
 
   if (!attack.bKillingMove) return;
   if (!hit.bLanded) {

@@ -17,6 +17,7 @@
 #include "game/fighters/combat/CombatLinks.h"
 #include "game/fighters/combat/FighterLookup.h"
 #include "game/fighters/combat/PendingHit.h"
+#include "game/rules/GameRules.h"
 #include "game/rules/tables/ItemInfo.h"
 #include "scene/anim/AnimationClip.h"
 #include "scene/instance/MeshInstance.h"
@@ -146,7 +147,9 @@ void CSarvokHitHandler::ReceiveHit(CSarvokAvatar& fighter, const PendingHit& hit
   }
   if (kind != FloatingTextKind::None) AddFloatingText(fighter, kind, DamageDisplayValue(hit.fDamage), 0);
 
-  fighter.ApplyDamage(fighter.fDamage + hit.fDamage);
+  // Only a strike that landed does damage: a missed killing move still
+  // carries the killing damage as its mark.
+  if (hit.bLanded) fighter.ApplyDamage(fighter.fDamage + hit.fDamage);
   if (!fighter.IsAlive()) {
     fighter.PlayDeathAnimation(hit.iAttackerId, hit.iCommand);
     return;
