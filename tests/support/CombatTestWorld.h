@@ -92,6 +92,7 @@ inline void LoadTestRules() {
 class CombatWorldTest : public ::testing::Test {
 public:
   static constexpr float kDt = 1.0f / 30.0f;
+  static constexpr float kStandHeight = 0.6f;
 
   void SetUp() override {
     LoadTestRules();
@@ -140,7 +141,8 @@ public:
     }
     TTransform start = TTransform::Identity();
     start.rot.Set(std::cos(heading), std::sin(heading), 0, -std::sin(heading), std::cos(heading), 0, 0, 0, 1);
-    start.origin = at;
+    // The body's sphere rests on the floor.
+    start.origin = at + TVector3(0, 0, kStandHeight);
     f->SpawnWithBodyMesh(nullptr, start);
     f->SetCollisionSpheres(0.5f, nullptr);
     f->iCurrentCommand = 0;
