@@ -1,4 +1,5 @@
 #include "app/Composition.h"
+#include "app/CombatServices.h"
 
 #include <map>
 #include <memory>
@@ -124,6 +125,7 @@ void InstallScriptTriggers() {
 
 void InstallServices() {
   RegisterSessionObjectTypes();
+  InstallCombatServices();
   RegisterEngineObjectTypes();
   // Creatures carry the attach effects of their meshes.
   SetCreatureMeshEffectsHook([](CAttachObjectCarrier& carrier, CMeshInstance* instance) {

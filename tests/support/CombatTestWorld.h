@@ -17,11 +17,13 @@
 #include "physics/terrain/TerrainPolygons.h"
 #include "platform/PlatformRandom.h"
 #include "scene/instance/MeshInstance.h"
+#include "scene/instance/MeshInstanceCollision.h"
 #include "session/SessionManager.h"
 #include "session/SessionSettings.h"
 #include "session/SessionTypes.h"
 #include "session/Team.h"
 #include "spatial/octree/Octree.h"
+#include "support/FighterMeshes.h"
 #include "support/PhysicsMeshes.h"
 #include "world/GameWorld.h"
 
@@ -97,6 +99,7 @@ public:
   void SetUp() override {
     LoadTestRules();
     RegisterSessionObjectTypes();
+    RegisterMeshInstanceCollisionHooks();
     InstallFighterHitHandler();
     SetCombatMatchLink(&link);
     plat::SRand(1234);
@@ -116,6 +119,7 @@ public:
   }
   void TearDown() override {
     world.reset();
+    fighterMesh.reset();
     set.vBlocks.clear();
     SetCombatMatchLink(nullptr);
     SetFighterCombatHandler(nullptr);
@@ -126,7 +130,7 @@ public:
 
   // A fighter of the team at the point, facing heading (radians about z),
   // with its control AI attached and its normal attack as command.
-  CSarvokAvatar* AddFighter(int team, const TVector3& at, float heading, bool withAI = true) {
+  CSarvokAvatar* AddFighter(int team, const TVector3& at, float heading, bool withAI = true, bool withMesh = false) {
     auto* f = new CSarvokAvatar();
     FighterRecord r = FighterRecord::Make("Fighter", 10, 10, 10, 0);
     f->ApplyFighterRecord(&r, false);
@@ -143,8 +147,9 @@ public:
     start.rot.Set(std::cos(heading), std::sin(heading), 0, -std::sin(heading), std::cos(heading), 0, 0, 0, 1);
     // The body's sphere rests on the floor.
     start.origin = at + TVector3(0, 0, kStandHeight);
-    f->SpawnWithBodyMesh(nullptr, start);
-    f->SetCollisionSpheres(0.5f, nullptr);
+    if (withMesh && !fighterMesh) fighterMesh = fightermesh::BuildFighter();
+    f->SpawnWithBodyMesh(withMesh ? fighterMesh.get() : nullptr, start);
+    if (!withMesh) f->SetCollisionSpheres(0.5f, nullptr);
     f->iCurrentCommand = 0;
     f->fTimeSinceSpawn = 10.0f;
     return f;
@@ -161,6 +166,7 @@ public:
   std::unique_ptr<CGameWorld> world;
   std::unique_ptr<ShadedMesh> floorMesh;
   std::unique_ptr<CMeshInstance> floor;
+  std::unique_ptr<ShadedMesh> fighterMesh;
   CTerrainPolygonSet set;
 };
 

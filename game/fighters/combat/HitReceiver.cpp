@@ -58,22 +58,6 @@ bool InReactionMode(const CSarvokAvatar& f) {
   return f.iMovementMode == 0 || f.iMovementMode == 1 || f.iMovementMode == 3;
 }
 
-// "hp" followed by its value in a marker text.
-bool ReadHitPointValue(std::string_view text, int& value) {
-  std::string copy(text);
-  CTextTokenizer tokens(copy.c_str(), ",=: \t\r\n", "", 64);
-  bool keySeen = false;
-  for (const char* t = tokens.NextToken(); *t; t = tokens.NextToken()) {
-    if (tokens.LastWasDelimiter()) continue;
-    if (keySeen) {
-      value = static_cast<int>(std::strtod(t, nullptr));
-      return true;
-    }
-    keySeen = TokenEqualsNoCase(t, "hp");
-  }
-  return false;
-}
-
 void PlayLayeredClip(CSarvokAvatar& fighter, const AnimationClip* clip) {
   if (!clip || !fighter.pMeshInstance) return;
   static const std::vector<float> kCurve = {0.95f, 0.75f, 0.5f, 0.25f, 0.0f};
@@ -103,6 +87,26 @@ void SendTagOutMessage(CSessionManager& session, CSarvokAvatar& victim, CSarvokA
 }
 
 }  // namespace
+
+bool ReadHitPointValue(std::string_view text, int& value) {
+  std::string copy(text);
+  CTextTokenizer tokens(copy.c_str(), ",=: \t\r\n", "", 64);
+  bool keySeen = false;
+  for (const char* t = tokens.NextToken(); *t; t = tokens.NextToken()) {
+    if (tokens.LastWasDelimiter()) continue;
+    if (keySeen) {
+      // Truncated toward zero and held inside the int range: the text is
+      // the mesh file's.
+      double v = std::strtod(t, nullptr);
+      if (!(v == v)) v = 0.0;
+      v = v > 2147483647.0 ? 2147483647.0 : (v < -2147483648.0 ? -2147483648.0 : v);
+      value = static_cast<int>(v);
+      return true;
+    }
+    keySeen = TokenEqualsNoCase(t, "hp");
+  }
+  return false;
+}
 
 void CSarvokHitHandler::AddFloatingText(CSarvokAvatar& fighter, FloatingTextKind kind, int value, uint32_t colour) {
   auto* t = new CHitFloatingText();

@@ -5,6 +5,7 @@
 // announcement and counters, and the floating texts over a struck fighter.
 // Registered as the fighters' combat handler at start-up.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/math/Vector.h"
@@ -60,6 +61,10 @@ public:
   // A text over the fighter, owned by its list.
   static void AddFloatingText(CSarvokAvatar& fighter, FloatingTextKind kind, int value, uint32_t colour);
 };
+
+// The value of a body mesh's "hp" marker text (the number after the key);
+// false when the text holds no such key or no value after it.
+bool ReadHitPointValue(std::string_view text, int& value);
 
 // Registers the handler with the fighters (start-up).
 void InstallFighterHitHandler();

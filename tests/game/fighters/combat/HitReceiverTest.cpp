@@ -206,7 +206,9 @@ TEST_F(HitReceiving, DamageOverTimeShowsInGreenEveryThreeSeconds) {
       EXPECT_EQ(Cells(LastText()), (std::vector<int>{11, 1}));
       EXPECT_EQ(LastText().glyphs[0].uColour, kFloatingTextGreen);
     }
-    if (i == 40) EXPECT_EQ(shown, 1);
+    if (i == 40) {
+      EXPECT_EQ(shown, 1);
+    }
   }
   EXPECT_EQ(shown, 3);
 }

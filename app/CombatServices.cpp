@@ -1,0 +1,5 @@
+#include "app/CombatServices.h"
+
+#include "game/fighters/combat/HitReceiver.h"
+
+void InstallCombatServices() { InstallFighterHitHandler(); }
