@@ -443,7 +443,9 @@ void CZubAggressiveAI::AfterImpact(CSarvokAvatar* attacker, CSarvokAvatar& targe
 }
 
 void CZubAggressiveAI::RecordHit(const PendingHit& hit) {
-  if (hit.fDamage <= 0.0f) return;
+  // A killing move that missed still carries the killing damage as its mark;
+  // it is no hit for the statistics or the crowd.
+  if (!hit.bLanded || hit.fDamage <= 0.0f) return;
   CSarvokAvatar* self = GetFighter();
   bool team1 = self && GetFighterTeamIndex(*self) == 1;
   CCombatMatchLink& link = GetCombatMatchLink();

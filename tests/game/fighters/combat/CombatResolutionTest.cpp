@@ -126,6 +126,7 @@ TEST_F(CombatResolution, KillingMoveOfAComputerTeamNeedsAWeakenedTarget) {
   EXPECT_FLOAT_EQ(t->fDamage, 0.0f);
   EXPECT_FALSE(Combat().IsKillBlowActive());
   EXPECT_TRUE(link.kills.empty());
+  EXPECT_FLOAT_EQ(link.fExcitement, 0.0f);
   // At 30 % health it lands.
   Combat().fAttackTimer = 0.0f;
   t->fDamage = 0.7f * t->fMaxDamage;
@@ -245,6 +246,39 @@ TEST_F(CombatResolution, RangedHitFliesAsAProjectileAndLands) {
   EXPECT_NEAR(t->fDamage, damage, 1e-3);
   Step(2);
   EXPECT_EQ(world->GetObjectCount(), before);  // a landed arrow is removed
+}
+
+}  // namespace
+
+namespace {
+
+class CombatEffects : public CombatResolution {};
+
+TEST_F(CombatEffects, StartAtTheStrikeOrWithTheDamage) {
+  CGameRules& rules = CGameRules::Get();
+  auto atStrike = std::make_unique<CSarvokEffectInfo>();
+  atStrike->iTarget = 0;
+  atStrike->fMaxDuration = atStrike->fMinDuration = 5.0f;
+  auto withDamage = std::make_unique<CSarvokEffectInfo>();
+  withDamage->iTarget = 4;  // on the attacker
+  withDamage->bInitiateWithDamage = true;
+  withDamage->fMaxDuration = withDamage->fMinDuration = 5.0f;
+  auto never = std::make_unique<CSarvokEffectInfo>();
+  never->fChanceOfSuccess = -1.0f;
+  rules.vEffects.push_back(std::move(atStrike));
+  rules.vEffects.push_back(std::move(withDamage));
+  rules.vEffects.push_back(std::move(never));
+  Attack(combattest::kPlain).viEffects = {0, 1, 2, 9};  // 9: no such record
+  Attack(combattest::kPlain).bBlockable = false;
+  Face();
+  a->record.uWeaponSkills[Sword().iWeaponClass] = 30;
+  ASSERT_TRUE(Combat().StartAttack());
+  ASSERT_TRUE(Combat().GetPendingHits()[0].bLanded);
+  EXPECT_EQ(t->fighterEffects.Size(), 1u);
+  EXPECT_EQ(a->fighterEffects.Size(), 0u);
+  RunHits();
+  EXPECT_EQ(t->fighterEffects.Size(), 1u);
+  EXPECT_EQ(a->fighterEffects.Size(), 1u);
 }
 
 }  // namespace
