@@ -183,7 +183,6 @@ void CZubAggressiveAI::RunKillBlow(float dt) {
   fIntroTimer -= dt;
   if (ended) {
     if (a && !IsFighterAnimationDone(*a)) return;
-    if (victim) victim->bExternalMotion = false;
     bKillBlowActive = false;
     iKillBlowVictimId = -1;
     return;
@@ -193,8 +192,8 @@ void CZubAggressiveAI::RunKillBlow(float dt) {
     const TTransform& at = *a->GetWorldTransform();
     float distance = weapon ? weapon->fKillBlowDistance : 1.8f;
     TVector3 p = at.origin + at.rot.rows[0] * distance - at.rot.rows[1] * kKillBlowSideOffset;
-    // The victim holds still for the sequence: its own steering stands.
-    victim->bExternalMotion = true;
+    // The victim is down (the killing move was handed over at once), so its
+    // own step chooses no animation; it is only steered into place.
     victim->MoveToward(p, dt, 0.9f, 0.1f);
     if (victim->pMeshInstance) victim->pMeshInstance->AdvanceOperations(3.0f * dt);
     fIntroTimer -= 3.0f * dt;
