@@ -1,5 +1,6 @@
 #include "app/Composition.h"
 #include "app/CombatServices.h"
+#include "app/FighterServices.h"
 
 #include <map>
 #include <memory>
@@ -124,6 +125,7 @@ void InstallScriptTriggers() {
 }
 
 void InstallServices() {
+  InstallFighterServices();
   RegisterSessionObjectTypes();
   InstallCombatServices();
   RegisterEngineObjectTypes();

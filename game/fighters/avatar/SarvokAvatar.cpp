@@ -364,7 +364,8 @@ void CSarvokAvatar::SpawnWithBodyMesh(ShadedMesh* mesh, const TTransform& start)
   fMaxDamage = record.GetMaxHealth();
   fInvMaxDamage = fMaxDamage != 0.0f ? 1.0f / fMaxDamage : 0.01f;
   if (CAIActionScript* script = GetBehaviour()) {
-    script->Attach(this, GetObjectId());
+    // Bound again with the target it had.
+    script->Attach(this, script->iTargetId);
     const int difficulty = std::clamp(GetFighterWorldLink().GetDifficulty(w), 0, 2);
     GetFighterNavLink().OnSpawnControlAI(*this, difficulty);
   }
@@ -449,9 +450,8 @@ void CSarvokAvatar::Update(float dt) {
   if (!pendingClip.pClip && pMeshInstance && pMeshInstance->operations.IsClipFinished()) {
     const AnimationClip* clip = pMeshInstance->operations.GetCurrentClip();
     if (clip && (clip->iTimeMode == AnimationClip::kClamp || clip->iTimeMode == AnimationClip::kReverseOnce)) {
-      const CSarvokWeaponInfo* w = GetWeaponInfo();
-      const char* idle = w ? WeaponClipName(w->sIdleAnimationName, "Fidle") : "Fidle";
-      const AnimationClip* idleClip = pMeshInstance->pClipTable ? pMeshInstance->pClipTable->FindClip(idle) : nullptr;
+      // Action 0 is bound to the weapon's idle clip ("Fidle" without one).
+      const AnimationClip* idleClip = vActionClips.empty() ? nullptr : vActionClips[FighterAction::Idle];
       if (idleClip) pMeshInstance->PlayAnimation(idleClip, 0.0f, 0.25f, true, nullptr, 1.0f);
     }
   }

@@ -13,6 +13,7 @@
 #include "scene/mesh/ShadedMesh.h"
 #include "spatial/octree/ObjectFlags.h"
 #include "world/GameWorld.h"
+#include "scene/render/RenderManager.h"
 #include "world/camera/GenericCam.h"
 
 namespace {
@@ -316,12 +317,28 @@ void CSarvokCreature::ComputeLocalBounds() {
   localBox.max.Set(std::max(localBox.max.x, h), std::max(localBox.max.y, h), std::max(localBox.max.z, high));
 }
 
+// Keeping the body's texture on the device is the device layer's part; the
+// body asks nothing of it yet.
 void CSarvokCreature::PinFirstTexture() {}
+
+void CSarvokCreature::DrawPointerMarker(CRenderManager* rm) {
+  CMeshInstance* marker = iMarkerKind == 1 ? pBluePointer : iMarkerKind == 2 ? pRedPointer : nullptr;
+  if (!rm || !marker || iPointerAttribute < 0 || !pMeshInstance) return;
+  TTransform upright = TTransform::Identity();
+  if (!pMeshInstance->GetAttributePosition(iPointerAttribute, upright.origin)) return;
+  marker->SetLocalTransform(upright, true);
+  rm->DrawMesh(marker);
+  if (pMarkerParticles) {
+    pMarkerParticles->SetLocalTransform(upright, true);
+    rm->DrawMesh(pMarkerParticles);
+  }
+}
 
 void CSarvokCreature::Render(CRenderManager* rm) {
   CGameWorld* w = GetGameWorld();
   CGenericCam* cam = w ? w->GetCurrentCamera() : nullptr;
   if (IsLocalPlayerAvatar() && IsAlive() && cam && cam->GetViewMode() == CameraViewMode::FirstPerson) return;
+  DrawPointerMarker(rm);
   PinFirstTexture();
   CSphereCollisionObject::Render(rm);
   if (bDrawInventory && pInventory) pInventory->Render(rm);

@@ -120,6 +120,9 @@ protected:
   bool IsPreFight() const;
   // The body's first texture kept on the device (drawing only).
   void PinFirstTexture();
+  // The blue or red pointer of the marker kind, with the marker
+  // particles, upright at the pointer attribute.
+  void DrawPointerMarker(CRenderManager* rm);
   // Looks the "string,pointer" attribute up on the body mesh.
   void FindPointerAttribute();
 };

@@ -100,29 +100,7 @@ bool CZubAggressiveAI::InDefenderArc(CSarvokAvatar& attacker, CSarvokAvatar& tar
 
 void CZubAggressiveAI::ApplyAttackEffects(CSarvokAvatar& attacker, CSarvokAvatar& target, const AttackInfo& attack,
                                           int phase) {
-  const CGameRules& rules = CGameRules::Get();
-  for (int number : attack.viEffects) {
-    const CEffectInfo* info = rules.GetEffect(number);
-    if (!info) continue;
-    if ((info->bInitiateWithDamage ? 1 : 0) == phase) continue;
-    if (DrawFraction() > info->fChanceOfSuccess) continue;
-    int32_t a = attacker.GetObjectId(), t = target.GetObjectId();
-    if (info->iTarget == 0 || info->iTarget == 4) {
-      auto* fighterInfo = dynamic_cast<const CSarvokEffectInfo*>(info);
-      if (!fighterInfo) continue;
-      CSarvokAvatar& on = info->iTarget == 0 ? target : attacker;
-      on.fighterEffects.Add(new CSarvokCombatEffect(a, on.GetObjectId(), fighterInfo));
-      continue;
-    }
-    auto* itemInfo = dynamic_cast<const CEquipmentEffectInfo*>(info);
-    if (!itemInfo) continue;
-    int types[5];
-    int n = GetEffectEquipmentTypes(info->iTarget, types);
-    for (int i = 0; i < n; ++i) {
-      CSarvokEquipment* piece = target.GetEquipment(types[i]);
-      if (piece) piece->effects.Add(new CEquipmentCombatEffect(a, t, types[i], itemInfo));
-    }
-  }
+  ::ApplyAttackEffects(&attacker, &target, &attack, phase);
 }
 
 bool CZubAggressiveAI::CanUseAttack(const AttackInfo& attack, CSarvokAvatar& attacker, CSarvokAvatar& target,

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "game/fighters/avatar/SarvokAvatar.h"
+#include "game/fighters/equipment/SarvokEquipment.h"
+#include "game/rules/GameRules.h"
+#include "game/rules/tables/ItemInfo.h"
 #include "game/rules/tables/AttackInfo.h"
 #include "platform/PlatformRandom.h"
 #include "scene/instance/MeshInstance.h"
@@ -138,4 +141,56 @@ void CombatEffectList::RemoveExpired() {
 void CombatEffectList::Clear() {
   for (CCombatEffect* e : vEffects) delete e;
   vEffects.clear();
+}
+
+// ---------------------------------------------------------------- from an attack
+
+namespace {
+// Target values 2, 3 and 5-9: the one piece they name.
+int PieceOfTarget(int target) {
+  switch (target) {
+    case 2: return kEquipWeapon;
+    case 3: return kEquipShield;
+    case 5: return kEquipHelm;
+    case 6: return kEquipBody;
+    case 7: return kEquipLeg;
+    case 8: return kEquipArm;
+    case 9: return kEquipNeck;
+    default: return -1;
+  }
+}
+
+void AddToPiece(CSarvokAvatar* attacker, CSarvokAvatar* target, int type, const CEquipmentEffectInfo* info) {
+  CSarvokEquipment* piece = target->GetEquipment(type);
+  if (!piece) return;
+  piece->effects.Add(new CEquipmentCombatEffect(attacker->GetObjectId(), target->GetObjectId(), type, info));
+}
+}  // namespace
+
+void ApplyAttackEffects(CSarvokAvatar* attacker, CSarvokAvatar* target, const AttackInfo* attack, int phase) {
+  if (!attacker || !target || !attack) return;
+  const CGameRules& rules = CGameRules::Get();
+  for (int number : attack->viEffects) {
+    const CEffectInfo* info = rules.GetEffect(number);
+    if (!info) continue;
+    if (static_cast<int>(info->bInitiateWithDamage) == phase) continue;
+    const int draw = plat::Rand();
+    if (static_cast<float>(draw) / 32767.0f > info->fChanceOfSuccess) continue;
+    const int t = info->iTarget;
+    if (t == 0 || t == 4) {
+      if (info->GetClass() != EffectClass::Fighter) continue;
+      CSarvokAvatar* on = t == 0 ? target : attacker;
+      on->fighterEffects.Add(new CSarvokCombatEffect(attacker->GetObjectId(), on->GetObjectId(),
+                                                     static_cast<const CSarvokEffectInfo*>(info)));
+      continue;
+    }
+    if (info->GetClass() != EffectClass::Equipment) continue;
+    const auto* item = static_cast<const CEquipmentEffectInfo*>(info);
+    if (t == 1) {
+      for (int type : {kEquipArm, kEquipLeg, kEquipNeck, kEquipHelm, kEquipBody}) AddToPiece(attacker, target, type, item);
+      continue;
+    }
+    const int type = PieceOfTarget(t);
+    if (type >= 0) AddToPiece(attacker, target, type, item);
+  }
 }

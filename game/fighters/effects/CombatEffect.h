@@ -83,3 +83,13 @@ private:
 // The initiator's death test of EndsOnInitiatorDeath effects: the initiator
 // is gone, or dead with its death clip finished and nothing queued.
 bool IsInitiatorFinished(int32_t initiatorId);
+
+class AttackInfo;
+
+// The effects of an attack at one phase of a strike (1 at strike time,
+// starting the effects that do not wait for the damage; 0 at impact,
+// starting those that do): each effect record of the attack that passes
+// its chance roll goes onto the fighter or the pieces its Target names.
+// Records that are missing or of the wrong kind for their target are
+// skipped. The combat AI's ApplyAttackEffects runs this.
+void ApplyAttackEffects(CSarvokAvatar* attacker, CSarvokAvatar* target, const AttackInfo* attack, int phase);

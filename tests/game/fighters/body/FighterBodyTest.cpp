@@ -172,3 +172,37 @@ TEST_F(FighterWorldTest, ADeadBodyStopsUnlessItPlaysAKnockBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Walks to a point the way the fighters' control scripts do: turning
+// toward it and moving with the forward input.
+class CWalkToScript : public CAIActionScript {
+public:
+  explicit CWalkToScript(const TVector3& to) : vTo(to) {}
+  bool Update(float seconds) override {
+    pControl->TurnToward(vTo, seconds);
+    pControl->MoveToward(vTo, seconds, 1.0f, 0.5f);
+    return true;
+  }
+  TVector3 vTo;
+};
+
+TEST_F(FighterWorldTest, ABehaviourScriptSteersTheFighter) {
+  CSarvokAvatar* f = Standing(fightertest::Record(10, false), {0, 0, 0}, 0.0f);
+  const TVector3 goal(0, 8, 0);
+  f->SetBehaviour(new CWalkToScript(goal));
+  float best = 1e9f;
+  for (int i = 0; i < 300; ++i) {
+    Step(f, 1);
+    const TVector3 d = goal - f->transform.origin;
+    best = std::min(best, std::sqrt(d.x * d.x + d.y * d.y));
+  }
+  // The script turned the fighter to its goal and walks it there at its
+  // walking speed.
+  EXPECT_NEAR(f->fHeading, 1.5708f, 0.1f);
+  EXPECT_LE(Planar(f->vVelocity), 2.1f + 1e-3f);
+  EXPECT_LT(best, 1.0f);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "game/fighters/effects/CombatEffect.h"
 #include "game/rules/tables/AttackInfo.h"
+#include "game/fighters/equipment/SarvokEquipment.h"
 #include "platform/PlatformRandom.h"
 #include "support/FighterTestWorld.h"
 
@@ -112,6 +113,53 @@ TEST_F(FighterWorldTest, EffectsStartTheirEventChannelAndScaleTheAttackRate) {
   EXPECT_EQ(f->fighterEffects.Size(), 0u);
   EXPECT_FLOAT_EQ(f->fAttackRateFactor[0], 1.0f);
   EXPECT_EQ(f->GetTriggerValue(125), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+template <typename T>
+T* AddEffect(int target, bool withDamage, float chance) {
+  auto e = std::make_unique<T>();
+  e->iTarget = target;
+  e->bInitiateWithDamage = withDamage;
+  e->fChanceOfSuccess = chance;
+  e->iEffectAdditive = 1;
+  T* raw = e.get();
+  CGameRules::Get().vEffects.push_back(std::move(e));
+  return raw;
+}
+
+TEST_F(FighterWorldTest, AttackEffectsGoWhereTheirTargetSays) {
+  CSarvokAvatar* attacker = AddFighter(fightertest::Record(10, true, true), {-5, 0, 1});
+  CSarvokAvatar* target = AddFighter(fightertest::Record(10, true, true), {5, 0, 1});
+  AddEffect<CSarvokEffectInfo>(0, false, 1.0f);        // 0: the struck fighter
+  AddEffect<CEquipmentEffectInfo>(1, false, 1.0f);     // 1: its five armour pieces
+  AddEffect<CSarvokEffectInfo>(4, false, 1.0f);        // 2: the attacker
+  AddEffect<CEquipmentEffectInfo>(3, false, 1.0f);     // 3: its shield
+  AddEffect<CSarvokEffectInfo>(0, false, 0.0f);        // 4: never (unless the draw is 0)
+  AddEffect<CSarvokEffectInfo>(0, true, 1.0f);         // 5: at impact only
+  AddEffect<CEquipmentEffectInfo>(0, false, 1.0f);     // 6: a piece record aimed at a fighter
+  AttackInfo attack;
+  attack.viEffects = {0, 1, 2, 3, 4, 5, 6, 99};
+  plat::SRand(7);
+  ApplyAttackEffects(attacker, target, &attack, 1);
+  EXPECT_EQ(target->fighterEffects.Size(), 1u);
+  EXPECT_EQ(attacker->fighterEffects.Size(), 1u);
+  EXPECT_EQ(target->fighterEffects.At(0)->iInitiatorId, attacker->GetObjectId());
+  for (int type : {kEquipArm, kEquipLeg, kEquipNeck, kEquipHelm, kEquipBody})
+    EXPECT_EQ(target->GetEquipment(type)->effects.Size(), 1u) << type;
+  EXPECT_EQ(target->pShield->effects.Size(), 1u);
+  EXPECT_EQ(target->pWeapon->effects.Size(), 0u);
+  EXPECT_EQ(attacker->pShield->effects.Size(), 0u);
+  // The impact phase starts only the effect that waits for the damage.
+  ApplyAttackEffects(attacker, target, &attack, 0);
+  EXPECT_EQ(target->fighterEffects.Size(), 2u);
+  EXPECT_EQ(target->pShield->effects.Size(), 1u);
+  ApplyAttackEffects(nullptr, target, &attack, 0);
+  ApplyAttackEffects(attacker, target, nullptr, 0);
+  EXPECT_EQ(target->fighterEffects.Size(), 2u);
 }
 
 }  // namespace
