@@ -41,12 +41,14 @@ public:
   void ExciteCrowd(float amount) override { fExcitement += amount; }
   void CountTeamStrike(StrikeKind kind) override { ++iStrikes[static_cast<int>(kind)]; }
   int GetPlayerTeamDifficulty() override { return iDifficulty; }
+  void BreakTruce(int32_t team) override { truces.push_back(team); }
 
   struct Kill {
     int32_t killer, victim;
   };
   std::vector<Kill> kills;
   void (*pfnOnKill)(CSarvokAvatar& killer, CSarvokAvatar& victim) = nullptr;
+  std::vector<int32_t> truces;
   float fExcitement = 0.0f;
   int iStrikes[3] = {};
   int iDifficulty = 1;

@@ -282,3 +282,52 @@ TEST_F(CombatEffects, StartAtTheStrikeOrWithTheDamage) {
 }
 
 }  // namespace
+
+namespace {
+
+class ImpactConsequences : public CombatResolution {};
+
+TEST_F(ImpactConsequences, TauntInterruptDestroyAndTruce) {
+  AttackInfo& plain = Attack(combattest::kPlain);
+  plain.bBlockable = false;
+  plain.fChanceToTaunt = 1.0f;
+  plain.bInterruptTarget = true;
+  plain.iDestroyItem = kEquipShield;
+  plain.fKnockBackSelfAmmount = 1.5f;
+  Face(1, 2);
+  a->record.uWeaponSkills[Sword().iWeaponClass] = 30;
+  CZubControlAI* targetAI = AI(t);
+  PendingHit waiting;
+  waiting.fTimeToImpact = 5.0f;
+  waiting.iTargetId = a->GetObjectId();
+  targetAI->GetCombat().vPendingHits.push_back(waiting);
+  CSarvokEquipment* shieldBefore = t->pShield;
+  ASSERT_TRUE(Combat().StartAttack());
+  ASSERT_EQ(link.truces.size(), 1u);  // team 1 struck: the truce is broken
+  EXPECT_EQ(link.truces[0], 2);
+  RunHits();
+  EXPECT_EQ(targetAI->GetAttackTarget(), a->GetObjectId());  // taunted
+  EXPECT_TRUE(targetAI->GetCombat().GetPendingHits().empty());  // interrupted
+  EXPECT_NE(t->pShield, shieldBefore);  // remade from the empty record
+  EXPECT_NEAR(a->vVelocity.x, -1.5f, 1e-5);  // knocked back along its own axis
+}
+
+TEST_F(ImpactConsequences, SpecialAttacksCountAndSetTheirMeter) {
+  Sword().vAttacks.push_back(Sword().vAttacks[0]);  // 3
+  Sword().vAttacks.push_back(Sword().vAttacks[0]);  // 4
+  Face();
+  a->iCurrentCommand = 4;
+  a->fSpecialMeter2 = 0.5f;  // a fresh fighter waits for its second special
+  EXPECT_FALSE(Combat().StartAttack());
+  a->fSpecialMeter2 = 0.0f;
+  ASSERT_TRUE(Combat().StartAttack());
+  EXPECT_EQ(a->iSpecialsUsed, 1);
+  EXPECT_FLOAT_EQ(a->fSpecialMeter2, 1.0f);
+  EXPECT_FLOAT_EQ(a->fSpecialMeter1, 0.0f);
+  Combat().fAttackTimer = 0.0f;
+  AI(a)->target.Refresh();
+  EXPECT_FALSE(Combat().StartAttack());  // the meter runs
+  EXPECT_TRUE(a->bAttackAttempt);
+}
+
+}  // namespace
