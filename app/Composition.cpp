@@ -1,6 +1,7 @@
 #include "app/Composition.h"
 #include "app/CombatServices.h"
 #include "app/FighterServices.h"
+#include "app/NavServices.h"
 
 #include <map>
 #include <memory>
@@ -126,6 +127,7 @@ void InstallScriptTriggers() {
 
 void InstallServices() {
   InstallFighterServices();
+  InstallNavServices();
   RegisterSessionObjectTypes();
   InstallCombatServices();
   RegisterEngineObjectTypes();

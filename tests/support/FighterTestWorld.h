@@ -21,7 +21,12 @@ class FighterWorldTest : public ::testing::Test {
 public:
   static constexpr float kDt = 1.0f / 30.0f;
 
+  // Tests that need a session layer register their own before the world
+  // is made.
+  virtual void RegisterSession() {}
+
   void SetUp() override {
+    RegisterSession();
     RegisterMeshInstanceCollisionHooks();
     fightertest::InstallRules();
     world = std::make_unique<CGameWorld>(nullptr, nullptr);

@@ -5,18 +5,24 @@
 #include <strings.h>
 
 #include "core/DebugLog.h"
+#include "core/debug/DebugFlags.h"
 #include "core/input/InputEvent.h"
 #include "game/fighters/body/FighterWorldLink.h"
 #include "objects/items/Inventory.h"
+#include "platform/input/KeyState.h"
 #include "scene/anim/AnimationClip.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/mesh/ShadedMesh.h"
 #include "spatial/octree/ObjectFlags.h"
+#include "world/GameMessage.h"
 #include "world/GameWorld.h"
 #include "scene/render/RenderManager.h"
 #include "world/camera/GenericCam.h"
 
 namespace {
+constexpr int kVkShift = 0x10;
+constexpr int kVkControl = 0x11;
+constexpr float kWorldBoxMax = 10000.0f;
 constexpr const char* kRedPointerMesh = "data/Creatures/Pointers/pointer_red.MESH";
 constexpr const char* kBluePointerMesh = "data/Creatures/Pointers/pointer_blue.MESH";
 constexpr const char* kMarkerParticlesMesh = "DATA/CREATURES/Pointers/particles.MESH";
@@ -152,10 +158,24 @@ void CSarvokCreature::BindActionAnimations() {
 
 // ---------------------------------------------------------------- step
 
+void CSarvokCreature::CheckDebugChannelKeys() {
+  const bool shift = (plat::GetAsyncKeyState(kVkShift) & plat::kKeyDownBit) != 0;
+  const bool ctrl = (plat::GetAsyncKeyState(kVkControl) & plat::kKeyDownBit) != 0;
+  if (!shift && !ctrl) return;
+  for (int i = 1; i <= 10; ++i) {
+    if (!(plat::GetAsyncKeyState('0' + i % 10) & plat::kKeyDownBit)) continue;
+    if (shift)
+      SetEventTimer(119 + i, 0.3f);
+    else
+      SetEventTimer(140 + i, 2.0f);
+  }
+}
+
 void CSarvokCreature::Update(float dt) {
   if (pMarkerParticles) pMarkerParticles->AdvanceOperations(dt);
   if (pRedPointer) pRedPointer->AdvanceOperations(dt);
   if (pBluePointer) pBluePointer->AdvanceOperations(dt);
+  if (g_bGameDebugging) CheckDebugChannelKeys();
 
   // A follow-up queued before the fight does not outlive the countdown.
   if (bArmPendingClip && !IsPreFight()) {
@@ -345,4 +365,43 @@ void CSarvokCreature::Render(CRenderManager* rm) {
   DrawEffects(rm);
   if (GetFighterWorldLink().IsAIDisplay(w))
     if (CAIActionScript* script = GetBehaviour()) script->DebugRender(rm);
+}
+
+// ---------------------------------------------------------------- replication
+
+CreatureMotionRecord CSarvokCreature::MakeMotionRecord() {
+  CreatureMotionRecord r;
+  r.vPosition = transform.origin;
+  const TVector3& p = r.vPosition;
+  if (!(p.x >= 0.0f && p.y >= 0.0f && p.z >= 0.0f && p.x <= kWorldBoxMax && p.y <= kWorldBoxMax &&
+        p.z <= kWorldBoxMax))
+    DebugPrintf("CSarvokCreature: Error In Current Position! (%f,%f,%f)\n", p.x, p.y, p.z);
+  r.vVelocity = vVelocity;
+  r.fHeading = fHeading;
+  r.uMode = static_cast<uint8_t>(iMovementMode);
+  r.uAction = static_cast<uint8_t>(iCurrentAction);
+  r.fClipTime = GetCurrentClipTime();
+  r.fForwardInput = fForwardInput;
+  r.fSideInput = fSideInput;
+  r.fFallStartHeight = fFallStartHeight;
+  r.fMaxDrop = fMaxDrop;
+  r.fAirTime = fAirTime;
+  return r;
+}
+
+GameMessage* CSarvokCreature::MakeControlMessage() {
+  CGameWorld* w = GetGameWorld();
+  GameMessage* m = w ? w->AllocMessage(CreatureMessage::kControlSize) : nullptr;
+  if (!m) return nullptr;
+  WriteCreatureControl(MessageBytes(m), GetObjectId(), static_cast<uint32_t>(w->iUpdateCount), MakeMotionRecord());
+  return m;
+}
+
+GameMessage* CSarvokCreature::MakeStateMessage(bool) {
+  CGameWorld* w = GetGameWorld();
+  GameMessage* m = w ? w->AllocMessage(CreatureMessage::kStateSize) : nullptr;
+  if (!m) return nullptr;
+  WriteCreatureState(MessageBytes(m), GetObjectId(), static_cast<uint32_t>(w->iUpdateCount), GetOwnerId(),
+                     iMeshResource, MakeMotionRecord(), fDamage);
+  return m;
 }

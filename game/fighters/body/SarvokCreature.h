@@ -89,6 +89,11 @@ public:
   // Index of a timed channel's timer, -1 for other channels.
   static int EventTimerIndex(int channel);
 
+  // ---- replication: the creature's records with this class's texts
+  CreatureMotionRecord MakeMotionRecord();
+  GameMessage* MakeStateMessage(bool full) override;
+  GameMessage* MakeControlMessage() override;
+
   // ---- AI control interface
   void SetMovementMode2() override {}
   void LookLeft() override;
@@ -116,6 +121,9 @@ public:
   int iPointerAttribute = -1;
 
 protected:
+  // With game debugging on: Shift and a digit key run the channels
+  // 120-129 for 0.3 s, Ctrl and a digit 141-150 for 2.0 s.
+  void CheckDebugChannelKeys();
   // The pre-fight phase of the match (from the world link).
   bool IsPreFight() const;
   // The body's first texture kept on the device (drawing only).

@@ -10,7 +10,10 @@
 #include "game/fighters/equipment/SarvokEquipment.h"
 #include "game/rules/tables/AttackInfo.h"
 #include "scene/anim/AnimationClip.h"
+#include "session/Team.h"
 #include "spatial/octree/ObjectFlags.h"
+#include "support/WorldTestObjects.h"
+#include "world/SessionService.h"
 #include "support/FighterTestWorld.h"
 
 namespace {
@@ -270,6 +273,60 @@ TEST_F(FighterWorldTest, EquipmentNodesShowTheWornLooks) {
   EXPECT_EQ(nodes.at("NO_WEAPON")->bHidden, 0);
   EXPECT_EQ(nodes.at("JOINT_K1")->bHidden, 1);
   EXPECT_EQ(f->pTrailInstance, nodes.at("NO_WEAPON"));
+}
+
+}  // namespace
+
+namespace {
+
+// A session that knows the teams of the world: every CTeam object.
+class CTeamSession : public CGameObject, public CSessionService {
+public:
+  CTeamSession() : CGameObject(-1, GameObjectFlags::Networked) {}
+  bool IsTeamId(int32_t id) const override {
+    CGameWorld* w = GetGameWorld();
+    return w && dynamic_cast<CTeam*>(w->FindObject(id)) != nullptr;
+  }
+  bool IsTeamObject(const CGameObject& o) const override { return dynamic_cast<const CTeam*>(&o) != nullptr; }
+  bool IsPlayerObject(const CGameObject&) const override { return false; }
+  CGameObject* GetLocalPlayerAvatar() const override { return nullptr; }
+  void OnPlayerDisconnected(int32_t) override {}
+};
+
+class FighterTeamTest : public FighterWorldTest {
+public:
+  void RegisterSession() override {
+    RegisterObjectType(CGameWorld::kSessionManagerType, []() -> CGameObject* { return new CTeamSession; });
+  }
+  void TearDown() override {
+    FighterWorldTest::TearDown();
+    RegisterObjectType(CGameWorld::kSessionManagerType, []() -> CGameObject* { return new CStubSessionManager; });
+  }
+};
+
+TEST_F(FighterTeamTest, LeavingTheWorldRespawnsAtAStartOfTheTeam) {
+  auto* team = new CTeam;
+  const int32_t teamId = world->AddObject(team, -1);
+  TTransform start = TTransform::Identity();
+  start.origin.Set(10, 12, 1);
+  team->AddStartPosition(start, 0);
+  CSarvokAvatar* f = Standing(fightertest::Record(10, false), {0, 0, 0});
+  f->SetOwnerId(teamId);
+  ASSERT_EQ(f->GetOwnerTeamId(), teamId);
+  TTransform away = TTransform::Identity();
+  away.origin.Set(150, 0, 0);
+  f->PlaceAt(away);
+  Step(f, 1);
+  EXPECT_EQ(f->iSpawnCount, 2);
+  EXPECT_NEAR(f->transform.origin.x, 10.0f, 0.5f);
+  EXPECT_NEAR(f->transform.origin.y, 12.0f, 0.5f);
+
+  // Without a team it stays where it is.
+  CSarvokAvatar* lone = Standing(fightertest::Record(10, false), {-10, 0, 0});
+  lone->PlaceAt(away);
+  Step(lone, 1);
+  EXPECT_EQ(lone->iSpawnCount, 1);
+  EXPECT_GT(lone->transform.origin.x, 100.0f);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "game/fighters/body/FighterActions.h"
+#include "core/debug/DebugFlags.h"
 #include "core/input/InputEvent.h"
+#include "platform/input/KeyState.h"
 #include "game/fighters/body/FighterWorldLink.h"
 #include "scene/anim/AnimationClip.h"
 #include "support/FighterTestWorld.h"
@@ -203,6 +205,41 @@ TEST_F(FighterWorldTest, ABehaviourScriptSteersTheFighter) {
   EXPECT_NEAR(f->fHeading, 1.5708f, 0.1f);
   EXPECT_LE(Planar(f->vVelocity), 2.1f + 1e-3f);
   EXPECT_LT(best, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FighterWorldTest, DebugDigitKeysRunTheTimedChannels) {
+  CSarvokAvatar* f = Standing(fightertest::Record(10, false), {0, 0, 0});
+  g_bGameDebugging = 1;
+  plat::ResetKeyStates();
+  plat::NoteKeyTransition(0x11, true);  // Ctrl
+  plat::NoteKeyTransition('9', true);
+  plat::NoteKeyTransition('0', true);
+  Step(f, 1);
+  plat::ResetKeyStates();
+  EXPECT_EQ(f->GetTriggerValue(149), 1.0f);
+  EXPECT_EQ(f->GetTriggerValue(150), 1.0f);
+  EXPECT_EQ(f->GetTriggerValue(141), 0.0f);
+  plat::NoteKeyTransition(0x10, true);  // Shift
+  plat::NoteKeyTransition('1', true);
+  Step(f, 1);
+  plat::ResetKeyStates();
+  EXPECT_EQ(f->GetTriggerValue(120), 1.0f);
+  Step(f, 10);
+  EXPECT_EQ(f->GetTriggerValue(120), 0.0f);
+  EXPECT_EQ(f->GetTriggerValue(150), 1.0f);
+  Step(f, 50);
+  EXPECT_EQ(f->GetTriggerValue(150), 0.0f);
+  // Without game debugging the keys do nothing.
+  g_bGameDebugging = 0;
+  plat::NoteKeyTransition(0x11, true);
+  plat::NoteKeyTransition('5', true);
+  Step(f, 1);
+  plat::ResetKeyStates();
+  EXPECT_EQ(f->GetTriggerValue(145), 0.0f);
 }
 
 }  // namespace
