@@ -22,9 +22,13 @@ public:
   // 0 hold the nearest node, 1 follow the ordered route.
   virtual void SetMode(int mode) { iMode = mode; }
   virtual void RequestMode(int mode) { SetMode(mode); }
-
-  int iMode = 0;
+  virtual int GetMode() const { return iMode; }
   // A standing move order: the fighter walks on past enemies.
+  virtual bool IsOrdered() const { return bOrdered; }
+  virtual void SetOrdered(bool ordered) { bOrdered = ordered; }
+
+protected:
+  int iMode = 0;
   bool bOrdered = false;
 };
 

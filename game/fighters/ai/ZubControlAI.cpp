@@ -1,5 +1,6 @@
 #include "game/fighters/ai/ZubControlAI.h"
 
+#include "game/fighters/ai/GridMovementScripts.h"
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/fighters/body/FighterWorldLink.h"
 #include "game/fighters/combat/FighterLookup.h"
@@ -23,6 +24,11 @@ CZubControlAI::~CZubControlAI() = default;
 CZubControlAI* GetControlAI(CSarvokAvatar& fighter) { return dynamic_cast<CZubControlAI*>(fighter.GetBehaviour()); }
 
 CSarvokAvatar* CZubControlAI::GetFighter() const { return pControl ? AsFighter(pControl->GetGameObject()) : nullptr; }
+
+CZubSearchAI* CZubControlAI::GetSearchScript() {
+  auto* grid = dynamic_cast<CGridSearchScript*>(pSearch.get());
+  return grid ? &grid->GetGridScript() : nullptr;
+}
 
 void CZubControlAI::SetFighterRecord(CSarvokAvatar* fighter) { pRecord = fighter ? &fighter->record : nullptr; }
 
@@ -56,7 +62,7 @@ void CZubControlAI::GiveMoveOrder(bool queued) {
     iMode = kMoving;
     pSearch->Attach(pControl, pSearch->iTargetId);
   }
-  pSearch->bOrdered = true;
+  pSearch->SetOrdered(true);
   SetAttackTarget(-1);
   iTargetId = -1;
   combat.iTargetId = -1;
@@ -77,15 +83,15 @@ bool CZubControlAI::Update(float dt) {
   int mode = combat.IsKillBlowActive() ? kFighting : iMode;
   if (mode == kMoving) {
     pSearch->Update(dt);
-    bool engage = !pSearch->bOrdered && (bTeam1 ? combat.IsInReach() : target.IsValid());
+    bool engage = !pSearch->IsOrdered() && (bTeam1 ? combat.IsInReach() : target.IsValid());
     if (engage) {
-      pSearch->bOrdered = false;
+      pSearch->SetOrdered(false);
       combat.Attach(pControl, -1);
       iMode = kFighting;
       combat.iEngagementState = 0;
     }
   } else {
-    pSearch->bOrdered = false;
+    pSearch->SetOrdered(false);
     if (!target.IsValid() && !combat.IsKillBlowActive()) {
       iMode = kMoving;
       pSearch->Attach(pControl, pSearch->iTargetId);

@@ -9,12 +9,13 @@
 #include "game/fighters/ai/MovementScripts.h"
 #include "game/fighters/ai/TargetRef.h"
 #include "game/fighters/ai/ZubAggressiveAI.h"
+#include "game/fighters/scripts/ZubSearchHolder.h"
 #include "world/interfaces/AIControlInterface.h"
 
 class CSarvokAvatar;
 struct FighterRecord;
 
-class CZubControlAI : public CAIActionScript {
+class CZubControlAI : public CAIActionScript, public CZubSearchHolder {
 public:
   enum Mode { kMoving = 0, kFighting = 1 };
   static constexpr int kStartDelayTicks = 2;
@@ -38,6 +39,10 @@ public:
   // The combat script's team-1 fighter without a command gives up a target
   // out of reach: hold position.
   void ReturnToMoving();
+
+  // The grid's search script when the fighter moves over the grid (the game
+  // modes and the level spawn give it routes), else null.
+  CZubSearchAI* GetSearchScript() override;
 
   CZubNavScript& GetNav() { return *pNav; }
   CZubSearchScript& GetSearch() { return *pSearch; }

@@ -85,7 +85,7 @@ TEST_F(CombatScript, Team1WithoutACommandStandsAndHoldsWhenTheTargetLeaves) {
   b->transform.origin.x = 6.0f;
   Tick(a);
   EXPECT_EQ(AI(a)->iMode, CZubControlAI::kMoving);
-  EXPECT_EQ(AI(a)->GetSearch().iMode, 0);
+  EXPECT_EQ(AI(a)->GetSearch().GetMode(), 0);
   ASSERT_FALSE(goals.empty());
   EXPECT_FLOAT_EQ(goals.back().x, a->transform.origin.x);  // holds its own spot
   EXPECT_EQ(c.iEngagementState, 1);

@@ -82,7 +82,7 @@ TEST_F(ControlAI, MoveOrderWalksPastTheTargetAndADeadTargetIsDropped) {
   ai->SetAttackTarget(b->GetObjectId());
   ai->Update(kDt);
   EXPECT_EQ(ai->iMode, CZubControlAI::kMoving);  // the order stands
-  ai->GetSearch().bOrdered = false;
+  ai->GetSearch().SetOrdered(false);
   ai->Update(kDt);
   EXPECT_EQ(ai->iMode, CZubControlAI::kFighting);
   b->ApplyDamage(b->fMaxDamage);
@@ -145,6 +145,47 @@ TEST_F(ControlAIFight, SameSeedSameTraceOtherSeedOtherTrace) {
   FightResult other = Fight(6);
   EXPECT_EQ(first.trace, again.trace);
   EXPECT_NE(first.trace, other.trace);
+}
+
+}  // namespace
+
+#include "game/fighters/ai/GridMovementScripts.h"
+#include "game/fighters/nav/NavGrid.h"
+#include "game/fighters/nav/WorldNavGrid.h"
+
+namespace {
+
+class ControlAIOnGrid : public ControlAIFight {
+public:
+  void SetUp() override {
+    ControlAIFight::SetUp();
+    InstallGridMovementScripts();
+  }
+  void TearDown() override {
+    ClearWorldNavGrid();
+    SetMovementScriptFactory(MovementScriptFactory());
+    ControlAIFight::TearDown();
+  }
+  void BuildGrid() {
+    auto grid = std::make_unique<CNavGrid>(world.get());
+    ASSERT_TRUE(grid->SetLayout({-10, -10, 0}, 20, 20));
+    ASSERT_TRUE(grid->AllocateNodes());
+    grid->FloodFromPoint({0, 0, 0});
+    ASSERT_TRUE(grid->GetNode(grid->FindNearestNode({-4, 0, 0}))->IsWalkable());
+    SetWorldNavGrid(std::move(grid));
+  }
+};
+
+TEST_F(ControlAIOnGrid, FightersCloseInOverTheGrid) {
+  BuildGrid();
+  FightResult r = Fight(77);
+  EXPECT_NE(r.loser, -1) << "no one fell in " << r.steps << " steps";
+  EXPECT_EQ(link.kills.size(), 1u);
+}
+
+TEST_F(ControlAIOnGrid, WithoutAGridTheyWalkStraight) {
+  FightResult r = Fight(77);
+  EXPECT_NE(r.loser, -1) << "no one fell in " << r.steps << " steps";
 }
 
 }  // namespace
