@@ -108,6 +108,13 @@ bool ReadHitPointValue(std::string_view text, int& value) {
   return false;
 }
 
+void CHitFloatingText::Draw(CRenderManager* renderManager) {
+  CGameWorld* world = GetGameWorld();
+  CResourceCache* cache = world ? world->GetResourceCache() : nullptr;
+  auto* texture = cache ? static_cast<CTexture*>(cache->GetResourceByName(kFloatingTextTexture)) : nullptr;
+  text.Draw(renderManager, texture);
+}
+
 void CSarvokHitHandler::AddFloatingText(CSarvokAvatar& fighter, FloatingTextKind kind, int value, uint32_t colour) {
   auto* t = new CHitFloatingText();
   const TTransform& xf = *fighter.GetWorldTransform();

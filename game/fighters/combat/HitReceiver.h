@@ -29,7 +29,8 @@ struct WeaponPowerupRecord : CollisionInfo {
 class CHitFloatingText : public CFighterFloatingText {
 public:
   bool Update(float dt) override { return text.Update(dt); }
-  void Draw(CRenderManager* renderManager) override { text.Draw(renderManager, nullptr); }
+  // With the glyph texture of the world's resource cache (none without one).
+  void Draw(CRenderManager* renderManager) override;
   FloatingText text;
 };
 

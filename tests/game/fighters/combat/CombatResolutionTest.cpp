@@ -331,3 +331,20 @@ TEST_F(ImpactConsequences, SpecialAttacksCountAndSetTheirMeter) {
 }
 
 }  // namespace
+
+namespace {
+
+class TargetQuery : public CombatResolution {};
+
+TEST_F(TargetQuery, HasTargetForCommandAsksEveryOtherTeamsMembers) {
+  Face();
+  EXPECT_TRUE(Combat().HasTargetForCommand(0));
+  EXPECT_FALSE(Combat().HasTargetForCommand(7));  // beyond the attack list
+  t->transform.origin.x = 9.0f;  // out of the attack area
+  EXPECT_FALSE(Combat().HasTargetForCommand(0));
+  // An own-team fighter in the area does not count.
+  AddFighter(2, {1.0f, 0.5f, 0}, 0.0f, false);
+  EXPECT_FALSE(Combat().HasTargetForCommand(0));
+}
+
+}  // namespace
