@@ -19,14 +19,14 @@ constexpr float kSphereRadius = 0.5f;
 
 // Clip names and lengths (seconds). Looping clips keep playing; the
 // others end (Hit, Death, the weapon's attacks and reactions).
-struct ClipSpec {
+struct ClipEntry {
   const char* name;
   float length;
   bool loop;
 };
 
-inline const std::vector<ClipSpec>& Clips() {
-  static const std::vector<ClipSpec> clips = {
+inline const std::vector<ClipEntry>& Clips() {
+  static const std::vector<ClipEntry> clips = {
       {"Fidle", 2.0f, true},        {"Fwalk", 1.0f, true},        {"FwalkB", 1.0f, true},
       {"FstepL", 0.8f, true},       {"FstepR", 0.8f, true},       {"Run", 0.7f, true},
       {"Hit", 0.5f, false},         {"Idle", 2.0f, true},         {"Death", 1.5f, false},
@@ -87,7 +87,7 @@ inline MeshDescription Fighter(const std::string& name = "fighter") {
   AddBox(d, {0, 0, 0.45f}, {0.2f, 0.3f, 0.45f}, 0);  // legs
   AddBox(d, {0, 0, 1.35f}, {0.2f, 0.3f, 0.45f}, 0);  // chest and head
   for (uint32_t v = 0; v < 16; ++v) d.vWeights.push_back({v, static_cast<uint16_t>(v < 8 ? 0 : 1), 1.0f, {0, 0, 1}});
-  for (const ClipSpec& c : Clips())
+  for (const ClipEntry& c : Clips())
     d.vClips.push_back(AnimationClip::Make(c.name, AnimationClip::kVertexFrames,
                                            c.loop ? AnimationClip::kLoop : AnimationClip::kClamp, 0, 1, 1.0f,
                                            c.length, -1));

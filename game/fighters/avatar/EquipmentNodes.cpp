@@ -107,3 +107,16 @@ void CSarvokAvatar::RebuildTrailSegments(CMeshInstance* instance) {
   // only which node the weapon shows.
   pTrailInstance = instance;
 }
+
+void CSarvokAvatar::SetSelectionNumber(int n) {
+  if (n < 0 || n > 9) {
+    iSelectionNumber = -1;
+    return;
+  }
+  iSelectionNumber = n;
+  const float c = static_cast<float>(n % 5), r = static_cast<float>(n / 5);
+  fDigitRect[0] = (c + 1.0f) * 0.1953125f;
+  fDigitRect[1] = c * 0.1953125f;
+  fDigitRect[2] = 1.0f - (r + 1.0f) * 0.125f;
+  fDigitRect[3] = 1.0f - r * 0.125f;
+}

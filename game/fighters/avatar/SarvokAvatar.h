@@ -121,12 +121,17 @@ public:
   void HandleCommand(const InputEvent* event) override;
   void SetAIFlag() override;
 
+  // The hot-key digit drawn under the fighter: 0-9 with the texture
+  // rectangle of the digit {ua, ub, va, vb}; anything else stores -1.
+  void SetSelectionNumber(int n);
+
   // Kill and knock-out counts of the current match (8-bit in the record).
   int GetKillCount() const { return record.uMatchKills; }
   int GetKnockOutCount() const { return record.uMatchDeaths; }
 
   float fMarkerSpin = 0.0f;
   int iSelectionNumber = -1;
+  float fDigitRect[4] = {0, 0, 0, 0};
   bool bHitFlag = false;
   // Set by stun effects each tick they act.
   bool bStunned = false;

@@ -330,3 +330,21 @@ TEST_F(FighterTeamTest, LeavingTheWorldRespawnsAtAStartOfTheTeam) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FighterSelection, DigitsTakeTheirCellOfTheSheet) {
+  CSarvokAvatar f;
+  f.SetSelectionNumber(7);  // column 2, row 1
+  EXPECT_EQ(f.iSelectionNumber, 7);
+  EXPECT_FLOAT_EQ(f.fDigitRect[0], 3 * 0.1953125f);
+  EXPECT_FLOAT_EQ(f.fDigitRect[1], 2 * 0.1953125f);
+  EXPECT_FLOAT_EQ(f.fDigitRect[2], 0.75f);
+  EXPECT_FLOAT_EQ(f.fDigitRect[3], 0.875f);
+  f.SetSelectionNumber(10);
+  EXPECT_EQ(f.iSelectionNumber, -1);
+  f.SetSelectionNumber(-3);
+  EXPECT_EQ(f.iSelectionNumber, -1);
+}
+
+}  // namespace
