@@ -18,6 +18,7 @@
 #include "game/fighters/combat/FighterLookup.h"
 #include "game/fighters/combat/PendingHit.h"
 #include "game/rules/GameRules.h"
+#include "objects/items/Inventory.h"
 #include "game/rules/tables/ItemInfo.h"
 #include "scene/anim/AnimationClip.h"
 #include "scene/instance/MeshInstance.h"
@@ -44,7 +45,6 @@ constexpr int kActionKnockedOut = 51;
 constexpr int kActionHitWhileDown = 58;
 constexpr int kTagOutKind = 19;
 constexpr size_t kTagOutSize = 18;
-constexpr int32_t kItemFlagTypes[] = {2, 3, 4};
 
 // Cosmetic draws (which particle channel flashes) come from the cosmetic
 // stream so that drawing a match never changes its course.
@@ -278,7 +278,13 @@ void CSarvokHitHandler::TakeDamage(CSarvokAvatar& fighter, const TVector3& point
 void CSarvokHitHandler::OnDestroyed(CSarvokAvatar& fighter) {
   // Carried flags go down with the fighter whatever put it out: a strike, a
   // harming object or damage over time.
-  if (fighter.GetNetworkMode() != NetworkMode::Client) fighter.DropCarriedFlags();
+  if (fighter.GetNetworkMode() == NetworkMode::Client) return;
+  fighter.DropCarriedFlags();
+  if (CInventory* inventory = fighter.GetInventory()) {
+    inventory->SetItemCount(4, 0, false);
+    inventory->SetItemCount(3, 0, false);
+    inventory->SetItemCount(2, 0, true);
+  }
 }
 
 bool CSarvokHitHandler::AcceptsCollision(CSarvokAvatar& fighter, CCollisionObject* other) {

@@ -6,6 +6,7 @@
 #include "audio/SoundMan.h"
 #include "game/fighters/combat/FloatingText.h"
 #include "game/fighters/combat/HitReceiver.h"
+#include "objects/items/Inventory.h"
 #include "support/CombatTestWorld.h"
 
 namespace {
@@ -131,6 +132,15 @@ TEST_F(HitReceiving, MissesShowTheirLabel) {
   EXPECT_FLOAT_EQ(LastText().glyphs[0].fULeft, 0.0f);  // the plain miss
   EXPECT_EQ(victim->iHitsTaken, 0);
   EXPECT_FLOAT_EQ(victim->fDamage, 0.0f);
+}
+
+TEST_F(HitReceiving, CarriedFlagsGoDownWithAStruckFighter) {
+  ASSERT_NE(victim->GetInventory(), nullptr);
+  victim->GetInventory()->SetItemCount(2, 1, false);
+  victim->GetInventory()->SetItemCount(4, 1, false);
+  victim->ReceiveHit(Hit(kKillingMoveDamage, true), true);
+  EXPECT_EQ(victim->GetInventory()->GetCount(2), 0);
+  EXPECT_EQ(victim->GetInventory()->GetCount(4), 0);
 }
 
 TEST_F(HitReceiving, DeadFightersReceiveNothing) {
