@@ -137,8 +137,8 @@ bool CZubAggressiveAI::CanUseAttack(const AttackInfo& attack, CSarvokAvatar& att
   if (attacker.GetOwnerTeam()) {
     int32_t ownTeam = GetFighterTeamIndex(attacker);
     CollectFighters(gFighters);
-    // The list is copied: the tests below never change the fighters, but the
-    // shared list is refilled by nested checks.
+    // Indexed: the shared list is only refilled by the calls above, never by
+    // the target tests inside the loop.
     for (size_t i = 0; i < gFighters.size(); ++i) {
       CSarvokAvatar* f = gFighters[i];
       if (!f || f == &attacker || f == &target || !f->GetOwnerTeam()) continue;
