@@ -6,6 +6,7 @@
 #include "objects/path/PathGraphAccessImpl.h"
 #include "objects/types/EngineObjects.h"
 #include "objects/types/ItemTypeRegistry.h"
+#include "objects/vehicle/Vehicle.h"
 #include "world/ObjectTypes.h"
 #include "world/WorldServices.h"
 

@@ -1,15 +1,9 @@
 #pragma once
-// The engine's own world object types 4 and 6 of the object factory. They
-// carry no behaviour yet beyond being networked world objects (type 5, the
-// creature, lives in objects/creature).
+// The engine's world object type 6 of the object factory. It carries no
+// behaviour yet beyond being a networked world object (type 4, the
+// vehicle, lives in objects/vehicle; type 5, the creature, in
+// objects/creature).
 #include "world/GameObject.h"
-
-class CVehicle : public CGameObject {
-public:
-  static constexpr int kObjectType = 4;
-  CVehicle();
-  const char* GetName() const override;
-};
 
 class CPickupItem : public CGameObject {
 public:

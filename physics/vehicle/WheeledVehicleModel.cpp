@@ -169,19 +169,27 @@ bool CWheeledVehicleModel::SetupAt(ShadedMesh* mesh, int depth) {
   }
 
   // Each wheel is also a collision sphere of the body, so that what strikes
-  // the vehicle strikes its wheels too.
+  // the vehicle strikes its wheels too. The sphere sits at the top of the
+  // wheel's travel (its mount): one at the wheel's hanging place would
+  // rest the body on the ground exactly where the tyre reaches it, and the
+  // suspension would never carry the load. Without a mount the sphere is
+  // at the wheel's place.
   std::vector<size_t> wheels;
   for (size_t i = 0; i < mesh->vChildren.size(); ++i) {
     const ShadedMesh* child = mesh->vChildren[i].get();
     if (!child || !std::strstr(child->GetName(), "wheel")) continue;
     wheels.push_back(i);
-    TTransform placement = TTransform::Identity();
-    ChildPlacement(mesh, i, placement);
-    TVector3 local(0, 0, 0);
-    const int marker = child->FindAttributeByType(kWheelDataEntry);
-    if (marker >= 0) local = child->vAttributes[static_cast<size_t>(marker)].transform.origin;
-    TVector3 centre;
-    placement.TransformPoint(centre, local);
+    WheelParams probe;
+    probe.SetupFromMesh(child, mesh);
+    TVector3 centre = probe.vMount;
+    if (probe.iSuspensionNode < 0) {
+      TTransform placement = TTransform::Identity();
+      ChildPlacement(mesh, i, placement);
+      TVector3 local(0, 0, 0);
+      const int marker = child->FindAttributeByType(kWheelDataEntry);
+      if (marker >= 0) local = child->vAttributes[static_cast<size_t>(marker)].transform.origin;
+      placement.TransformPoint(centre, local);
+    }
     const float radius = 0.5f * (child->box.max.z - child->box.min.z) + 0.01f;
     uint8_t data[4];
     WriteF32(data, radius);

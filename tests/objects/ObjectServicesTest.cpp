@@ -19,7 +19,7 @@ TEST(ObjectServices, FactoryTypesAndDefaultCamera) {
   struct Case {
     int type;
     const char* name;
-  } cases[] = {{4, "CVehicle"}, {5, "<Creature>"}, {6, "CPickupItem"}};
+  } cases[] = {{4, "<Vehicle>"}, {5, "<Creature>"}, {6, "CPickupItem"}};
   for (const Case& c : cases) {
     std::unique_ptr<CGameObject> o(CreateEngineObject(c.type));
     ASSERT_NE(o, nullptr) << c.type;

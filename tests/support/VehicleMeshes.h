@@ -47,13 +47,13 @@ inline MeshDescription MarkerChild(const char* name) {
 
 // Body half-size 0.5 and 80 kg; wheels at x ±1.0, y ±0.6, 0.8 below a mount
 // 0.3 under the body's centre (rest length 0.5), radius 0.3.
-inline MeshDescription Car(const VehicleParamBlock& params = {}, float mass = 80.0f) {
+inline MeshDescription Car(const VehicleParamBlock& params = {}, float mass = 40.0f) {
   MeshDescription d = phystest::BoxBody(0.5f, 0.1f, mass);
   d.sName = "car";
   d.vAttributes.push_back(phystest::Entry(VehicleMeshEntry::kParams, {0, 0, 0}, ParamEntry(params)));
   WheelParams block;
-  block.fStiffness = 8000.0f;
-  block.fDamping = 1600.0f;
+  block.fStiffness = 4000.0f;
+  block.fDamping = 800.0f;
   for (int i = 0; i < 4; ++i) {
     const float x = i < 2 ? 1.0f : -1.0f, y = (i & 1) ? -0.6f : 0.6f;
     const std::string n = std::to_string(i + 1);
