@@ -97,9 +97,13 @@ TEST(WheeledVehicleModel, WheelsAreTheChildrenNamedWheelAndBecomeCollisionSphere
   // Eight corner spheres and one per wheel.
   EXPECT_EQ(model.vSpheres.size(), 12u);
   EXPECT_NEAR(model.vSpheres.back().fRadius, 0.31f, 1e-5f);
+  // The wheel's sphere stands at its mount, above the wheel's travel, so
+  // the tyre and not the sphere meets the ground.
+  EXPECT_NEAR(model.vSpheres.back().centre.z, model.vWheels[3].vMount.z, 1e-4f);
+  EXPECT_GT(model.vSpheres.back().centre.z - 0.31f, model.vWheels[3].vMount.z - model.vWheels[3].fRestLength - 0.3f);
   EXPECT_NEAR(model.vWheels[0].fRestLength, 0.5f, 1e-4f);
   EXPECT_NEAR(model.vWheels[0].fRadius, 0.3f, 1e-5f);
-  EXPECT_FLOAT_EQ(model.vWheels[0].fStiffness, 8000.0f);
+  EXPECT_FLOAT_EQ(model.vWheels[0].fStiffness, 4000.0f);
   EXPECT_EQ(model.GetLinkedModel(), nullptr);
 }
 
