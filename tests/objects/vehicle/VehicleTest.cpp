@@ -43,6 +43,7 @@ protected:
     t.origin = at;
     EXPECT_TRUE(v->SetupFromType(t, -1, false, &model));
     EXPECT_NE(world.AddObject(v, -1), 0);
+    v->OnAdded(true);
     return v;
   }
   // Lets the car settle on its wheels.
