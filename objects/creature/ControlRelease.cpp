@@ -8,8 +8,10 @@
 void RemoveControl(CGameObject& object) {
   CGameWorld* w = GetGameWorld();
   const int32_t playerId = object.GetOwnerPlayerId();
-  DebugPrintf("%s: Removing control of object %d from player %d\n", object.GetName(), object.GetObjectId(), playerId);
-  if (w && playerId >= 0)
+  if (w && playerId >= 0) {
+    DebugPrintf("%s: Removing control of object %d from player %d\n", object.GetName(), object.GetObjectId(),
+                playerId);
     if (auto* player = dynamic_cast<CPlayer*>(w->FindObject(playerId))) player->RemoveControlledObject(object.GetObjectId());
+  }
   object.SetOwnerId(-1);
 }
