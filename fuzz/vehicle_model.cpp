@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] & 1) {
     if (!mesh->ReadBody(data + 1, size - 1)) return 0;
   } else {
-    static const MeshDescription car = vehtest::Car();
-    MeshDescription d = car;
+    MeshDescription d = vehtest::Car();
     const uint8_t* p = data + 1;
     const uint8_t* end = data + size;
     for (auto& a : d.vAttributes)

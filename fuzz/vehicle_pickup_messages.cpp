@@ -12,6 +12,7 @@
 #include "objects/types/ItemTypeRegistry.h"
 #include "objects/vehicle/Vehicle.h"
 #include "scene/mesh/MeshAttribute.h"
+#include "spatial/octree/Octree.h"
 #include "support/VehicleMeshes.h"
 #include "world/GameWorld.h"
 

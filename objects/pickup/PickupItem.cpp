@@ -136,10 +136,13 @@ void CPickupItem::ChooseItem() {
     iItemType = iLevelItemType;
   }
   CItem* item = GetItemType(iItemType);
-  // An empty slot of the registry has nothing to give.
+  // An empty slot of the registry has nothing to give. A fraction outside
+  // 0..1 (a damaged record) would count outside the item's range, or
+  // beyond what a count holds: it is taken to the nearer end.
+  const float fraction = fCountFraction < 0.0f ? 0.0f : (fCountFraction > 1.0f ? 1.0f : fCountFraction);
   const int32_t count =
-      item ? item->iMinPerPickup + static_cast<int32_t>(static_cast<float>(item->iMaxPerPickup - item->iMinPerPickup) *
-                                                        fCountFraction)
+      item ? item->iMinPerPickup +
+                 static_cast<int32_t>(static_cast<double>(item->iMaxPerPickup - item->iMinPerPickup) * fraction)
            : 0;
   SetItem(iItemType, count);
 }

@@ -506,15 +506,26 @@ void CVehicle::Step(float dt) {
 }
 
 void CVehicle::HitchForces() {
-  // A stiff damped spring between the two hitch points holds the pair
-  // together; each body is then integrated on its own.
+  // A damped spring between the two hitch points holds the pair together;
+  // each body is then integrated on its own. Its stiffness follows the
+  // pair's mobility at the hitch (both masses and both lever arms), so the
+  // explicit step at the world's rate stays well inside its stable range.
   CRigidBody& a = body;
   CRigidBody& b = pLinked->body;
   TVector3 pa, pb;
   a.transform.TransformPoint(pa, vParentHitch);
   b.transform.TransformPoint(pb, vChildHitch);
-  const float m = a.fMass * b.fMass / (a.fMass + b.fMass > 0.0f ? a.fMass + b.fMass : 1.0f);
-  const float k = 400.0f * m, c = 40.0f * m;
+  auto largest = [](const TMatrix& m) {
+    float v = 0.0f;
+    for (const TVector3& r : m.rows) v = std::fmax(v, std::fmax(std::fabs(r.x), std::fmax(std::fabs(r.y), std::fabs(r.z))));
+    return v;
+  };
+  const float w = a.fInverseMass + b.fInverseMass + largest(a.mWorldInverseInertia) * (pa - a.vPosition).LengthSquared() +
+                  largest(b.mWorldInverseInertia) * (pb - b.vPosition).LengthSquared();
+  CGameWorld* world = GetGameWorld();
+  const float dt = world && world->fStep > 0.0f ? world->fStep : 1.0f / 30.0f;
+  if (!(w > 0.0f)) return;
+  const float k = 0.1f / (w * dt * dt), c = 0.4f / (w * dt);
   const TVector3 f = (pa - pb) * k + (a.GetPointVelocity(pa) - b.GetPointVelocity(pb)) * c;
   b.ApplyForceAtPoint(f, pb);
   a.ApplyForceAtPoint(f * -1.0f, pa);

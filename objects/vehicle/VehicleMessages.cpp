@@ -179,6 +179,7 @@ bool CVehicle::ApplyState(const uint8_t* bytes, size_t received) {
     if (!SetupFromType(at, static_cast<int32_t>(ReadU32(bytes + 16)), false)) return false;
   }
   auto apply = [](CVehicle& v, const uint8_t* h, size_t room) {
+    if (room < kHeaderSize + kWheelStateSize * v.vWheels.size()) return false;
     const float damage = ReadF32(h + 20), steering = ReadF32(h + 24);
     if (std::isfinite(damage) && (v.IsAlive() || damage >= v.fMaxDamage)) v.SetDamage(damage);
     if (std::isfinite(steering)) v.fSteeringAngle = steering;
@@ -198,6 +199,7 @@ bool CVehicle::ApplyControl(const uint8_t* bytes, size_t received) {
   }
   if (received < kHeaderSize) return false;
   auto apply = [](CVehicle& v, const uint8_t* h, size_t room) {
+    if (room < kHeaderSize + kWheelStateSize * v.vWheels.size()) return false;
     const float aim[3] = {ReadF32(h + 16), ReadF32(h + 20), ReadF32(h + 24)};
     if (v.pInventory && std::isfinite(aim[0]) && std::isfinite(aim[1]) && std::isfinite(aim[2])) {
       v.pInventory->vAimPoint.Set(aim[0], aim[1], aim[2]);

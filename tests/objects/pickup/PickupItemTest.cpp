@@ -69,7 +69,7 @@ TEST_F(PickupTest, TheCountLiesBetweenTheItemsFewestAndMost) {
   struct Case {
     float fraction;
     int count;
-  } cases[] = {{0.5f, 12}, {0.0f, 8}, {1.0f, 16}, {0.99f, 15}};
+  } cases[] = {{0.5f, 12}, {0.0f, 8}, {1.0f, 16}, {0.99f, 15}, {2.0f, 16}, {-3.0f, 8}, {4e34f, 16}};
   for (const Case& c : cases) EXPECT_EQ(Place(1, c.fraction)->iItemCount, c.count) << c.fraction;
 }
 

@@ -262,6 +262,43 @@ TEST_F(VehicleWorld, StateMessageRecreatesTheVehicleAndDamagedOnesAreRefused) {
   EXPECT_FALSE(copy.IsAlive());
 }
 
+TEST_F(VehicleWorld, ALinkedVehicleIsHitchedBehindAndItsRecordIsReadOnlyWhenWhole) {
+  MeshDescription d = vehtest::Car();
+  MeshDescription trailer = vehtest::Car();
+  trailer.sName = "trailer";
+  trailer.vAttributes.push_back(phystest::Entry(VehicleMeshEntry::kHitch, {1.8f, 0, 0}, {}));
+  d.vAttributes.push_back(phystest::Entry(50000, {-2.0f, 0, 0}, {}));
+  d.vChildren.push_back(std::move(trailer));
+  d.vChildAttachment.push_back(static_cast<uint32_t>(d.vAttributes.size() - 1));
+  meshes.push_back(phystest::Build(d));
+  CWheeledVehicleModel model;
+  ASSERT_TRUE(meshes.back() && model.SetupFromMesh(meshes.back().get()));
+  CVehicle* car = Place(model, {0, 0, 1.15f});
+  ASSERT_NE(car->GetLinked(), nullptr);
+  // The trailer's hitch marker lies on the parent's hitch point.
+  EXPECT_NEAR(car->GetLinked()->body.vPosition.x, car->body.vPosition.x - 2.0f - 1.8f, 1e-3f);
+  for (int i = 0; i < 90; ++i) {
+    if (i >= 30) car->fThrottle = 1.0f;
+    car->Update(kDt);
+  }
+  // The pair stays together.
+  TVector3 gap = car->body.vPosition - car->GetLinked()->body.vPosition;
+  EXPECT_NEAR(gap.Length(), 3.8f, 0.5f);
+  GameMessage* m = car->MakeStateMessage(true);
+  ASSERT_NE(m, nullptr);
+  const size_t size = GetMessageSize(m);
+  EXPECT_EQ(size, 2u * (80u + 48u));
+  std::vector<uint8_t> bytes(MessageBytes(m), MessageBytes(m) + size);
+  // Cut inside the trailer's record: the car's part is taken, the rest
+  // not read past its end.
+  const float trailerSteering = car->GetLinked()->fSteeringAngle;
+  WriteF32(bytes.data() + 128 + 24, 0.25f);
+  EXPECT_TRUE(car->HandleMessageBytes(0, bytes.data(), 128 + 40));
+  EXPECT_FLOAT_EQ(car->GetLinked()->fSteeringAngle, trailerSteering);
+  EXPECT_TRUE(car->HandleMessageBytes(0, bytes.data(), bytes.size()));
+  EXPECT_FLOAT_EQ(car->GetLinked()->fSteeringAngle, 0.25f);
+}
+
 TEST(Vehicle, InputEventsAndTriggerChannels) {
   CVehicle v;
   v.fBoost = 1.0f;
