@@ -4,6 +4,7 @@
 // sends the rest to the level record reader instead), the rest is the
 // message or record. A local world with one item type stands behind them.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct Setting {
     world.SetNetworkMode(NetworkMode::Local);
     world.GetOctree()->CreateRoot(TAabb{{-50, -50, -50}, {50, 50, 50}});
     RegisterItemType(3, new CFuzzItem);
+    // The registry owns the item; it goes before the registry itself.
+    std::atexit(ClearItemTypeRegistry);
     carMesh = phystest::Build(vehtest::Car());
     car.SetupFromMesh(carMesh.get());
     MeshDescription d = vehtest::Car();
@@ -49,11 +52,14 @@ struct Setting {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Setting s;
+  static Setting& s = *new Setting;
   if (size < 1) return 0;
   const uint8_t selector = data[0];
-  const uint8_t* msg = data + 1;
-  const size_t n = size - 1;
+  // An exact-size copy, so reading one byte past the received ones is
+  // caught.
+  std::vector<uint8_t> bytes(data + 1, data + size);
+  const uint8_t* msg = bytes.data();
+  const size_t n = bytes.size();
   if (!(selector & 1)) {
     CVehicle v;
     v.SetupFromType(TTransform::Identity(), -1, false, (selector & 2) ? &s.pair : &s.car);
