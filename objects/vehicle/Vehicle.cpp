@@ -569,8 +569,12 @@ void CVehicle::WheelEffects(float dt) {
 // ---------------------------------------------------------------- damage
 
 void CVehicle::TakeDamage(const IntersectionHit& hit, float amount) {
-  if (IsAlive() && std::floor((fDamage + amount) / 10.0f) > std::floor(fDamage / 10.0f)) PlayOnce(iCrashSound, hit.point);
+  if (IsAlive() && CrashSoundDue(fDamage, amount)) PlayOnce(iCrashSound, hit.point);
   CBody::TakeDamage(hit, amount);
+}
+
+bool CVehicle::CrashSoundDue(float damage, float amount) {
+  return std::floor((damage + amount) / 10.0f) > std::floor(damage / 10.0f);
 }
 
 void CVehicle::OnDestroyed() {

@@ -127,6 +127,8 @@ public:
   // The share of the drive torque the first two wheels get each (the rear
   // two get 0.5 minus it) for the four-wheel drive at a forward speed.
   static float FrontShare(float forwardSpeed);
+  // True when damage + amount reaches a higher multiple of 10 than damage.
+  static bool CrashSoundDue(float damage, float amount);
   float ActuatorStrength(const VehicleActuator& a, const TTransform& marker) const;
   void ActuatorEffect(const VehicleActuator& a, const TTransform& marker, float s, float dt);
 

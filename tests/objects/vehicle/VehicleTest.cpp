@@ -12,6 +12,7 @@
 #include "scene/instance/MeshInstanceCollision.h"
 #include "spatial/octree/Octree.h"
 #include "support/VehicleMeshes.h"
+#include "support/ItemTestWorld.h"
 #include "support/WorldTestObjects.h"
 #include "world/GameMessage.h"
 
@@ -34,8 +35,10 @@ protected:
     BuildTerrainPolygons(world.GetOctree(), &floor, floorSet, 7, nullptr, false, false);
   }
   void TearDown() override {
+    CAvatarSession::pAvatar = nullptr;
     world.EnvironmentNuke();
     floorSet.vBlocks.clear();
+    RegisterObjectType(CGameWorld::kSessionManagerType, []() -> CGameObject* { return new CStubSessionManager; });
   }
   CVehicle* Place(CWheeledVehicleModel& model, const TVector3& at = {0, 0, 1.15f}) {
     auto* v = new CVehicle;
@@ -55,6 +58,11 @@ protected:
     return meshes.back() && model.SetupFromMesh(meshes.back().get());
   }
   CWorldLog log;
+  // The session stand-in first: the world makes it when it starts.
+  bool bSession = [] {
+    RegisterObjectType(CGameWorld::kSessionManagerType, []() -> CGameObject* { return new CAvatarSession; });
+    return true;
+  }();
   CProbeWorld world{log};
   std::unique_ptr<ShadedMesh> floorMesh = phystest::Build(phystest::Floor(30, 2.0f));
   CMeshInstance floor;
@@ -297,6 +305,37 @@ TEST_F(VehicleWorld, ALinkedVehicleIsHitchedBehindAndItsRecordIsReadOnlyWhenWhol
   EXPECT_FLOAT_EQ(car->GetLinked()->fSteeringAngle, trailerSteering);
   EXPECT_TRUE(car->HandleMessageBytes(0, bytes.data(), bytes.size()));
   EXPECT_FLOAT_EQ(car->GetLinked()->fSteeringAngle, 0.25f);
+}
+
+TEST(Vehicle, TheCrashSoundMarksEachTenthOfDamage) {
+  EXPECT_TRUE(CVehicle::CrashSoundDue(8.0f, 4.0f));
+  EXPECT_FALSE(CVehicle::CrashSoundDue(12.0f, 6.0f));
+  EXPECT_TRUE(CVehicle::CrashSoundDue(0.0f, 10.0f));
+  EXPECT_FALSE(CVehicle::CrashSoundDue(0.0f, 9.9f));
+}
+
+TEST_F(VehicleWorld, TheLocalDriversSteeringFollowsItsInputAtItsRates) {
+  CWheeledVehicleModel model;
+  ASSERT_TRUE(Build(model));
+  CVehicle* car = Place(model);
+  CAvatarSession::pAvatar = car;
+  // Full right for 1 s at rest: 5.0 a second, held at the maximum 0.78.
+  car->fSteeringInput = 1.0f;
+  for (int i = 0; i < 30; ++i) car->Steer(kDt);
+  EXPECT_FLOAT_EQ(car->fSteeringAngle, 0.78f);
+  EXPECT_FLOAT_EQ(car->vWheels[0]->fSteeringAngle, 0.78f);
+  EXPECT_EQ(car->vWheels[3]->fSteeringAngle, 0.0f);
+  // Let go: back to 0 at 8.0 a second without overshooting.
+  car->fSteeringInput = 0.0f;
+  car->Steer(0.05f);
+  EXPECT_NEAR(car->fSteeringAngle, 0.38f, 1e-5f);
+  car->Steer(0.1f);
+  EXPECT_EQ(car->fSteeringAngle, 0.0f);
+  // Only the local driver's input steers.
+  CAvatarSession::pAvatar = nullptr;
+  car->fSteeringInput = -1.0f;
+  car->Steer(1.0f);
+  EXPECT_EQ(car->fSteeringAngle, 0.0f);
 }
 
 TEST(Vehicle, InputEventsAndTriggerChannels) {
