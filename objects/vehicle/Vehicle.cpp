@@ -610,6 +610,58 @@ float CVehicle::GetTriggerValue(int32_t channel) {
 
 // ---------------------------------------------------------------- render
 
+void CVehicle::PlaceWheelNodes() {
+  if (!pMeshInstance) return;
+  const auto& children = pMeshInstance->GetChildren();
+  auto node = [&children](int32_t i) -> CMeshInstance* {
+    return i >= 0 && static_cast<size_t>(i) < children.size() ? children[static_cast<size_t>(i)].pInstance : nullptr;
+  };
+  for (size_t i = 0; i < vWheels.size(); ++i) {
+    const CWheel& w = *vWheels[i];
+    if (!w.params.bFlagA) continue;
+    const TVector3 centre = w.GetCentreLocal();
+    if (CMeshInstance* wheel = node(w.params.iWheelNode)) {
+      // Steered about the vertical, spun about the axle (its second axis).
+      const float cs = std::cos(w.fSteeringAngle), ss = std::sin(w.fSteeringAngle);
+      const float cr = std::cos(w.fSpinAngle), sr = std::sin(w.fSpinAngle);
+      TTransform steer = TTransform::Identity(), spin = TTransform::Identity();
+      steer.rot.rows[0].Set(cs, ss, 0);
+      steer.rot.rows[1].Set(-ss, cs, 0);
+      spin.rot.rows[0].Set(cr, 0, -sr);
+      spin.rot.rows[2].Set(sr, 0, cr);
+      TTransform placed;
+      steer.Compose(placed, spin);
+      placed.origin = centre;
+      wheel->SetLocalTransform(placed, true);
+    }
+    if (CMeshInstance* suspension = node(w.params.iSuspensionNode)) {
+      TTransform look = TTransform::Identity();
+      look.origin = w.params.vMount;
+      look.LookAt(centre, false);
+      suspension->SetLocalTransform(look, true);
+    }
+    // An axle joins the two wheels of a pair, tilted with the line between
+    // their centres.
+    if ((i & 1) == 0 && i + 1 < vWheels.size()) {
+      if (CMeshInstance* axle = node(w.params.iAxleNode)) {
+        const TVector3 other = vWheels[i + 1]->GetCentreLocal();
+        TVector3 side = centre - other;
+        const float len = side.Length();
+        if (len > 0.0f) {
+          side = side * (1.0f / len);
+          TTransform t = TTransform::Identity();
+          TVector3 up = Cross(TVector3(1, 0, 0), side);
+          t.rot.rows[1] = side;
+          t.rot.rows[2] = up;
+          t.rot.rows[0] = Cross(side, up);
+          t.origin = (centre + other) * 0.5f;
+          axle->SetLocalTransform(t, true);
+        }
+      }
+    }
+  }
+}
+
 void CVehicle::Render(CRenderManager* rm) {
   for (CMeshInstance* p : vPropellers) {
     TTransform local = p->GetLocalTransform();
@@ -622,6 +674,7 @@ void CVehicle::Render(CRenderManager* rm) {
     p->SetLocalTransform(out, true);
     p->SetOpacityDivisor(10, true);
   }
+  PlaceWheelNodes();
   CBody::Render(rm);
   for (auto& w : vWheels) w->CActiveCollisionObject::Render(rm);
   if (pInventory) pInventory->Render(rm);

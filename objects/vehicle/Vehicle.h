@@ -117,6 +117,8 @@ public:
   void Engine(float dt);
   void Actuators(float dt);
   void Step(float dt);
+  // The wheel, suspension and axle child instances follow the wheels.
+  void PlaceWheelNodes();
   // Gives up the controlling player: it drops the vehicle, owner id -1.
   void RemoveControl();
 

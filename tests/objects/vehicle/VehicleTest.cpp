@@ -307,6 +307,25 @@ TEST_F(VehicleWorld, ALinkedVehicleIsHitchedBehindAndItsRecordIsReadOnlyWhenWhol
   EXPECT_FLOAT_EQ(car->GetLinked()->fSteeringAngle, 0.25f);
 }
 
+TEST_F(VehicleWorld, TheWheelNodesFollowTheSuspensionAndTheSteering) {
+  CWheeledVehicleModel model;
+  ASSERT_TRUE(Build(model));
+  CVehicle* car = Place(model);
+  Settle(car, 30);
+  car->vWheels[0]->fSteeringAngle = 0.5f;
+  car->PlaceWheelNodes();
+  ASSERT_NE(car->pMeshInstance, nullptr);
+  const auto& children = car->pMeshInstance->GetChildren();
+  const int32_t node = car->vWheels[0]->params.iWheelNode;
+  ASSERT_GE(node, 0);
+  ASSERT_LT(static_cast<size_t>(node), children.size());
+  ASSERT_NE(children[static_cast<size_t>(node)].pInstance, nullptr);
+  const TTransform& t = children[static_cast<size_t>(node)].pInstance->GetBaseLocalTransform();
+  const TVector3 centre = car->vWheels[0]->GetCentreLocal();
+  EXPECT_NEAR((t.origin - centre).Length(), 0.0f, 1e-5f);
+  EXPECT_NEAR(std::atan2(t.rot.rows[0].y, t.rot.rows[0].x), 0.5f, 1e-4f);
+}
+
 TEST(Vehicle, TheCrashSoundMarksEachTenthOfDamage) {
   EXPECT_TRUE(CVehicle::CrashSoundDue(8.0f, 4.0f));
   EXPECT_FALSE(CVehicle::CrashSoundDue(12.0f, 6.0f));
