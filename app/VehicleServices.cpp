@@ -1,5 +1,7 @@
 #include "app/VehicleServices.h"
 
+#include "app/AimTrackerSession.h"
+
 #include "core/resource/ResourceTypes.h"
 #include "effects/world/WorldEffectManager.h"
 #include "effects/world/WorldEffects.h"
@@ -38,4 +40,6 @@ void InstallVehicleServices() {
   SetPickupMeshEffectsHook([](CAttachObjectCarrier& carrier, CMeshInstance* instance) {
     AddMeshEffects(carrier, instance);
   });
+
+  InstallSessionAimTracker();
 }
