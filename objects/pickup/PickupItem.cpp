@@ -26,6 +26,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int32_t kNoMode = -1;
+constexpr int kMaxEmptyDraws = 64;
 
 PickupMeshEffectsHook g_meshEffects = nullptr;
 std::vector<int32_t> g_roaming;
@@ -130,6 +131,11 @@ void CPickupItem::ChooseItem() {
     if (types) {
       int32_t t = static_cast<int32_t>(static_cast<size_t>(plat::Rand()) % types);
       if (t == iItemType) t = static_cast<int32_t>(static_cast<size_t>(plat::Rand()) % types);
+      // An empty slot has nothing to give, and a pickup that gives nothing
+      // is never taken and so never redraws: draw again until a registered
+      // type comes up (a bounded number of times).
+      for (int tries = 0; !GetItemType(t) && tries < kMaxEmptyDraws; ++tries)
+        t = static_cast<int32_t>(static_cast<size_t>(plat::Rand()) % types);
       iItemType = t;
     }
   } else {

@@ -73,6 +73,27 @@ TEST_F(PickupTest, TheCountLiesBetweenTheItemsFewestAndMost) {
   for (const Case& c : cases) EXPECT_EQ(Place(1, c.fraction)->iItemCount, c.count) << c.fraction;
 }
 
+TEST_F(PickupTest, ARandomPickupDrawsARegisteredTypeAndRedrawsOnceOnTheSameOne) {
+  // Slots 0 to 2 are empty: every draw ends on type 3.
+  for (uint32_t seed : {1u, 2u, 3u, 99u}) {
+    plat::SRand(seed);
+    EXPECT_EQ(Place(0)->iItemType, 3) << seed;
+  }
+  CTestItem* other = Register(5);
+  other->iMinPerPickup = other->iMaxPerPickup = 2;
+  // Over many respawns both registered types come up, each with its count.
+  CPickupItem* p = Place(0);
+  int seen3 = 0, seen5 = 0;
+  for (int i = 0; i < 40; ++i) {
+    p->ChooseItem();
+    ASSERT_TRUE(p->iItemType == 3 || p->iItemType == 5) << p->iItemType;
+    (p->iItemType == 3 ? seen3 : seen5)++;
+    EXPECT_EQ(p->iItemCount, p->iItemType == 3 ? 12 : 2);
+  }
+  EXPECT_GT(seen3, 0);
+  EXPECT_GT(seen5, 0);
+}
+
 TEST_F(PickupTest, ATakeGivesTheItemsHidesThePickupAndItComesBackAfterItsRespawnTime) {
   CPickupItem* p = Place(4);
   EXPECT_TRUE(p->IsActive());
