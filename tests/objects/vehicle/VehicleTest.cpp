@@ -5,6 +5,7 @@
 
 #include "core/ByteStream.h"
 #include "objects/items/Inventory.h"
+#include "objects/pickup/PickupItem.h"
 #include "objects/vehicle/Vehicle.h"
 #include "physics/terrain/TerrainPolygons.h"
 #include "physics/wheel/Wheel.h"
@@ -37,6 +38,7 @@ protected:
   void TearDown() override {
     CAvatarSession::pAvatar = nullptr;
     world.EnvironmentNuke();
+    ClearItemTypeRegistry();
     floorSet.vBlocks.clear();
     RegisterObjectType(CGameWorld::kSessionManagerType, []() -> CGameObject* { return new CStubSessionManager; });
   }
@@ -324,6 +326,33 @@ TEST_F(VehicleWorld, TheWheelNodesFollowTheSuspensionAndTheSteering) {
   const TVector3 centre = car->vWheels[0]->GetCentreLocal();
   EXPECT_NEAR((t.origin - centre).Length(), 0.0f, 1e-5f);
   EXPECT_NEAR(std::atan2(t.rot.rows[0].y, t.rot.rows[0].x), 0.5f, 1e-4f);
+}
+
+TEST_F(VehicleWorld, ACarThatDrivesOverAPickupTakesItIntoItsInventory) {
+  world.SetNetworkMode(NetworkMode::Local);
+  auto* item = new CTestItem;
+  RegisterItemType(3, item);
+  VehicleParamBlock p;
+  p.iDriveKind = VehicleDrive::kRear;
+  p.torque[0].fTorque = 40.0f;
+  CWheeledVehicleModel model;
+  ASSERT_TRUE(Build(model, p));
+  CVehicle* car = Place(model);
+  Settle(car);
+  auto* pickup = new CPickupItem;
+  TTransform at = TTransform::Identity();
+  at.origin = car->body.vPosition + car->body.transform.rot.rows[0] * 4.0f;
+  at.origin.z = 0.8f;
+  pickup->SetupFromLevel(at, 20.0f, 4, 3, 0.5f, -1);
+  ASSERT_NE(world.AddObject(pickup, -1), 0);
+  pickup->OnAdded(true);
+  for (int i = 0; i < 120 && pickup->IsActive(); ++i) {
+    car->fThrottle = 1.0f;
+    car->Update(kDt);
+    pickup->Update(kDt);
+  }
+  EXPECT_FALSE(pickup->IsActive());
+  EXPECT_EQ(car->GetInventory()->GetCount(3), 12);
 }
 
 TEST(Vehicle, TheCrashSoundMarksEachTenthOfDamage) {
