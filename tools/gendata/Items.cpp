@@ -1,0 +1,100 @@
+#include "tools/gendata/Items.h"
+
+#include <cmath>
+
+#include "tools/gendata/Builder.h"
+#include "tools/gendata/Textures.h"
+
+namespace gendata {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+KeyTrack Track(const char* name) {
+  KeyTrack t;
+  t.SetName(name);
+  t.fFrameTime = 1.0f;
+  return t;
+}
+
+TQuaternion About(const TVector3& axis, float a) {
+  TQuaternion q;
+  q.FromAxisAngle(axis, a);
+  return q;
+}
+
+}  // namespace
+
+bool BuildPointer(uint32_t argb, MeshDescription& d) {
+  d = MeshDescription();
+  d.sName = "pointer";
+  d.vTextures.push_back(MakeTexture("pointer", 8, Pattern::kNoise, argb, argb, 0.1f, argb));
+  CMeshBuilder m(d);
+  // Point down at the fighter's head: a four-sided cone over a short stem.
+  m.Tube(TVector3(0, 0, 0.3f), TVector3(0, 0, 0.18f), 0.05f, 0.05f, 4);
+  m.Tube(TVector3(0, 0, 0.18f), TVector3(0, 0, 0.0f), 0.12f, 0.005f, 4);
+  KeyTrack t = Track("pointer");
+  for (int k = 0; k <= 4; ++k) {
+    float f = 15.0f * float(k);
+    t.vRotationKeys.push_back(RotationKey{f, 0, About(TVector3(0, 0, 1), kPi * 0.5f * float(k))});
+    t.vPositionKeys.push_back(PositionKey{f, 0, TVector3(0, 0, 0.04f * std::sin(kPi * 0.5f * float(k)))});
+  }
+  t.RecomputeSpans();
+  d.vTracks.push_back(std::move(t));
+  d.vClips.push_back(
+      AnimationClip::Make("Idle", AnimationClip::kKeyTrackRange, AnimationClip::kLoop, 0, 60, 30.0f, 2.0f, -1));
+  return true;
+}
+
+bool BuildGate(MeshDescription& d) {
+  d = MeshDescription();
+  d.sName = "gate";
+  d.vTextures.push_back(MakeTexture("gatewood", 32, Pattern::kPlanks, 0xff6a4a2a, 0xff3a2414, 0.3f, 7));
+  d.vTextures.push_back(MakeTexture("iron", 16, Pattern::kNoise, 0xff505058, 0xff303034, 0.3f, 8));
+  CMeshBuilder m(d);
+  // In the marker's frame: x points into the arena, y along the wall.
+  m.Box(TVector3(-0.1f, -1.2f, 0.0f), TVector3(0.05f, 1.2f, 2.8f));
+  m.SetTexture(1);
+  for (float z : {0.5f, 1.4f, 2.3f}) m.Box(TVector3(0.05f, -1.2f, z), TVector3(0.09f, 1.2f, z + 0.12f));
+  // Opening lifts the leaf up into the wall; breaking knocks it askew.
+  KeyTrack t = Track("gate");
+  t.vPositionKeys = {{0, 0, {0, 0, 0}}, {29, 0, {0, 0, 0}}, {31, 0, {0, 0, 0}}, {40, 0, {0.05f, 0, 0}},
+                     {48, 0, {0.05f, 0, -0.1f}}, {51, 0, {0, 0, 0}}, {110, 0, {0, 0, 2.9f}}};
+  t.vRotationKeys = {{0, 0, About(TVector3(1, 0, 0), 0)},       {29, 0, About(TVector3(1, 0, 0), 0)},
+                     {31, 0, About(TVector3(1, 0, 0), 0)},      {40, 0, About(TVector3(1, 0, 0), 0.12f)},
+                     {48, 0, About(TVector3(1, 0, 0), 0.08f)},  {51, 0, About(TVector3(1, 0, 0), 0)},
+                     {110, 0, About(TVector3(1, 0, 0), 0)}};
+  t.RecomputeSpans();
+  d.vTracks.push_back(std::move(t));
+  d.vClips.push_back(AnimationClip::Make("Idle", AnimationClip::kKeyTrackRange, AnimationClip::kLoop, 0, 30, 30.0f,
+                                         1.0f, -1));
+  d.vClips.push_back(AnimationClip::Make("broken", AnimationClip::kKeyTrackRange, AnimationClip::kClamp, 31, 18,
+                                         30.0f, 0.6f, -1));
+  d.vClips.push_back(AnimationClip::Make("open", AnimationClip::kKeyTrackRange, AnimationClip::kClamp, 51, 60, 30.0f,
+                                         2.0f, -1));
+  return true;
+}
+
+bool BuildPedestalSection(MeshDescription& d) {
+  d = MeshDescription();
+  d.sName = "pedestal_section";
+  d.vTextures.push_back(MakeTexture("slab", 32, Pattern::kBricks, 0xffa09080, 0xff605040, 0.3f, 9));
+  CMeshBuilder m(d);
+  m.Box(TVector3(0.02f, 0.02f, 0.0f), TVector3(1.98f, 1.98f, 1.0f));
+  return true;
+}
+
+bool BuildFlag(MeshDescription& d) {
+  d = MeshDescription();
+  d.sName = "flag";
+  d.vTextures.push_back(MakeTexture("pole", 16, Pattern::kPlanks, 0xff806040, 0xff402a18, 0.3f, 10));
+  d.vTextures.push_back(MakeTexture("cloth", 16, Pattern::kStripes, 0xffe0e0e0, 0xffb02020, 0.2f, 11));
+  CMeshBuilder m(d);
+  m.Tube(TVector3(0, 0, 0), TVector3(0, 0, 2.2f), 0.03f, 0.025f, 6);
+  m.SetTexture(1);
+  m.Wedge(TVector3(0.02f, 0, 2.15f), TVector3(0.02f, 0, 1.6f), TVector3(0.8f, 0, 1.9f), 0.005f);
+  return true;
+}
+
+}  // namespace gendata
