@@ -57,7 +57,12 @@ std::vector<std::string> CollectAnimationNames(const std::string& folder) {
   std::vector<std::string> names, seen;
   for (const auto& file : IniFiles(folder, ""))
     ForEachKey(file, [&](const std::string&, const std::string& key, const std::string& value) {
-      if (value.empty() || Lower(key).find("anim") == std::string::npos) return;
+      // AnimationName, Animation%d, DeathAnimation%d, ...IntroAnim; not the
+      // icon keys of the animal body.
+      const std::string k = Lower(key);
+      bool clipKey = k.find("animation") != std::string::npos ||
+                     (k.size() >= 4 && k.compare(k.size() - 4, 4, "anim") == 0);
+      if (value.empty() || !clipKey) return;
       if (value.find_first_of(". /\\") != std::string::npos || value.size() >= 64) return;
       std::string low = Lower(value);
       if (std::find(seen.begin(), seen.end(), low) != seen.end()) return;
