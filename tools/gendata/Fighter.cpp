@@ -68,6 +68,23 @@ Style StyleOf(FighterKind k) {
       s.fHeight = 1.04f, s.fBulk = 1.1f, s.uSkin = 0xffc89850, s.uCloth = 0xff803018, s.uHair = 0xff8a5418;
       s.bFur = true;
       break;
+    case FighterKind::kMinotaur:
+      s.fHeight = 1.25f, s.fBulk = 1.45f, s.uSkin = 0xff4a3020, s.uCloth = 0xff302018, s.uHair = 0xff201410;
+      s.bFur = true;
+      break;
+    case FighterKind::kTamsk:
+      s.fHeight = 0.97f, s.fBulk = 0.9f, s.uSkin = 0xff80a060, s.uCloth = 0xff203020, s.uHair = 0xff102010;
+      break;
+    case FighterKind::kWendo:
+      s.fHeight = 1.12f, s.fBulk = 1.3f, s.uSkin = 0xff906040, s.uCloth = 0xff602060, s.uHair = 0xff181010;
+      break;
+    case FighterKind::kWendoFriend:
+      s.fHeight = 0.95f, s.fBulk = 1.0f, s.uSkin = 0xff906040, s.uCloth = 0xff402040, s.uHair = 0xff181010;
+      break;
+    case FighterKind::kSenator:
+      s.fHeight = 0.98f, s.fBulk = 1.05f, s.uSkin = 0xffd8b090, s.uCloth = 0xffe8e4d8, s.uHair = 0xffa0a0a0;
+      s.uAccent = 0xff802080;
+      break;
   }
   return s;
 }
@@ -550,6 +567,27 @@ void AddBody(CMeshBuilder& m, const Skeleton& k, const Style& st, FighterKind ki
       m.Tube(k.at[kPelvis] + TVector3(-0.12f, 0, 0), k.at[kPelvis] + TVector3(-0.5f, 0, -0.55f), 0.025f, 0.015f, 6);
       m.Ellipsoid(k.at[kPelvis] + TVector3(-0.5f, 0, -0.58f), TVector3(0.05f, 0.05f, 0.06f), 3, 6);
       break;
+    case FighterKind::kMinotaur:
+      // A bull's muzzle and two horns sweeping out and up.
+      m.Ellipsoid(hc + TVector3(0.1f, 0, -0.05f), TVector3(0.08f, 0.07f, 0.06f) * h, 4, 8);
+      m.SetTexture(kWood);
+      m.Tube(hc + TVector3(0, 0.08f, 0.08f), hc + TVector3(0.05f, 0.3f, 0.22f), 0.035f, 0.008f, 6);
+      m.Tube(hc + TVector3(0, -0.08f, 0.08f), hc + TVector3(0.05f, -0.3f, 0.22f), 0.035f, 0.008f, 6);
+      break;
+    case FighterKind::kSenator:
+      // A toga draped from the left shoulder down past the knees.
+      m.SetTexture(kCloth);
+      m.SetBone(kChest);
+      m.Tube(k.at[kNeck] + TVector3(0, 0.05f, -0.05f), k.at[kSpine] + TVector3(0, -0.05f, -0.1f), 0.15f * w,
+             0.16f * w, 10, 1.5f);
+      m.SetBone(kPelvis);
+      m.Tube(k.at[kPelvis], k.at[kPelvis] + TVector3(0.02f, 0, -0.55f * h), 0.19f * w, 0.23f * w, 12, 1.2f);
+      break;
+    case FighterKind::kTamsk:
+    case FighterKind::kWendo:
+    case FighterKind::kWendoFriend:
+      m.Ellipsoid(hc + TVector3(-0.01f, 0, 0.03f), TVector3(0.108f, 0.096f, 0.12f) * h, 4, 10, true);
+      break;
   }
 }
 
@@ -892,6 +930,18 @@ bool BuildFighter(FighterKind kind, const std::string& name, const std::vector<s
   AddBoneMarker(d, "string,hp=5", kLThigh, TVector3(0.05f, 0, -0.3f));
   AddBoneMarker(d, "string,hp=6", kRThigh, TVector3(0.05f, 0, -0.3f));
   AddBoneMarker(d, "string,pointer", kHead, TVector3(0, 0, 0.42f));
+  // The eye (type 102) rides the head looking forward; the death view
+  // (type 103) hangs behind and above the body looking down at it.
+  MeshDescription::Attribute eye;
+  eye.iType = 102;
+  eye.iBone = kHead;
+  eye.transform.origin = TVector3(0.1f, 0, 0.14f * st.fHeight);
+  d.vAttributes.push_back(eye);
+  MeshDescription::Attribute view;
+  view.iType = 103;
+  view.transform.origin = TVector3(-2.5f, 0, 2.2f * st.fHeight);
+  view.transform.LookAt(TVector3(0, 0, 0.9f * st.fHeight), true);
+  d.vAttributes.push_back(view);
 
   std::vector<std::string> clips = BaseFighterClips();
   for (const std::string& c : tableClips) {

@@ -11,7 +11,18 @@
 
 namespace gendata {
 
-enum class FighterKind { kRaven, kBarbarian, kAnimalMan, kLionGuy };
+enum class FighterKind {
+  kRaven,
+  kBarbarian,
+  kAnimalMan,
+  kLionGuy,
+  // The special opponents that fight on the same body.
+  kMinotaur,
+  kTamsk,
+  kWendo,
+  kWendoFriend,
+  kSenator
+};
 
 // The clip names every fighter carries whatever the tables ask for.
 const std::vector<std::string>& BaseFighterClips();

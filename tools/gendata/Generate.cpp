@@ -79,7 +79,9 @@ void Newer(fs::file_time_type& stamp, bool& have, const fs::path& p) {
 const std::vector<std::string>& FighterMeshPaths() {
   static const std::vector<std::string> kPaths = {
       "creatures/SarvokRaven/Raven.mesh", "creatures/Barbarian/Barb.MESH", "creatures/AnimalMan/AnimalMan.mesh",
-      "creatures/LionGuy/LionGuy.mesh"};
+      "creatures/LionGuy/LionGuy.mesh",        "creatures/Minotaur/minotaur.mesh",
+      "creatures/Tamsk/poisonblade.mesh",      "creatures/Wendo/wendo.mesh",
+      "creatures/WendoFriend/WendoFriend.mesh", "creatures/Senator/Senator.mesh"};
   return kPaths;
 }
 
@@ -95,10 +97,12 @@ GenerateResult GenerateData(const GenerateOptions& opt) {
   const std::vector<ChallengeInfo> challenges = CollectChallenges(opt.sContentData);
 
   // Fighters.
-  const FighterKind kinds[4] = {FighterKind::kRaven, FighterKind::kBarbarian, FighterKind::kAnimalMan,
-                                FighterKind::kLionGuy};
-  const char* const names[4] = {"Raven", "Barb", "AnimalMan", "LionGuy"};
-  for (int i = 0; i < 4; ++i)
+  const FighterKind kinds[9] = {FighterKind::kRaven,    FighterKind::kBarbarian, FighterKind::kAnimalMan,
+                                FighterKind::kLionGuy,  FighterKind::kMinotaur,  FighterKind::kTamsk,
+                                FighterKind::kWendo,    FighterKind::kWendoFriend, FighterKind::kSenator};
+  const char* const names[9] = {"Raven", "Barb", "AnimalMan", "LionGuy", "minotaur",
+                                "poisonblade", "wendo", "WendoFriend", "Senator"};
+  for (int i = 0; i < 9; ++i)
     cx.Mesh(FighterMeshPaths()[size_t(i)],
             [&, i](MeshDescription& d) { return BuildFighter(kinds[i], names[i], clips, d); });
 
@@ -119,6 +123,13 @@ GenerateResult GenerateData(const GenerateOptions& opt) {
   cx.Mesh("items/gate.mesh", BuildGate);
   cx.Mesh("items/pedestal_section.mesh", BuildPedestalSection);
   cx.Mesh("items/flag.MESH", BuildFlag);
+  cx.Mesh("items/base.mesh", BuildFlagBase);
+  cx.Mesh("items/Arrow/Arrow.mesh", BuildArrow);
+  cx.Mesh("items/Arrow/stone.MESH", [](MeshDescription& d) { return BuildStone(0.08f, d); });
+  cx.Mesh("items/Arrow/stone2.MESH", [](MeshDescription& d) { return BuildStone(0.12f, d); });
+  cx.Mesh("items/Arrow/stone3.MESH", [](MeshDescription& d) { return BuildStone(0.18f, d); });
+  cx.Mesh("items/grenade/grenade.mesh", BuildGrenade);
+  cx.Mesh("creatures/lion/chainpost.mesh", BuildChainPost);
   for (const char* family : {"k", "s", "m", "h", "a", "sp", "r"})
     for (int v = 1; v <= 3; ++v) {
       std::string app = std::string(family) + char('0' + v);

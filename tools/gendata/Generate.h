@@ -24,7 +24,8 @@ struct GenerateResult {
 
 GenerateResult GenerateData(const GenerateOptions& options);
 
-// Fighter body meshes, relative to the data folder.
+// Fighter body meshes, relative to the data folder: the four fighters, then
+// the special opponents on the same body.
 const std::vector<std::string>& FighterMeshPaths();
 
 }  // namespace gendata

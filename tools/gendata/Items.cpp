@@ -97,4 +97,63 @@ bool BuildFlag(MeshDescription& d) {
   return true;
 }
 
+bool BuildFlagBase(MeshDescription& d) {
+  d = MeshDescription();
+  d.sName = "base";
+  d.vTextures.push_back(MakeTexture("plinth", 32, Pattern::kBricks, 0xff9a9088, 0xff5a5048, 0.3f, 12));
+  CMeshBuilder m(d);
+  m.Tube(TVector3(0, 0, 0), TVector3(0, 0, 0.25f), 0.9f, 0.8f, 12);
+  m.Tube(TVector3(0, 0, 0.25f), TVector3(0, 0, 0.35f), 0.5f, 0.45f, 12);
+  return true;
+}
+
+bool BuildArrow(MeshDescription& d) {
+  d = MeshDescription();
+  d.sName = "arrow";
+  d.vTextures.push_back(MakeTexture("shaft", 16, Pattern::kPlanks, 0xff907048, 0xff503820, 0.2f, 13));
+  d.vTextures.push_back(MakeTexture("head", 8, Pattern::kNoise, 0xff808088, 0xff505058, 0.2f, 14));
+  d.vTextures.push_back(MakeTexture("fletch", 8, Pattern::kNoise, 0xffe0e0d0, 0xffb02020, 0.2f, 15));
+  CMeshBuilder m(d);
+  m.Tube(TVector3(-0.4f, 0, 0), TVector3(0.35f, 0, 0), 0.008f, 0.008f, 5);
+  m.SetTexture(1);
+  m.Tube(TVector3(0.35f, 0, 0), TVector3(0.45f, 0, 0), 0.02f, 0.001f, 4);
+  m.SetTexture(2);
+  m.Wedge(TVector3(-0.4f, 0, 0), TVector3(-0.28f, 0, 0), TVector3(-0.38f, 0, 0.04f), 0.002f);
+  m.Wedge(TVector3(-0.4f, 0, 0), TVector3(-0.38f, 0.04f, 0), TVector3(-0.28f, 0, 0), 0.002f);
+  return true;
+}
+
+bool BuildStone(float radius, MeshDescription& d) {
+  d = MeshDescription();
+  d.sName = "stone";
+  d.vTextures.push_back(MakeTexture("stone", 16, Pattern::kNoise, 0xff888078, 0xff484038, 0.5f, 16));
+  CMeshBuilder m(d);
+  m.Ellipsoid(TVector3(0, 0, 0), TVector3(radius, radius * 0.85f, radius * 0.75f), 4, 7);
+  return true;
+}
+
+bool BuildGrenade(MeshDescription& d) {
+  d = MeshDescription();
+  d.sName = "grenade";
+  d.vTextures.push_back(MakeTexture("clay", 16, Pattern::kNoise, 0xffb06038, 0xff703820, 0.3f, 17));
+  CMeshBuilder m(d);
+  m.Ellipsoid(TVector3(0, 0, 0), TVector3(0.12f, 0.12f, 0.11f), 5, 8);
+  m.Tube(TVector3(0, 0, 0.09f), TVector3(0, 0, 0.15f), 0.04f, 0.05f, 8);
+  return true;
+}
+
+bool BuildChainPost(MeshDescription& d) {
+  d = MeshDescription();
+  d.sName = "chainpost";
+  d.vTextures.push_back(MakeTexture("post", 32, Pattern::kPlanks, 0xff6a4a2a, 0xff3a2414, 0.3f, 18));
+  d.vTextures.push_back(MakeTexture("iron", 16, Pattern::kNoise, 0xff505058, 0xff303034, 0.3f, 19));
+  CMeshBuilder m(d);
+  m.Tube(TVector3(0, 0, 0), TVector3(0, 0, 1.6f), 0.14f, 0.12f, 8);
+  m.SetTexture(1);
+  m.Tube(TVector3(0, 0, 0.85f), TVector3(0, 0, 0.95f), 0.16f, 0.16f, 8);
+  // The chain leaves the ring along its first axis.
+  d.AddMarker("string,chainStart", TVector3(0.16f, 0, 0.9f));
+  return true;
+}
+
 }  // namespace gendata

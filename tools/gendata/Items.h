@@ -16,5 +16,14 @@ bool BuildGate(MeshDescription& out);
 bool BuildPedestalSection(MeshDescription& out);
 // A pole with a cloth.
 bool BuildFlag(MeshDescription& out);
+// The capture game's flag base: a low plinth.
+bool BuildFlagBase(MeshDescription& out);
+// Projectiles: an arrow along +x, and thrown stones of three sizes.
+bool BuildArrow(MeshDescription& out);
+bool BuildStone(float radius, MeshDescription& out);
+// The paint grenade: a small clay pot.
+bool BuildGrenade(MeshDescription& out);
+// The lion's post, with the "string,chainStart" marker at its ring.
+bool BuildChainPost(MeshDescription& out);
 
 }  // namespace gendata

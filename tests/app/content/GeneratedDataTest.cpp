@@ -183,13 +183,17 @@ TEST_F(GeneratedData, FightersCarryEquipmentNodesOnBonesAndTheirMarkers) {
     }
     for (const std::string& n : nodes) EXPECT_EQ(names.count(n), 1u) << n;
     // Seven hit points, one value each, all on bones; the pointer over the head.
-    std::set<std::string> hp;
+    std::set<int> hp;
     for (int i : TextAttributes(*mesh, "string,hp=")) {
-      hp.insert(std::string(mesh->vAttributes[size_t(i)].GetText()));
+      // Read as the fighter reads it: the key "hp" and its value.
+      std::string text(mesh->vAttributes[size_t(i)].GetText());
+      hp.insert(int(ParseFloat(text.c_str(), "hp")));
       EXPECT_GE(mesh->GetAttributeBone(i), 0);
     }
-    EXPECT_EQ(hp.size(), 7u);
+    EXPECT_EQ(hp, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_GE(mesh->FindAttributeContaining("string,pointer"), 0);
+    EXPECT_GE(mesh->GetAttributeBone(mesh->FindAttributeByType(102)), 0);  // the eye on the head
+    EXPECT_GE(mesh->FindAttributeByType(103), 0);
     // Bladed weapons carry a pair of trail points.
     for (const auto& child : mesh->vChildren)
       if (std::string(child->GetName()) == "JOINT_S2") {
