@@ -81,6 +81,10 @@ Style StyleOf(FighterKind k) {
     case FighterKind::kWendoFriend:
       s.fHeight = 0.95f, s.fBulk = 1.0f, s.uSkin = 0xff906040, s.uCloth = 0xff402040, s.uHair = 0xff181010;
       break;
+    case FighterKind::kLion:
+      s.fHeight = 1.0f, s.fBulk = 1.0f, s.uSkin = 0xffc89048, s.uCloth = 0xffc89048, s.uHair = 0xff7a4414;
+      s.bFur = true;
+      break;
     case FighterKind::kSenator:
       s.fHeight = 0.98f, s.fBulk = 1.05f, s.uSkin = 0xffd8b090, s.uCloth = 0xffe8e4d8, s.uHair = 0xffa0a0a0;
       s.uAccent = 0xff802080;
@@ -115,6 +119,26 @@ Skeleton MakeSkeleton(const Style& st) {
   k.at[kRThigh] = TVector3(0, -0.1f * w, 0.96f * h);
   k.at[kRShin] = k.at[kRThigh] + TVector3(0, 0, -0.46f * h);
   k.at[kRFoot] = k.at[kRShin] + TVector3(0, 0, -0.42f * h);
+  return k;
+}
+
+// On all fours: the spine runs forward from the hips, the arms are the
+// front legs under the chest.
+Skeleton MakeLionSkeleton() {
+  Skeleton k;
+  k.at[kPelvis] = TVector3(-0.45f, 0, 0.85f);
+  k.at[kSpine] = TVector3(-0.15f, 0, 0.9f);
+  k.at[kChest] = TVector3(0.25f, 0, 0.92f);
+  k.at[kNeck] = TVector3(0.5f, 0, 1.0f);
+  k.at[kHead] = TVector3(0.62f, 0, 1.12f);
+  for (int side = 0; side < 2; ++side) {
+    float y = side == 0 ? 0.17f : -0.17f;
+    Bone up = side == 0 ? kLUpperArm : kRUpperArm, fore = side == 0 ? kLForearm : kRForearm;
+    Bone hand = side == 0 ? kLHand : kRHand, thigh = side == 0 ? kLThigh : kRThigh;
+    Bone shin = side == 0 ? kLShin : kRShin, foot = side == 0 ? kLFoot : kRFoot;
+    k.at[up] = TVector3(0.35f, y, 0.82f), k.at[fore] = TVector3(0.35f, y, 0.46f), k.at[hand] = TVector3(0.36f, y, 0.1f);
+    k.at[thigh] = TVector3(-0.52f, y, 0.8f), k.at[shin] = TVector3(-0.5f, y, 0.44f), k.at[foot] = TVector3(-0.52f, y, 0.1f);
+  }
   return k;
 }
 
@@ -457,7 +481,7 @@ TQuaternion Rotation(const TVector3& e) {
   return out;
 }
 
-void AddClips(const std::vector<std::string>& names, MeshDescription& d) {
+void AddClips(const std::vector<std::string>& names, bool fourLegs, MeshDescription& d) {
   d.vTracks.assign(kBoneCount, KeyTrack());
   for (int b = 0; b < kBoneCount; ++b) {
     d.vTracks[size_t(b)].SetName(kBoneNames[b]);
@@ -473,6 +497,13 @@ void AddClips(const std::vector<std::string>& names, MeshDescription& d) {
     for (int k = 0; k <= plan.iKeys; ++k) {
       float phase = float(k) / float(plan.iKeys);
       Pose pose = plan.pfn(phase, name);
+      if (fourLegs) {
+        // A beast falls on its side, not its back, and keeps its body level.
+        pose.r[kPelvis].x = -pose.r[kPelvis].y;
+        pose.r[kPelvis].y = 0;
+        pose.r[kSpine].y *= 0.3f, pose.r[kChest].y *= 0.3f;
+        for (Bone limb : {kLUpperArm, kRUpperArm, kLForearm, kRForearm, kLThigh, kRThigh}) pose.r[limb].x *= 0.2f;
+      }
       float time = float(cursor) + span * phase;
       for (int b = 0; b < kBoneCount; ++b) {
         KeyTrack& t = d.vTracks[size_t(b)];
@@ -588,7 +619,48 @@ void AddBody(CMeshBuilder& m, const Skeleton& k, const Style& st, FighterKind ki
     case FighterKind::kWendoFriend:
       m.Ellipsoid(hc + TVector3(-0.01f, 0, 0.03f), TVector3(0.108f, 0.096f, 0.12f) * h, 4, 10, true);
       break;
+    case FighterKind::kLion:  // has a body of its own
+      break;
   }
+}
+
+void AddLionBody(CMeshBuilder& m, const Skeleton& k) {
+  m.SetColour(0xffffffff);
+  m.SetTexture(kSkin);
+  m.SetBone(kPelvis);
+  m.Ellipsoid(k.at[kPelvis] + TVector3(0.05f, 0, 0), TVector3(0.25f, 0.19f, 0.2f), 5, 10);
+  m.SetBone(kSpine);
+  m.Tube(k.at[kPelvis] + TVector3(0.1f, 0, 0), k.at[kChest], 0.19f, 0.21f, 10, 1.0f, -1, TVector3(0, 1, 0));
+  m.SetBone(kChest);
+  m.Ellipsoid(k.at[kChest] + TVector3(0.05f, 0, -0.02f), TVector3(0.27f, 0.21f, 0.24f), 5, 10);
+  m.SetBone(kNeck);
+  m.Tube(k.at[kNeck] - TVector3(0.1f, 0, 0.05f), k.at[kHead], 0.12f, 0.1f, 8);
+  m.SetBone(kHead);
+  TVector3 hc = k.at[kHead] + TVector3(0.08f, 0, 0.02f);
+  m.Ellipsoid(hc, TVector3(0.15f, 0.12f, 0.12f), 6, 10);
+  m.Ellipsoid(hc + TVector3(0.14f, 0, -0.04f), TVector3(0.08f, 0.07f, 0.06f), 4, 8);
+  for (float y : {0.08f, -0.08f}) m.Ellipsoid(hc + TVector3(-0.04f, y, 0.1f), TVector3(0.03f, 0.02f, 0.04f), 3, 6);
+  m.SetTexture(kHair);
+  m.Ellipsoid(hc + TVector3(-0.1f, 0, -0.02f), TVector3(0.16f, 0.22f, 0.24f), 5, 10);
+  auto leg = [&](Bone a, Bone b, float ra, float rb) {
+    m.SetBone(a);
+    TVector3 d = k.at[b] - k.at[a];
+    m.Tube(k.at[a] - d * 0.1f, k.at[b] + d * 0.08f, ra, rb, 8);
+  };
+  m.SetTexture(kSkin);
+  leg(kLUpperArm, kLForearm, 0.08f, 0.06f), leg(kLForearm, kLHand, 0.06f, 0.05f);
+  leg(kRUpperArm, kRForearm, 0.08f, 0.06f), leg(kRForearm, kRHand, 0.06f, 0.05f);
+  leg(kLThigh, kLShin, 0.1f, 0.065f), leg(kLShin, kLFoot, 0.06f, 0.05f);
+  leg(kRThigh, kRShin, 0.1f, 0.065f), leg(kRShin, kRFoot, 0.06f, 0.05f);
+  for (Bone paw : {kLHand, kRHand, kLFoot, kRFoot}) {
+    m.SetBone(paw);
+    TVector3 a = k.at[paw];
+    m.Box(TVector3(a.x - 0.05f, a.y - 0.05f, 0.0f), TVector3(a.x + 0.09f, a.y + 0.05f, a.z + 0.02f));
+  }
+  m.SetBone(kPelvis);
+  m.Tube(k.at[kPelvis] + TVector3(-0.22f, 0, 0.05f), k.at[kPelvis] + TVector3(-0.7f, 0, -0.35f), 0.03f, 0.018f, 6);
+  m.SetTexture(kHair);
+  m.Ellipsoid(k.at[kPelvis] + TVector3(-0.72f, 0, -0.38f), TVector3(0.05f, 0.05f, 0.06f), 3, 6);
 }
 
 // ---------------------------------------------------------------- equipment
@@ -900,7 +972,8 @@ bool BuildFighter(FighterKind kind, const std::string& name, const std::vector<s
   d = MeshDescription();
   d.sName = name;
   const Style st = StyleOf(kind);
-  const Skeleton k = MakeSkeleton(st);
+  const bool lion = kind == FighterKind::kLion;
+  const Skeleton k = lion ? MakeLionSkeleton() : MakeSkeleton(st);
   uint32_t seed = uint32_t(kind) * 17 + 3;
   d.vTextures.push_back(MakeTexture("skin", 32, Pattern::kNoise, st.uSkin, st.bFur ? st.uHair : st.uSkin,
                                     st.bFur ? 0.6f : 0.15f, seed));
@@ -918,7 +991,10 @@ bool BuildFighter(FighterKind kind, const std::string& name, const std::vector<s
     d.vBones.push_back(bone);
   }
   CMeshBuilder m(d);
-  AddBody(m, k, st, kind);
+  if (lion)
+    AddLionBody(m, k);
+  else
+    AddBody(m, k, st, kind);
   m.FinishSkinNormals();
 
   // Hit points, ordered head to feet; the reactions are indexed by value.
@@ -950,8 +1026,13 @@ bool BuildFighter(FighterKind kind, const std::string& name, const std::vector<s
       if (Lower(e) == Lower(c)) have = true;
     if (!have) clips.push_back(c);
   }
-  AddClips(clips, d);
+  AddClips(clips, kind == FighterKind::kLion, d);
 
+  if (lion) {
+    // The collar, where the chain from the post is fastened.
+    AddBoneMarker(d, "string,chain", kNeck, TVector3(0.05f, 0, 0.02f));
+    return true;
+  }
   for (const Node& n : EquipmentNodes()) {
     uint32_t attach = uint32_t(d.vAttributes.size());
     AttachmentAttribute(d, n.bone);

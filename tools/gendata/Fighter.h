@@ -21,7 +21,9 @@ enum class FighterKind {
   kTamsk,
   kWendo,
   kWendoFriend,
-  kSenator
+  kSenator,
+  // The chained lion: four legs on the same bone names, no equipment.
+  kLion
 };
 
 // The clip names every fighter carries whatever the tables ask for.

@@ -81,7 +81,8 @@ const std::vector<std::string>& FighterMeshPaths() {
       "creatures/SarvokRaven/Raven.mesh", "creatures/Barbarian/Barb.MESH", "creatures/AnimalMan/AnimalMan.mesh",
       "creatures/LionGuy/LionGuy.mesh",        "creatures/Minotaur/minotaur.mesh",
       "creatures/Tamsk/poisonblade.mesh",      "creatures/Wendo/wendo.mesh",
-      "creatures/WendoFriend/WendoFriend.mesh", "creatures/Senator/Senator.mesh"};
+      "creatures/WendoFriend/WendoFriend.mesh", "creatures/Senator/Senator.mesh",
+      "creatures/lion/lion.mesh"};
   return kPaths;
 }
 
@@ -97,12 +98,13 @@ GenerateResult GenerateData(const GenerateOptions& opt) {
   const std::vector<ChallengeInfo> challenges = CollectChallenges(opt.sContentData);
 
   // Fighters.
-  const FighterKind kinds[9] = {FighterKind::kRaven,    FighterKind::kBarbarian, FighterKind::kAnimalMan,
-                                FighterKind::kLionGuy,  FighterKind::kMinotaur,  FighterKind::kTamsk,
-                                FighterKind::kWendo,    FighterKind::kWendoFriend, FighterKind::kSenator};
-  const char* const names[9] = {"Raven", "Barb", "AnimalMan", "LionGuy", "minotaur",
-                                "poisonblade", "wendo", "WendoFriend", "Senator"};
-  for (int i = 0; i < 9; ++i)
+  const FighterKind kinds[10] = {FighterKind::kRaven,   FighterKind::kBarbarian,   FighterKind::kAnimalMan,
+                                 FighterKind::kLionGuy, FighterKind::kMinotaur,    FighterKind::kTamsk,
+                                 FighterKind::kWendo,   FighterKind::kWendoFriend, FighterKind::kSenator,
+                                 FighterKind::kLion};
+  const char* const names[10] = {"Raven", "Barb", "AnimalMan", "LionGuy", "minotaur", "poisonblade",
+                                 "wendo", "WendoFriend", "Senator", "lion"};
+  for (int i = 0; i < 10; ++i)
     cx.Mesh(FighterMeshPaths()[size_t(i)],
             [&, i](MeshDescription& d) { return BuildFighter(kinds[i], names[i], clips, d); });
 
@@ -130,6 +132,7 @@ GenerateResult GenerateData(const GenerateOptions& opt) {
   cx.Mesh("items/Arrow/stone3.MESH", [](MeshDescription& d) { return BuildStone(0.18f, d); });
   cx.Mesh("items/grenade/grenade.mesh", BuildGrenade);
   cx.Mesh("creatures/lion/chainpost.mesh", BuildChainPost);
+  cx.Mesh("items/switch.mesh", BuildSwitch);
   for (const char* family : {"k", "s", "m", "h", "a", "sp", "r"})
     for (int v = 1; v <= 3; ++v) {
       std::string app = std::string(family) + char('0' + v);

@@ -1,6 +1,7 @@
 #include "tools/gendata/Items.h"
 
 #include <cmath>
+#include <string>
 
 #include "tools/gendata/Builder.h"
 #include "tools/gendata/Textures.h"
@@ -153,6 +154,38 @@ bool BuildChainPost(MeshDescription& d) {
   m.Tube(TVector3(0, 0, 0.85f), TVector3(0, 0, 0.95f), 0.16f, 0.16f, 8);
   // The chain leaves the ring along its first axis.
   d.AddMarker("string,chainStart", TVector3(0.16f, 0, 0.9f));
+  return true;
+}
+
+bool BuildSwitch(MeshDescription& d) {
+  d = MeshDescription();
+  d.sName = "switch";
+  d.vTextures.push_back(MakeTexture("post", 32, Pattern::kBricks, 0xff8a8478, 0xff4a4438, 0.3f, 20));
+  d.vTextures.push_back(MakeTexture("crystal", 16, Pattern::kNoise, 0xff40c0e0, 0xff2060a0, 0.4f, 21));
+  CMeshBuilder m(d);
+  m.Tube(TVector3(0, 0, 0), TVector3(0, 0, 1.1f), 0.3f, 0.22f, 8);
+  // Each look hangs from the mesh itself; the stage shown is chosen by name.
+  for (int n = 1; n <= 4; ++n) {
+    MeshDescription c;
+    c.sName = "DAMAGE" + std::to_string(n);
+    c.vTextures = d.vTextures;
+    CMeshBuilder cm(c);
+    cm.SetTexture(1);
+    float h = 0.7f - 0.15f * float(n - 1);
+    cm.Tube(TVector3(0, 0, 1.1f), TVector3(0.02f * float(n - 1), 0, 1.1f + h), 0.16f, 0.04f + 0.02f * float(n - 1),
+            6);
+    c.vTextures.clear();
+    d.vChildren.push_back(std::move(c));
+    d.vChildAttachment.push_back(0xffffffffu);
+  }
+  KeyTrack t;
+  t.SetName("switch");
+  t.fFrameTime = 1.0f;
+  t.vPositionKeys = {{0, 0, {0, 0, 0}}, {10, 0, {0, 0, 0.05f}}, {59, 0, {0, 0, -1.9f}}};
+  t.RecomputeSpans();
+  d.vTracks.push_back(std::move(t));
+  d.vClips.push_back(
+      AnimationClip::Make("drop", AnimationClip::kKeyTrackRange, AnimationClip::kClamp, 0, 60, 30.0f, 2.0f, -1));
   return true;
 }
 

@@ -25,5 +25,9 @@ bool BuildStone(float radius, MeshDescription& out);
 bool BuildGrenade(MeshDescription& out);
 // The lion's post, with the "string,chainStart" marker at its ring.
 bool BuildChainPost(MeshDescription& out);
+// The switch of the gates game: a stone post with a crystal whose four
+// damage looks are the nodes DAMAGE1 to DAMAGE4, and a "drop" clip that
+// sinks it into the ground.
+bool BuildSwitch(MeshDescription& out);
 
 }  // namespace gendata

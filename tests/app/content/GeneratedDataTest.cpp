@@ -167,6 +167,13 @@ TEST_F(GeneratedData, FightersCarryEquipmentNodesOnBonesAndTheirMarkers) {
     SCOPED_TRACE(rel);
     auto mesh = Load(rel);
     ASSERT_TRUE(mesh);
+    if (rel.find("lion/") != std::string::npos) {
+      // The chained lion wears nothing; its collar holds the chain.
+      EXPECT_TRUE(mesh->vChildren.empty());
+      EXPECT_GE(mesh->FindAttributeByName("string,chain"), 0);
+      EXPECT_EQ(TextAttributes(*mesh, "string,hp=").size(), 7u);
+      continue;
+    }
     std::set<std::string> names;
     for (size_t i = 0; i < mesh->vChildren.size(); ++i) {
       const ShadedMesh& child = *mesh->vChildren[i];
@@ -319,6 +326,43 @@ TEST_F(GeneratedData, ArenasHoldWhatTheLevelLoaderReads) {
       EXPECT_EQ(teams.size(), size_t(ch.iNumTeams + 2));
     }
   }
+}
+
+const AnimationClip* FindClip(const ShadedMesh& m, AnimationClipTable& table, const char* name) {
+  int at = m.FindAttributeByType(meshattr::kClipTable);
+  if (at < 0) return nullptr;
+  CByteReader r(m.vAttributes[size_t(at)].vData.data(), m.vAttributes[size_t(at)].vData.size());
+  if (!table.Read(r)) return nullptr;
+  return table.FindClip(name);
+}
+
+TEST_F(GeneratedData, ModeItemsCarryTheClipsAndNodesTheirCodeLooksFor) {
+  AnimationClipTable table;
+  for (const char* rel : {"creatures/Pointers/pointer_red.MESH", "creatures/Pointers/pointer_blue.MESH"}) {
+    auto m = Load(rel);
+    ASSERT_TRUE(m) << rel;
+    EXPECT_NE(FindClip(*m, table, "Idle"), nullptr) << rel;
+  }
+  auto gate = Load("items/gate.mesh");
+  ASSERT_TRUE(gate);
+  EXPECT_NE(FindClip(*gate, table, "broken"), nullptr);
+  EXPECT_NE(FindClip(*gate, table, "open"), nullptr);
+  auto sw = Load("items/switch.mesh");
+  ASSERT_TRUE(sw);
+  EXPECT_NE(FindClip(*sw, table, "drop"), nullptr);
+  EXPECT_EQ(FindClip(*sw, table, "idle"), nullptr);  // it must stand on the first frame of "drop"
+  std::set<std::string> stages;
+  for (const auto& c : sw->vChildren) stages.insert(c->GetName());
+  EXPECT_EQ(stages, (std::set<std::string>{"DAMAGE1", "DAMAGE2", "DAMAGE3", "DAMAGE4"}));
+  auto post = Load("creatures/lion/chainpost.mesh");
+  ASSERT_TRUE(post);
+  EXPECT_GE(post->FindAttributeByName("string,chainStart"), 0);
+  // A pedestal section fills its 2 by 2 cell of the platform.
+  auto section = Load("items/pedestal_section.mesh");
+  ASSERT_TRUE(section);
+  TAabb box = section->GetBoundingBox();
+  EXPECT_NEAR(box.max.x - box.min.x, 2.0f, 0.05f);
+  EXPECT_NEAR(box.max.z - box.min.z, 1.0f, 0.01f);
 }
 
 TEST_F(GeneratedData, ASecondRunRemakesNothingThatIsUpToDate) {
