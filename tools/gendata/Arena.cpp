@@ -61,11 +61,17 @@ void AddStart(MeshDescription& d, uint32_t team, const TVector3& at) {
   d.vAttributes.push_back(std::move(a));
 }
 
-// Start markers of teams [0, teams): each team a cluster of places on its
-// own bearing, a quarter of the way in from the wall.
+// Start markers of teams [0, teams). Team 0 (no side) stands in the middle:
+// its first place is the arena's centre, where the observer camera looks.
+// The others each get a cluster of places on their own bearing.
 void AddStartRing(MeshDescription& d, int teams, int perTeam, float radius, float z) {
-  for (int t = 0; t < teams; ++t) {
-    float bearing = 2.0f * kPi * float(t) / float(teams) + 0.3f;
+  for (int k = 0; k < perTeam; ++k) {
+    float a = 2.0f * kPi * float(k) / float(perTeam);
+    float r = k == 0 ? 0.0f : 2.5f;
+    AddStart(d, 0, TVector3(r * std::cos(a), r * std::sin(a), z));
+  }
+  for (int t = 1; t < teams; ++t) {
+    float bearing = 2.0f * kPi * float(t - 1) / float(std::max(teams - 1, 1)) + 0.3f;
     TVector3 centre(radius * std::cos(bearing), radius * std::sin(bearing), z);
     TVector3 side(-std::sin(bearing), std::cos(bearing), 0);
     TVector3 in(-std::cos(bearing), -std::sin(bearing), 0);
@@ -260,6 +266,12 @@ bool BuildTerrain(const ArenaStyle& st, MeshDescription& d) {
 
   // The opening fly-over sweeps down from the stands; the exit one rises.
   MeshDescription cam = CameraNode("OpeningCamera", TVector3(R + 8, 0, 16), TVector3(R * 0.5f, 6, 4), 0.5f, 1.0f);
+  // The level's box reaches above the stands to hold the fly-overs: the
+  // octree's root box is the terrain's box.
+  MeshDescription::Attribute box;
+  box.iType = meshattr::kBoundingBox;
+  for (float f : {-(R + 14.0f), -(R + 14.0f), -1.0f, R + 14.0f, R + 14.0f, 25.0f}) PutF32(box.vData, f);
+  d.vAttributes.insert(d.vAttributes.begin(), std::move(box));
   d.vChildren.push_back(std::move(cam));
   d.vChildAttachment.push_back(0xffffffffu);
   cam = CameraNode("ExitCamera", TVector3(8, 2, 3), TVector3(R + 6, 4, 18), -0.4f, 0.5f);

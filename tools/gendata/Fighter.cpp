@@ -773,6 +773,15 @@ void Bow(CMeshBuilder& m, const Skeleton&, int v) {
          TVector3(1, 0, 0));
 }
 
+// The arrow on the string, in the drawing hand: shown with the bows that
+// shoot arrows.
+void NockedArrow(CMeshBuilder& m, const Skeleton&, int) {
+  m.SetTexture(kWood);
+  m.Tube(kGrip - TVector3(0.05f, 0, 0), kGrip + TVector3(0.6f, 0, 0), 0.006f, 0.006f, 4);
+  m.SetTexture(kMetal);
+  m.Tube(kGrip + TVector3(0.6f, 0, 0), kGrip + TVector3(0.68f, 0, 0), 0.016f, 0.001f, 4);
+}
+
 void ShieldPiece(CMeshBuilder& m, const Skeleton&, int v) {
   TVector3 c(0.0f, 0.075f, -0.15f);
   m.SetTexture(v % 2 ? kWood : kMetal);
@@ -867,6 +876,7 @@ std::vector<Node> EquipmentNodes() {
   for (int f = 0; f < 7; ++f)
     for (int v = 0; v < 3; ++v)
       n.push_back({std::string("JOINT_") + kFamilies[f] + char('1' + v), f == 6 ? kLHand : kRHand, kWeapons[f], v});
+  n.push_back({"JOINT_ARROW", kRHand, NockedArrow, 0});
   for (int v = 0; v < 4; ++v) n.push_back({std::string("JOINT_Shield_") + char('A' + v), kLForearm, ShieldPiece, v});
   n.push_back({"JOINT_HEAD", kHead, Hair, 0});
   for (int v = 0; v < 3; ++v) n.push_back({std::string("JOINT_Helmet_") + char('A' + v), kHead, Helmet, v});

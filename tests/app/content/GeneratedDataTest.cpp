@@ -283,7 +283,12 @@ TEST_F(GeneratedData, ArenasHoldWhatTheLevelLoaderReads) {
           int at = child->FindAttributeByType(107);
           ASSERT_GE(at, 0);
           EXPECT_EQ(child->vAttributes[size_t(at)].GetDataWord(0), 3u);
-          EXPECT_TRUE(child->pKeyTracks);
+          ASSERT_TRUE(child->pKeyTracks);
+          // The fly-over stays inside the level's box (the octree's root).
+          const TAabb box = terrain->GetBoundingBox();
+          for (const PositionKey& k : child->pKeyTracks->vTracks[0].vPositionKeys)
+            EXPECT_TRUE(k.vPosition.x >= box.min.x && k.vPosition.x <= box.max.x && k.vPosition.y >= box.min.y &&
+                        k.vPosition.y <= box.max.y && k.vPosition.z >= box.min.z && k.vPosition.z <= box.max.z);
         }
       EXPECT_TRUE(found) << cam;
     }
