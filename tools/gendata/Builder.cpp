@@ -132,10 +132,6 @@ void CMeshBuilder::FinishSkinNormals() {
     if (w.uVertex < sum.size()) w.normal = Normalised(sum[w.uVertex]);
 }
 
-}  // namespace gendata
-
-namespace gendata {
-
 namespace {
 void MarkUsed(const MeshDescription& d, std::vector<bool>& used) {
   for (const MeshDescription::Face& f : d.vFaces)

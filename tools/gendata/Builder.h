@@ -50,10 +50,8 @@ private:
   int iBone = -1;
 };
 
-}  // namespace gendata
-
-namespace gendata {
 // Drops texture slots no face of the mesh or its children uses and renumbers
 // the faces: an unused slot would only carry an empty coverage entry.
 void PruneUnusedTextures(MeshDescription& desc);
+
 }  // namespace gendata

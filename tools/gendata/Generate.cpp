@@ -1,8 +1,9 @@
 #include "tools/gendata/Generate.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
+
+#include "platform/PlatformFile.h"
 
 #include "tools/gendata/Arena.h"
 #include "tools/gendata/Builder.h"
@@ -56,9 +57,7 @@ struct Context {
     }
     std::error_code ec;
     fs::create_directories(out.parent_path(), ec);
-    std::ofstream f(out, std::ios::binary | std::ios::trunc);
-    f << text;
-    if (!f) {
+    if (!plat::WriteWholeFileAtomic(out.string(), reinterpret_cast<const uint8_t*>(text.data()), text.size())) {
       res.vFailed.push_back(rel);
       return;
     }
@@ -86,8 +85,14 @@ const std::vector<std::string>& FighterMeshPaths() {
   return kPaths;
 }
 
-GenerateResult GenerateData(const GenerateOptions& opt) {
+GenerateResult GenerateData(const GenerateOptions& given) {
   GenerateResult res;
+  GenerateOptions opt = given;
+  // Written last by a run that made everything it had to.
+  const fs::path complete = fs::path(opt.sOutData) / ".gendata-complete";
+  std::error_code missing;
+  if (!fs::exists(complete, missing)) opt.bForce = true;
+  fs::remove(complete, missing);
   Context cx{opt, res, {}, false};
   if (!opt.sGeneratorPath.empty()) Newer(cx.stamp, cx.haveStamp, opt.sGeneratorPath);
   std::error_code ec;
@@ -138,6 +143,10 @@ GenerateResult GenerateData(const GenerateOptions& opt) {
       std::string app = std::string(family) + char('0' + v);
       cx.Mesh("items/powerups/" + app + ".mesh", [app](MeshDescription& d) { return BuildWeaponPickup(app, d); });
     }
+  if (res.vFailed.empty()) {
+    static const uint8_t kDone[] = "complete\n";
+    if (!plat::WriteWholeFileAtomic(complete.string(), kDone, sizeof(kDone) - 1)) res.vFailed.push_back(".gendata-complete");
+  }
   return res;
 }
 

@@ -9,7 +9,10 @@ struct GenerateOptions {
   std::string sContentData;  // the hand-written tables (content/data)
   std::string sOutData;      // the game's data folder (build/run/data)
   // A file is remade when it is missing or older than this stamp (the
-  // generator itself and the tables it reads); force remakes everything.
+  // generator itself and the tables it reads); force remakes everything,
+  // and so does a run that follows one that did not finish (a mesh and its
+  // child files are several files: one interrupted between them must not
+  // look up to date).
   std::string sGeneratorPath;
   bool bForce = false;
 };

@@ -386,6 +386,14 @@ TEST_F(GeneratedData, ASecondRunRemakesNothingThatIsUpToDate) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(again.iWritten, 1);
   EXPECT_TRUE(Load(gendata::FighterMeshPaths()[0]));
+  // A run that did not finish leaves no completion mark: the next one makes
+  // everything again, so no half-written mesh set passes as up to date.
+  std::filesystem::remove(Path(".gendata-complete"));
+  testing::internal::CaptureStderr();
+  again = gendata::GenerateData(opt);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(again.iWritten, result->iWritten);
+  EXPECT_EQ(again.iSkipped, 0);
 }
 
 }  // namespace
