@@ -134,11 +134,14 @@ void Ring(CMeshBuilder& m, float r0, float r1, float z0, float z1, int segs, flo
     TVector3 d0(std::cos(a0), std::sin(a0), 0), d1(std::cos(a1), std::sin(a1), 0);
     float u0 = float(i) * uScale, u1 = float(i + 1) * uScale;
     // Inner face, looking at the centre.
-    uint16_t a = m.Vertex(d0 * r0 + TVector3(0, 0, z0), u0, 1, -1), b = m.Vertex(d1 * r0 + TVector3(0, 0, z0), u1, 1, -1);
-    uint16_t c = m.Vertex(d1 * r0 + TVector3(0, 0, z1), u1, 0, -1), e = m.Vertex(d0 * r0 + TVector3(0, 0, z1), u0, 0, -1);
+    uint16_t a = m.Vertex(d0 * r0 + TVector3(0, 0, z0), u0, 1, -1),
+             b = m.Vertex(d1 * r0 + TVector3(0, 0, z0), u1, 1, -1);
+    uint16_t c = m.Vertex(d1 * r0 + TVector3(0, 0, z1), u1, 0, -1),
+             e = m.Vertex(d0 * r0 + TVector3(0, 0, z1), u0, 0, -1);
     m.Quad(a, e, c, b);
     // Top.
-    uint16_t f = m.Vertex(d0 * r0 + TVector3(0, 0, z1), u0, 0, -1), g = m.Vertex(d1 * r0 + TVector3(0, 0, z1), u1, 0, -1);
+    uint16_t f = m.Vertex(d0 * r0 + TVector3(0, 0, z1), u0, 0, -1),
+             g = m.Vertex(d1 * r0 + TVector3(0, 0, z1), u1, 0, -1);
     uint16_t h = m.Vertex(d1 * r1 + TVector3(0, 0, z1), u1, 0.5f, -1);
     uint16_t j = m.Vertex(d0 * r1 + TVector3(0, 0, z1), u0, 0.5f, -1);
     m.Quad(f, j, h, g);
@@ -160,10 +163,21 @@ std::vector<ArenaStyle> ArenaStyles() {
 }
 
 const std::vector<std::string>& TerrainMarkerNames() {
-  static const std::vector<std::string> kNames = {
-      "string,GridOrigin,width=52,height=52", "string,circle", "string,pedestal_origin", "string,gate01",
-      "string,gate02", "string,gate03", "string,gate04", "string,gate05", "string,gate06", "string,gate07",
-      "string,weapon", "string,powerfulweapon", "string,flag,team=0", "string,flag,team=1", "string,flag,team=2"};
+  static const std::vector<std::string> kNames = {"string,GridOrigin,width=52,height=52",
+                                                  "string,circle",
+                                                  "string,pedestal_origin",
+                                                  "string,gate01",
+                                                  "string,gate02",
+                                                  "string,gate03",
+                                                  "string,gate04",
+                                                  "string,gate05",
+                                                  "string,gate06",
+                                                  "string,gate07",
+                                                  "string,weapon",
+                                                  "string,powerfulweapon",
+                                                  "string,flag,team=0",
+                                                  "string,flag,team=1",
+                                                  "string,flag,team=2"};
   return kNames;
 }
 
@@ -277,8 +291,8 @@ bool BuildTerrain(const ArenaStyle& st, MeshDescription& d) {
   cam = CameraNode("ExitCamera", TVector3(8, 2, 3), TVector3(R + 6, 4, 18), -0.4f, 0.5f);
   d.vChildren.push_back(std::move(cam));
   d.vChildAttachment.push_back(0xffffffffu);
-  d.vClips.push_back(AnimationClip::Make("Idle", AnimationClip::kKeyTrackRange, AnimationClip::kClamp, 0, 180, 30.0f,
-                                         6.0f, -1));
+  d.vClips.push_back(
+      AnimationClip::Make("Idle", AnimationClip::kKeyTrackRange, AnimationClip::kClamp, 0, 180, 30.0f, 6.0f, -1));
   return true;
 }
 
@@ -295,9 +309,9 @@ bool BuildSky(const ArenaStyle& st, MeshDescription& d) {
     float phi = (kPi * 0.55f) * float(i) / float(rings);
     for (int j = 0; j <= segs; ++j) {
       float th = 2.0f * kPi * float(j) / float(segs);
-      v.push_back(m.Vertex(TVector3(r * std::sin(phi) * std::cos(th), r * std::sin(phi) * std::sin(th),
-                                    r * std::cos(phi) - 100.0f),
-                           float(j), float(i), -1));
+      v.push_back(m.Vertex(
+          TVector3(r * std::sin(phi) * std::cos(th), r * std::sin(phi) * std::sin(th), r * std::cos(phi) - 100.0f),
+          float(j), float(i), -1));
     }
   }
   for (int i = 0; i < rings; ++i)

@@ -57,9 +57,7 @@ void CMeshBuilder::Tube(const TVector3& a, const TVector3& b, float ra, float rb
 }
 
 void CMeshBuilder::Box(const TVector3& lo, const TVector3& hi) {
-  auto corner = [&](int i) {
-    return TVector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
-  };
+  auto corner = [&](int i) { return TVector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z); };
   // Each side gets its own four corners so the edges stay sharp.
   static const int kSides[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
   for (const auto& side : kSides) {

@@ -11,7 +11,7 @@
 namespace gendata {
 
 class CMeshBuilder {
-public:
+ public:
   explicit CMeshBuilder(MeshDescription& desc) : d(desc) {}
 
   // bone -1 leaves the vertex without a weight (rigid meshes).
@@ -43,7 +43,7 @@ public:
   // vertex (bind rotations are the identity, so model and bone frames agree).
   void FinishSkinNormals();
 
-private:
+ private:
   MeshDescription& d;
   int32_t iTexture = 0;
   uint32_t uColour = 0xffffffff;

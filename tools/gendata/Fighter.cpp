@@ -38,14 +38,13 @@ void AddBody(CMeshBuilder& m, const Skeleton& k, const Style& st, FighterKind ki
   m.SetBone(kPelvis);
   m.Ellipsoid(k.at[kPelvis] + TVector3(0, 0, -0.02f), TVector3(0.13f * w, 0.17f * w, 0.12f * h), 5, 10);
   // A kilt over the hips: flares down to mid-thigh.
-  m.Tube(k.at[kPelvis] + TVector3(0, 0, 0.02f), k.at[kPelvis] + TVector3(0.01f, 0, -0.32f * h), 0.13f * w,
-         0.19f * w, 10, 1.25f);
+  m.Tube(k.at[kPelvis] + TVector3(0, 0, 0.02f), k.at[kPelvis] + TVector3(0.01f, 0, -0.32f * h), 0.13f * w, 0.19f * w,
+         10, 1.25f);
   m.SetTexture(kSkin);
   m.SetBone(kSpine);
   m.Tube(k.at[kSpine] - TVector3(0, 0, 0.08f), k.at[kChest], 0.11f * w, 0.125f * w, 10, 1.35f);
   m.SetBone(kChest);
-  m.Tube(k.at[kChest] - TVector3(0, 0, 0.02f), k.at[kNeck] - TVector3(0, 0, 0.02f), 0.125f * w, 0.12f * w, 10,
-         1.6f);
+  m.Tube(k.at[kChest] - TVector3(0, 0, 0.02f), k.at[kNeck] - TVector3(0, 0, 0.02f), 0.125f * w, 0.12f * w, 10, 1.6f);
   m.Ellipsoid(k.at[kLUpperArm] + TVector3(0, -0.02f, 0.0f), TVector3(0.07f * w, 0.07f * w, 0.06f * w), 4, 8);
   m.Ellipsoid(k.at[kRUpperArm] + TVector3(0, 0.02f, 0.0f), TVector3(0.07f * w, 0.07f * w, 0.06f * w), 4, 8);
   // Arms and hands.
@@ -75,8 +74,8 @@ void AddBody(CMeshBuilder& m, const Skeleton& k, const Style& st, FighterKind ki
       m.Ellipsoid(hc + TVector3(0.06f, 0, -0.1f), TVector3(0.06f, 0.075f, 0.08f), 4, 8);
       break;
     case FighterKind::kAnimalMan:
-      m.Wedge(hc + TVector3(-0.02f, 0.06f, 0.1f), hc + TVector3(-0.05f, 0.07f, 0.1f), hc + TVector3(-0.04f, 0.09f, 0.2f),
-              0.01f);
+      m.Wedge(hc + TVector3(-0.02f, 0.06f, 0.1f), hc + TVector3(-0.05f, 0.07f, 0.1f),
+              hc + TVector3(-0.04f, 0.09f, 0.2f), 0.01f);
       m.Wedge(hc + TVector3(-0.05f, -0.07f, 0.1f), hc + TVector3(-0.02f, -0.06f, 0.1f),
               hc + TVector3(-0.04f, -0.09f, 0.2f), 0.01f);
       m.Ellipsoid(hc + TVector3(0.1f, 0, -0.04f), TVector3(0.06f, 0.05f, 0.045f), 4, 8);
@@ -100,8 +99,8 @@ void AddBody(CMeshBuilder& m, const Skeleton& k, const Style& st, FighterKind ki
       // A toga draped from the left shoulder down past the knees.
       m.SetTexture(kCloth);
       m.SetBone(kChest);
-      m.Tube(k.at[kNeck] + TVector3(0, 0.05f, -0.05f), k.at[kSpine] + TVector3(0, -0.05f, -0.1f), 0.15f * w,
-             0.16f * w, 10, 1.5f);
+      m.Tube(k.at[kNeck] + TVector3(0, 0.05f, -0.05f), k.at[kSpine] + TVector3(0, -0.05f, -0.1f), 0.15f * w, 0.16f * w,
+             10, 1.5f);
       m.SetBone(kPelvis);
       m.Tube(k.at[kPelvis], k.at[kPelvis] + TVector3(0.02f, 0, -0.55f * h), 0.19f * w, 0.23f * w, 12, 1.2f);
       break;
@@ -173,9 +172,8 @@ void AddBoneMarker(MeshDescription& d, const char* text, Bone b, const TVector3&
 
 const std::vector<std::string>& BaseFighterClips() {
   static const std::vector<std::string> kClips = {
-      "Idle",      "Fidle",     "Fwalk", "FwalkB", "FstepL", "FstepR", "Run", "Hit", "PreFight1", "PreFight2",
-      "Death",     "KBDIn",     "KBDIn_a", "KBDIn_f", "KBDIn_h", "KBDIn_k", "KBDIn_m", "KBDIn_r", "KBDIn_s",
-      "KBDIn_sp"};
+      "Idle",  "Fidle", "Fwalk",   "FwalkB",  "FstepL",  "FstepR",  "Run",     "Hit",     "PreFight1", "PreFight2",
+      "Death", "KBDIn", "KBDIn_a", "KBDIn_f", "KBDIn_h", "KBDIn_k", "KBDIn_m", "KBDIn_r", "KBDIn_s",   "KBDIn_sp"};
   return kClips;
 }
 
@@ -193,8 +191,8 @@ bool BuildFighter(FighterKind kind, const std::string& name, const std::vector<s
   const bool lion = kind == FighterKind::kLion;
   const Skeleton k = lion ? MakeLionSkeleton() : MakeSkeleton(st);
   uint32_t seed = uint32_t(kind) * 17 + 3;
-  d.vTextures.push_back(MakeTexture("skin", 32, Pattern::kNoise, st.uSkin, st.bFur ? st.uHair : st.uSkin,
-                                    st.bFur ? 0.6f : 0.15f, seed));
+  d.vTextures.push_back(
+      MakeTexture("skin", 32, Pattern::kNoise, st.uSkin, st.bFur ? st.uHair : st.uSkin, st.bFur ? 0.6f : 0.15f, seed));
   d.vTextures.push_back(MakeTexture("cloth", 32, Pattern::kStripes, st.uCloth, st.uAccent, 0.3f, seed + 1));
   d.vTextures.push_back(MakeTexture("hair", 32, Pattern::kNoise, st.uHair, 0xff000000, 0.5f, seed + 2));
   d.vTextures.push_back(MakeTexture("metal", 32, Pattern::kNoise, 0xffb8b8c0, 0xff707078, 0.25f, seed + 3));

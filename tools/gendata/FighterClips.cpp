@@ -282,7 +282,8 @@ ClipPlan PlanFor(const std::string& name) {
   if (low == "idle")
     set(60, true, 6, [](float p, const std::string&) { return Relaxed(std::sin(2 * kPi * p)); });
   else if (low == "fidle" || Starts(low, "idle_"))
-    set(60, true, 6, [](float p, const std::string& n) { return Stance(std::sin(2 * kPi * p), TwoHanded(LowerCase(n))); });
+    set(60, true, 6,
+        [](float p, const std::string& n) { return Stance(std::sin(2 * kPi * p), TwoHanded(LowerCase(n))); });
   else if (low == "fwalk" || Starts(low, "walk_"))
     set(32, true, 8, [](float p, const std::string&) { return Walk(p, 1.0f); });
   else if (low == "fwalkb" || Starts(low, "walkback_"))
@@ -312,11 +313,13 @@ ClipPlan PlanFor(const std::string& name) {
   else if (low == "prefight2")
     set(45, false, 8, [](float p, const std::string&) { return Brandish(p); });
   else if (Starts(low, "kbintro"))
-    set(30, false, 5, [](float p, const std::string& n) { return SwingPose(Swing::kRaise, p, TwoHanded(LowerCase(n))); });
+    set(30, false, 5,
+        [](float p, const std::string& n) { return SwingPose(Swing::kRaise, p, TwoHanded(LowerCase(n))); });
   else if (Starts(low, "killblow"))
     set(36, false, 8, [](float p, const std::string&) { return SwingPose(Swing::kSmash, p, true); });
   else if (Starts(low, "special2"))
-    set(36, false, 10, [](float p, const std::string& n) { return SwingPose(Swing::kSpin, p, TwoHanded(LowerCase(n))); });
+    set(36, false, 10,
+        [](float p, const std::string& n) { return SwingPose(Swing::kSpin, p, TwoHanded(LowerCase(n))); });
   else if (Starts(low, "special1"))
     set(40, false, 10, [](float p, const std::string& n) {
       return SwingPose(LowerCase(n).find("bow") != std::string::npos ? Swing::kBow : Swing::kDouble, p,
@@ -382,8 +385,8 @@ void AddFighterClips(const std::vector<std::string>& names, bool fourLegs, MeshD
       }
     }
     d.vClips.push_back(AnimationClip::Make(name.c_str(), AnimationClip::kKeyTrackRange,
-                                           plan.bLoop ? AnimationClip::kLoop : AnimationClip::kClamp, cursor, n,
-                                           kFps, float(n) / kFps, -1));
+                                           plan.bLoop ? AnimationClip::kLoop : AnimationClip::kClamp, cursor, n, kFps,
+                                           float(n) / kFps, -1));
     cursor += n + 2;
   }
   for (KeyTrack& t : d.vTracks) t.RecomputeSpans();

@@ -84,7 +84,8 @@ void Spear(CMeshBuilder& m, const Skeleton&, int v) {
   m.SetTexture(kMetal);
   TVector3 end = kGrip + TVector3(1.1f, 0, 0);
   if (v == 2) {
-    for (float z : {-0.07f, 0.0f, 0.07f}) m.Tube(end + TVector3(0, 0, z), end + TVector3(0.25f, 0, z), 0.01f, 0.002f, 4);
+    for (float z : {-0.07f, 0.0f, 0.07f})
+      m.Tube(end + TVector3(0, 0, z), end + TVector3(0.25f, 0, z), 0.01f, 0.002f, 4);
     m.Box(end + TVector3(-0.01f, -0.01f, -0.08f), end + TVector3(0.02f, 0.01f, 0.08f));
   } else {
     m.Wedge(end + TVector3(0, 0, 0.035f + 0.02f * float(v)), end - TVector3(0, 0, 0.035f + 0.02f * float(v)),
@@ -275,7 +276,8 @@ bool BuildWeaponPickup(const std::string& appearance, MeshDescription& d) {
   kWeapons[f](m, k, v);
   d.vUvs = piece.vUvs;
   d.vFaces = piece.vFaces;
-  for (const TVector3& p : piece.vPositions) d.vPositions.push_back(TVector3(p.x - kGrip.x, p.z - kGrip.z, 0.05f + p.y));
+  for (const TVector3& p : piece.vPositions)
+    d.vPositions.push_back(TVector3(p.x - kGrip.x, p.z - kGrip.z, 0.05f + p.y));
   // Lying flat flips the handedness of the turn: keep faces outward.
   for (MeshDescription::Face& face : d.vFaces) {
     std::swap(face.v[1], face.v[2]);

@@ -4,9 +4,9 @@
 
 namespace gendata {
 
-const char* const kBoneNames[kBoneCount] = {"Pelvis",  "Spine",   "Chest",  "Neck",    "Head",   "L_UpperArm",
+const char* const kBoneNames[kBoneCount] = {"Pelvis",    "Spine",  "Chest",      "Neck",      "Head",   "L_UpperArm",
                                             "L_Forearm", "L_Hand", "R_UpperArm", "R_Forearm", "R_Hand", "L_Thigh",
-                                            "L_Shin",  "L_Foot",  "R_Thigh", "R_Shin",  "R_Foot"};
+                                            "L_Shin",    "L_Foot", "R_Thigh",    "R_Shin",    "R_Foot"};
 const int kParents[kBoneCount] = {-1, 0, 1, 2, 3, 2, 5, 6, 2, 8, 9, 0, 11, 12, 0, 14, 15};
 
 Style StyleOf(FighterKind k) {
@@ -87,7 +87,8 @@ Skeleton MakeLionSkeleton() {
     Bone hand = side == 0 ? kLHand : kRHand, thigh = side == 0 ? kLThigh : kRThigh;
     Bone shin = side == 0 ? kLShin : kRShin, foot = side == 0 ? kLFoot : kRFoot;
     k.at[up] = TVector3(0.35f, y, 0.82f), k.at[fore] = TVector3(0.35f, y, 0.46f), k.at[hand] = TVector3(0.36f, y, 0.1f);
-    k.at[thigh] = TVector3(-0.52f, y, 0.8f), k.at[shin] = TVector3(-0.5f, y, 0.44f), k.at[foot] = TVector3(-0.52f, y, 0.1f);
+    k.at[thigh] = TVector3(-0.52f, y, 0.8f), k.at[shin] = TVector3(-0.5f, y, 0.44f),
+    k.at[foot] = TVector3(-0.52f, y, 0.1f);
   }
   return k;
 }

@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "platform/PlatformFile.h"
-
 #include "tools/gendata/Arena.h"
 #include "tools/gendata/Builder.h"
 #include "tools/gendata/Fighter.h"
@@ -77,11 +76,11 @@ void Newer(fs::file_time_type& stamp, bool& have, const fs::path& p) {
 
 const std::vector<std::string>& FighterMeshPaths() {
   static const std::vector<std::string> kPaths = {
-      "creatures/SarvokRaven/Raven.mesh", "creatures/Barbarian/Barb.MESH", "creatures/AnimalMan/AnimalMan.mesh",
-      "creatures/LionGuy/LionGuy.mesh",        "creatures/Minotaur/minotaur.mesh",
-      "creatures/Tamsk/poisonblade.mesh",      "creatures/Wendo/wendo.mesh",
-      "creatures/WendoFriend/WendoFriend.mesh", "creatures/Senator/Senator.mesh",
-      "creatures/lion/lion.mesh"};
+      "creatures/SarvokRaven/Raven.mesh",   "creatures/Barbarian/Barb.MESH",
+      "creatures/AnimalMan/AnimalMan.mesh", "creatures/LionGuy/LionGuy.mesh",
+      "creatures/Minotaur/minotaur.mesh",   "creatures/Tamsk/poisonblade.mesh",
+      "creatures/Wendo/wendo.mesh",         "creatures/WendoFriend/WendoFriend.mesh",
+      "creatures/Senator/Senator.mesh",     "creatures/lion/lion.mesh"};
   return kPaths;
 }
 
@@ -107,8 +106,8 @@ GenerateResult GenerateData(const GenerateOptions& given) {
                                  FighterKind::kLionGuy, FighterKind::kMinotaur,    FighterKind::kTamsk,
                                  FighterKind::kWendo,   FighterKind::kWendoFriend, FighterKind::kSenator,
                                  FighterKind::kLion};
-  const char* const names[10] = {"Raven", "Barb", "AnimalMan", "LionGuy", "minotaur", "poisonblade",
-                                 "wendo", "WendoFriend", "Senator", "lion"};
+  const char* const names[10] = {"Raven",       "Barb",  "AnimalMan",   "LionGuy", "minotaur",
+                                 "poisonblade", "wendo", "WendoFriend", "Senator", "lion"};
   for (int i = 0; i < 10; ++i)
     cx.Mesh(FighterMeshPaths()[size_t(i)],
             [&, i](MeshDescription& d) { return BuildFighter(kinds[i], names[i], clips, d); });
@@ -145,7 +144,8 @@ GenerateResult GenerateData(const GenerateOptions& given) {
     }
   if (res.vFailed.empty()) {
     static const uint8_t kDone[] = "complete\n";
-    if (!plat::WriteWholeFileAtomic(complete.string(), kDone, sizeof(kDone) - 1)) res.vFailed.push_back(".gendata-complete");
+    if (!plat::WriteWholeFileAtomic(complete.string(), kDone, sizeof(kDone) - 1))
+      res.vFailed.push_back(".gendata-complete");
   }
   return res;
 }

@@ -60,8 +60,8 @@ std::vector<std::string> CollectAnimationNames(const std::string& folder) {
       // AnimationName, Animation%d, DeathAnimation%d, ...IntroAnim; not the
       // icon keys of the animal body.
       const std::string k = Lower(key);
-      bool clipKey = k.find("animation") != std::string::npos ||
-                     (k.size() >= 4 && k.compare(k.size() - 4, 4, "anim") == 0);
+      bool clipKey =
+          k.find("animation") != std::string::npos || (k.size() >= 4 && k.compare(k.size() - 4, 4, "anim") == 0);
       if (value.empty() || !clipKey) return;
       if (value.find_first_of(". /\\") != std::string::npos || value.size() >= 64) return;
       std::string low = Lower(value);

@@ -60,20 +60,20 @@ bool BuildGate(MeshDescription& d) {
   for (float z : {0.5f, 1.4f, 2.3f}) m.Box(TVector3(0.05f, -1.2f, z), TVector3(0.09f, 1.2f, z + 0.12f));
   // Opening lifts the leaf up into the wall; breaking knocks it askew.
   KeyTrack t = Track("gate");
-  t.vPositionKeys = {{0, 0, {0, 0, 0}}, {29, 0, {0, 0, 0}}, {31, 0, {0, 0, 0}}, {40, 0, {0.05f, 0, 0}},
+  t.vPositionKeys = {{0, 0, {0, 0, 0}},          {29, 0, {0, 0, 0}}, {31, 0, {0, 0, 0}},    {40, 0, {0.05f, 0, 0}},
                      {48, 0, {0.05f, 0, -0.1f}}, {51, 0, {0, 0, 0}}, {110, 0, {0, 0, 2.9f}}};
-  t.vRotationKeys = {{0, 0, About(TVector3(1, 0, 0), 0)},       {29, 0, About(TVector3(1, 0, 0), 0)},
-                     {31, 0, About(TVector3(1, 0, 0), 0)},      {40, 0, About(TVector3(1, 0, 0), 0.12f)},
-                     {48, 0, About(TVector3(1, 0, 0), 0.08f)},  {51, 0, About(TVector3(1, 0, 0), 0)},
+  t.vRotationKeys = {{0, 0, About(TVector3(1, 0, 0), 0)},      {29, 0, About(TVector3(1, 0, 0), 0)},
+                     {31, 0, About(TVector3(1, 0, 0), 0)},     {40, 0, About(TVector3(1, 0, 0), 0.12f)},
+                     {48, 0, About(TVector3(1, 0, 0), 0.08f)}, {51, 0, About(TVector3(1, 0, 0), 0)},
                      {110, 0, About(TVector3(1, 0, 0), 0)}};
   t.RecomputeSpans();
   d.vTracks.push_back(std::move(t));
-  d.vClips.push_back(AnimationClip::Make("Idle", AnimationClip::kKeyTrackRange, AnimationClip::kLoop, 0, 30, 30.0f,
-                                         1.0f, -1));
-  d.vClips.push_back(AnimationClip::Make("broken", AnimationClip::kKeyTrackRange, AnimationClip::kClamp, 31, 18,
-                                         30.0f, 0.6f, -1));
-  d.vClips.push_back(AnimationClip::Make("open", AnimationClip::kKeyTrackRange, AnimationClip::kClamp, 51, 60, 30.0f,
-                                         2.0f, -1));
+  d.vClips.push_back(
+      AnimationClip::Make("Idle", AnimationClip::kKeyTrackRange, AnimationClip::kLoop, 0, 30, 30.0f, 1.0f, -1));
+  d.vClips.push_back(
+      AnimationClip::Make("broken", AnimationClip::kKeyTrackRange, AnimationClip::kClamp, 31, 18, 30.0f, 0.6f, -1));
+  d.vClips.push_back(
+      AnimationClip::Make("open", AnimationClip::kKeyTrackRange, AnimationClip::kClamp, 51, 60, 30.0f, 2.0f, -1));
   return true;
 }
 
@@ -172,8 +172,7 @@ bool BuildSwitch(MeshDescription& d) {
     CMeshBuilder cm(c);
     cm.SetTexture(1);
     float h = 0.7f - 0.15f * float(n - 1);
-    cm.Tube(TVector3(0, 0, 1.1f), TVector3(0.02f * float(n - 1), 0, 1.1f + h), 0.16f, 0.04f + 0.02f * float(n - 1),
-            6);
+    cm.Tube(TVector3(0, 0, 1.1f), TVector3(0.02f * float(n - 1), 0, 1.1f + h), 0.16f, 0.04f + 0.02f * float(n - 1), 6);
     c.vTextures.clear();
     d.vChildren.push_back(std::move(c));
     d.vChildAttachment.push_back(0xffffffffu);

@@ -20,12 +20,15 @@ struct Canvas {
   int w, h;
   std::vector<uint8_t> rgb;
   std::vector<float> depth;
-  Canvas(int width, int height) : w(width), h(height), rgb(size_t(width) * height * 3, 40), depth(size_t(width) * height, 1e9f) {}
+  Canvas(int width, int height)
+      : w(width), h(height), rgb(size_t(width) * height * 3, 40), depth(size_t(width) * height, 1e9f) {}
 
   // a, b, c in pixels with depth; flat colour.
   void Fill(const TVector3& a, const TVector3& b, const TVector3& c, uint8_t r, uint8_t g, uint8_t bl) {
-    int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x})))), x1 = std::min(w - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
-    int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y})))), y1 = std::min(h - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
+    int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x})))),
+        x1 = std::min(w - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
+    int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y})))),
+        y1 = std::min(h - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
     float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (std::fabs(area) < 1e-6f) return;
     for (int y = y0; y <= y1; ++y)
@@ -111,9 +114,12 @@ bool WritePreview(const std::string& meshFile, const std::string& clip, float ti
       for (int k = 0; k < 3; ++k) {
         TVector3 p = tris[t * 3 + size_t(k)] - mid;
         float sx, sy, d;
-        if (view == 0) sx = p.x, sy = p.z, d = p.y;        // side: forward to the right
-        else if (view == 1) sx = -p.y, sy = p.z, d = -p.x;  // front: the figure's left on our right
-        else sx = p.x, sy = p.y, d = -p.z;                  // top
+        if (view == 0)
+          sx = p.x, sy = p.z, d = p.y;  // side: forward to the right
+        else if (view == 1)
+          sx = -p.y, sy = p.z, d = -p.x;  // front: the figure's left on our right
+        else
+          sx = p.x, sy = p.y, d = -p.z;  // top
         q[k] = TVector3(float(view * size) + (sx / span + 0.5f) * size, (0.5f - sy / span) * size, d);
       }
       TVector3 n = Cross(tris[t * 3 + 2] - tris[t * 3], tris[t * 3 + 1] - tris[t * 3]);

@@ -4,9 +4,8 @@
 // items) into OUT_DATA, remaking only what is missing or older than the
 // generator and the tables it reads.
 #include <cstdio>
-#include <cstring>
-
 #include <cstdlib>
+#include <cstring>
 
 #include "tools/gendata/Generate.h"
 #include "tools/gendata/Preview.h"

@@ -41,7 +41,7 @@ std::string Lower(std::string s) {
 }
 
 class GeneratedData : public testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() {
     dir = new CTempDir();
     gendata::GenerateOptions opt;
@@ -157,10 +157,10 @@ TEST_F(GeneratedData, FightersCarryEquipmentNodesOnBonesAndTheirMarkers) {
   const std::vector<std::string> nodes = gendata::FighterEquipmentNodes();
   // Every look of every equipment table has a node whose name begins with
   // the table's text.
-  for (const char* entry : {"JOINT_K1", "JOINT_K3", "JOINT_S1", "JOINT_S3", "JOINT_M2", "JOINT_H3", "JOINT_A1",
-                            "JOINT_Sp1", "JOINT_Sp3", "JOINT_R2", "JOINT_Shield_A", "JOINT_Shield_D", "JOINT_HEAD",
-                            "JOINT_Helmet_C", "JOINT_Arm_NONE", "JOINT_Arm_B", "JOINT_Leg_C", "JOINT_Neck_A",
-                            "JOINT_BODY_V2"})
+  for (const char* entry :
+       {"JOINT_K1", "JOINT_K3", "JOINT_S1", "JOINT_S3", "JOINT_M2", "JOINT_H3", "JOINT_A1", "JOINT_Sp1", "JOINT_Sp3",
+        "JOINT_R2", "JOINT_Shield_A", "JOINT_Shield_D", "JOINT_HEAD", "JOINT_Helmet_C", "JOINT_Arm_NONE", "JOINT_Arm_B",
+        "JOINT_Leg_C", "JOINT_Neck_A", "JOINT_BODY_V2"})
     EXPECT_TRUE(std::any_of(nodes.begin(), nodes.end(), [&](const std::string& n) { return n.rfind(entry, 0) == 0; }))
         << entry;
   for (const std::string& rel : gendata::FighterMeshPaths()) {
