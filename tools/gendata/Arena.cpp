@@ -61,11 +61,11 @@ void AddStart(MeshDescription& d, uint32_t team, const TVector3& at) {
   d.vAttributes.push_back(std::move(a));
 }
 
-// Start markers of teams [0, teams). Team 0 (no side) stands in the middle:
-// its first place is the arena's centre, where the observer camera looks.
-// The others each get a cluster of places on their own bearing.
-void AddStartRing(MeshDescription& d, int teams, int perTeam, float radius, float z) {
-  for (int k = 0; k < perTeam; ++k) {
+// Start markers of teams [1, teams), each a cluster of places on its own
+// bearing; with centreTeam0 also team 0 (no side) in the middle, its first
+// place the arena's centre, where the observer camera looks.
+void AddStartRing(MeshDescription& d, int teams, int perTeam, float radius, float z, bool centreTeam0) {
+  for (int k = 0; centreTeam0 && k < perTeam; ++k) {
     float a = 2.0f * kPi * float(k) / float(perTeam);
     float r = k == 0 ? 0.0f : 2.5f;
     AddStart(d, 0, TVector3(r * std::cos(a), r * std::sin(a), z));
@@ -269,8 +269,18 @@ bool BuildTerrain(const ArenaStyle& st, MeshDescription& d) {
     float a = 2.0f * kPi * float(team) / 3.0f + 1.0f;
     d.AddMarker(name, TVector3(std::cos(a), std::sin(a), 0) * (R * 0.75f));
   }
-  // Team starts on the floor for levels whose challenge names none.
-  AddStartRing(d, 12, 6, R * 0.7f, 0.0f);
+  // Team starts on the floor for levels whose challenge names none. The
+  // terrain's team-0 markers are the crowd's seats: rows along the tiers of
+  // the stands, upright.
+  AddStartRing(d, 12, 6, R * 0.7f, 0.0f, false);
+  for (int tier = 0; tier < 5; ++tier) {
+    const int seats = 36 + 4 * tier;
+    const float r = R + 2.5f + float(tier) * 2.0f, z = 4.0f + float(tier + 1) * 1.2f + 0.45f;
+    for (int k = 0; k < seats; ++k) {
+      float a = 2.0f * kPi * (float(k) + 0.5f * float(tier % 2)) / float(seats);
+      AddStart(d, 0, TVector3(r * std::cos(a), r * std::sin(a), z));
+    }
+  }
   // Lights: an overall fill and a low afternoon sun.
   AddLight(d, kLightAmbient, TVector3(0.4f, 0.38f, 0.35f), TTransform::Identity());
   TTransform sun = TTransform::Identity();
@@ -361,12 +371,17 @@ bool BuildStartPoints(const ArenaStyle& st, const ChallengeInfo& ch, MeshDescrip
   const int teams = ch.iNumTeams + 2;
   if (ch.iGameType == kPedestalGame) {
     // On the pedestal: its sections lie 2 by 2 from pedestal_origin (-5, -5),
-    // 1 unit high; the middle of row 2 never falls.
-    for (int t = 0; t < teams; ++t)
-      for (int k = 0; k < 4; ++k)
-        AddStart(d, uint32_t(t), TVector3(-4.0f + 2.0f * float(k), -4.0f + 2.0f * float((t * 2) % 5), 1.0f));
+    // 1 unit high, rows along x; the middle of row 2 never falls. Team 0
+    // takes that row (the observer looks at its first place, the centre),
+    // the sides the outer rows first.
+    static const int kRowOfTeam[5] = {2, 0, 4, 1, 3};
+    for (int t = 0; t < teams; ++t) {
+      const float x = -4.0f + 2.0f * float(kRowOfTeam[t % 5]);
+      static const float kAlong[4] = {0.0f, -2.0f, 2.0f, -4.0f};
+      for (int k = 0; k < 4; ++k) AddStart(d, uint32_t(t), TVector3(x, kAlong[k], 1.0f));
+    }
   } else {
-    AddStartRing(d, teams, 6, st.fWallRadius * 0.6f, 0.0f);
+    AddStartRing(d, teams, 6, st.fWallRadius * 0.6f, 0.0f, true);
   }
   // A pad under each start, a little above the sand.
   CMeshBuilder m(d);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -259,9 +260,28 @@ TEST_F(GeneratedData, ArenasHoldWhatTheLevelLoaderReads) {
     for (const std::string& marker : gendata::TerrainMarkerNames())
       EXPECT_GE(terrain->FindAttributeByName(marker.c_str()), 0) << marker;
     EXPECT_GE(terrain->FindAttributeContaining("string,GridOrigin"), 0);
+    // Team starts on the floor for teams 1 and up; the team-0 markers are
+    // the crowd's seats, up in the stands behind the wall.
     std::vector<int> starts;
     terrain->CollectAttributesByType(1001, starts);
-    EXPECT_GE(starts.size(), 12u);
+    size_t seats = 0;
+    std::set<uint32_t> floorTeams;
+    for (int i : starts) {
+      const MeshAttribute& a = terrain->vAttributes[size_t(i)];
+      const TVector3& p = a.transform.origin;
+      const float r = std::sqrt(p.x * p.x + p.y * p.y);
+      if (a.GetDataWord(0) == 0) {
+        ++seats;
+        EXPECT_GT(r, st.fWallRadius);
+        EXPECT_GT(p.z, 4.0f);
+        EXPECT_GT(a.transform.rot.rows[2].z, 0.0f);  // upright
+      } else {
+        floorTeams.insert(a.GetDataWord(0));
+        EXPECT_LT(r, st.fWallRadius - 1.0f);
+      }
+    }
+    EXPECT_GE(seats, 150u);
+    EXPECT_EQ(floorTeams.size(), 11u);
     int stamp = terrain->FindAttributeByType(50002);
     ASSERT_GE(stamp, 0);
     EXPECT_GE(terrain->vAttributes[size_t(stamp)].vData.size(), 16u);
@@ -329,6 +349,13 @@ TEST_F(GeneratedData, ArenasHoldWhatTheLevelLoaderReads) {
       std::set<uint32_t> teams;
       for (int i : at) teams.insert(sp->vAttributes[size_t(i)].GetDataWord(0));
       EXPECT_EQ(teams.size(), size_t(ch.iNumTeams + 2));
+      // The observer looks at the first team-0 place: the middle.
+      for (int i : at)
+        if (sp->vAttributes[size_t(i)].GetDataWord(0) == 0) {
+          const TVector3& p = sp->vAttributes[size_t(i)].transform.origin;
+          EXPECT_NEAR(p.x * p.x + p.y * p.y, 0.0f, 1e-4f);
+          break;
+        }
     }
   }
 }
