@@ -260,6 +260,16 @@ TEST_F(GeneratedData, ArenasHoldWhatTheLevelLoaderReads) {
     for (const std::string& marker : gendata::TerrainMarkerNames())
       EXPECT_GE(terrain->FindAttributeByName(marker.c_str()), 0) << marker;
     EXPECT_GE(terrain->FindAttributeContaining("string,GridOrigin"), 0);
+    // Gate markers stand in the wall with their first axis into the arena,
+    // the way a released team walks out.
+    for (int g = 1; g <= 7; ++g) {
+      const std::string name = "string,gate0" + std::to_string(g);
+      int at = terrain->FindAttributeByName(name.c_str());
+      ASSERT_GE(at, 0);
+      const TTransform& t = terrain->vAttributes[size_t(at)].transform;
+      EXPECT_LT(t.rot.rows[0].Dot(t.origin), 0.0f) << name;
+      EXPECT_GT(t.origin.Length(), st.fWallRadius - 1.0f) << name;
+    }
     // Team starts on the floor for teams 1 and up; the team-0 markers are
     // the crowd's seats, up in the stands behind the wall.
     std::vector<int> starts;
