@@ -183,8 +183,10 @@ std::vector<std::string> FighterEquipmentNodes() {
   return out;
 }
 
-bool BuildFighter(FighterKind kind, const std::string& name, const std::vector<std::string>& tableClips,
-                  MeshDescription& d) {
+namespace {
+
+// Textures, bones and the skinned body of a kind; the skeleton is returned.
+Skeleton MakeFigure(FighterKind kind, const std::string& name, MeshDescription& d) {
   d = MeshDescription();
   d.sName = name;
   const Style st = StyleOf(kind);
@@ -212,6 +214,66 @@ bool BuildFighter(FighterKind kind, const std::string& name, const std::vector<s
   else
     AddBody(m, k, st, kind);
   m.FinishSkinNormals();
+  return k;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SpectatorClips() {
+  static const std::vector<std::string> kClips = {"idle",
+                                                  "idleB",
+                                                  "CrossArm_In",
+                                                  "CrossArm_Idle",
+                                                  "CrossArm_Out",
+                                                  "ClapA_In",
+                                                  "ClapA_Mirror",
+                                                  "ClapA_Out",
+                                                  "ClapB_In",
+                                                  "ClapB_Mirror",
+                                                  "ClapB_Out",
+                                                  "CheerA_In",
+                                                  "CheerA_Mirror",
+                                                  "CheerA_Out",
+                                                  "CheerB_In",
+                                                  "CheerB_Mirror",
+                                                  "CheerB_Out",
+                                                  "CheerC_In",
+                                                  "CheerC_Loop",
+                                                  "CheerC_Out",
+                                                  "Boo_In",
+                                                  "Boo_Hold",
+                                                  "Boo_Out",
+                                                  "ThumbsUpA_In",
+                                                  "ThumbsUpA_Mirror",
+                                                  "ThumbsUpA_Out",
+                                                  "ThumbsUpB_In",
+                                                  "ThumbsUpB_Mirror",
+                                                  "ThumbsUpB_Out",
+                                                  "ThumbsDownA_In",
+                                                  "ThumbsDownA_Mirror",
+                                                  "ThumbsDownA_Out",
+                                                  "ThumbsDownB_In",
+                                                  "ThumbsDownB_Mirror",
+                                                  "ThumbsDownB_Out",
+                                                  "OffWithHead"};
+  return kClips;
+}
+
+bool BuildSpectator(int look, MeshDescription& d) {
+  static const FighterKind kLooks[4] = {FighterKind::kSenator, FighterKind::kBarbarian, FighterKind::kTamsk,
+                                        FighterKind::kRaven};
+  static const char* const kNames[4] = {"AudienceA", "AudienceB", "AudienceC", "AudienceD"};
+  if (look < 0 || look > 3) return false;
+  MakeFigure(kLooks[look], kNames[look], d);
+  AddFighterClips(SpectatorClips(), false, d);
+  return true;
+}
+
+bool BuildFighter(FighterKind kind, const std::string& name, const std::vector<std::string>& tableClips,
+                  MeshDescription& d) {
+  const bool lion = kind == FighterKind::kLion;
+  const Skeleton k = MakeFigure(kind, name, d);
+  const Style st = StyleOf(kind);
 
   // Hit points, ordered head to feet; the reactions are indexed by value.
   AddBoneMarker(d, "string,hp=0", kHead, TVector3(0.02f, 0, 0.12f));

@@ -35,6 +35,12 @@ std::vector<std::string> FighterEquipmentNodes();
 bool BuildFighter(FighterKind kind, const std::string& name, const std::vector<std::string>& tableClips,
                   MeshDescription& out);
 
+// The crowd's clips (reactions in, looping and out).
+const std::vector<std::string>& SpectatorClips();
+// A spectator model of the arena's audience folder, look 0..3: a plain
+// figure with the crowd's clips and nothing worn.
+bool BuildSpectator(int look, MeshDescription& out);
+
 // A weapon alone, as lying in the arena for the taking: appearance
 // "k1".."k3", "s1".., "m", "h", "a", "sp", "r"; false for another name.
 bool BuildWeaponPickup(const std::string& appearance, MeshDescription& out);

@@ -255,6 +255,48 @@ Pose Brandish(float p) {
   return Through({{0.0f, o}, {0.25f, up}, {0.4f, shake}, {0.55f, up}, {0.7f, shake}, {1.0f, o}}, p);
 }
 
+// The crowd's gestures: a pair of poses per gesture, the second the other
+// end of its repeated motion (a clap closes, a cheer waves).
+Pose Gesture(const std::string& base, bool second) {
+  Pose o = Relaxed(0);
+  auto arms = [&](float pitchL, float pitchR, float rollOut, float foreL, float foreR) {
+    o.r[kLUpperArm].y = pitchL, o.r[kRUpperArm].y = pitchR;
+    o.r[kLUpperArm].x = rollOut, o.r[kRUpperArm].x = -rollOut;
+    o.r[kLForearm].y = foreL, o.r[kRForearm].y = foreR;
+  };
+  if (base == "crossarm") {
+    arms(-0.45f, -0.45f, -0.25f, -1.6f, -1.6f);
+    o.r[kLForearm].z = -1.1f, o.r[kRForearm].z = 1.1f;
+    o.r[kHead].y = second ? -0.1f : 0.0f;
+  } else if (base == "clapa" || base == "clapb") {
+    float pitch = base == "clapa" ? -0.8f : -1.9f;
+    arms(pitch, pitch, second ? -0.12f : 0.3f, -1.0f, -1.0f);
+  } else if (base == "cheera") {
+    arms(-2.9f, -2.9f, second ? 0.15f : 0.45f, -0.2f, -0.2f);
+  } else if (base == "cheerb") {
+    arms(0.0f, second ? -2.3f : -2.9f, 0.12f, -0.2f, second ? -0.9f : -0.1f);
+  } else if (base == "cheerc") {
+    arms(-2.7f, -2.7f, 0.35f, -0.3f, -0.3f);
+    o.lift.z = second ? 0.18f : 0.0f;
+    o.r[kLShin].y = o.r[kRShin].y = second ? 0.1f : 0.4f;
+  } else if (base == "boo") {
+    arms(-0.6f, -0.6f, -0.3f, -2.2f, -2.2f);
+    o.r[kSpine].y = 0.2f, o.r[kHead].y = second ? 0.15f : 0.05f;
+  } else if (base == "thumbsupa" || base == "thumbsupb") {
+    arms(base == "thumbsupb" ? -1.5f : 0.0f, -1.5f, 0.1f, second ? -0.9f : -0.3f, second ? -0.9f : -0.3f);
+  } else if (base == "thumbsdowna" || base == "thumbsdownb") {
+    arms(base == "thumbsdownb" ? -0.8f : 0.0f, -0.8f, 0.1f, second ? 0.0f : -0.4f, second ? 0.0f : -0.4f);
+    o.r[kHead].y = 0.1f;
+  } else if (base == "offwithhead") {
+    arms(0.0f, second ? -2.0f : -2.9f, 0.1f, -0.2f, second ? -1.2f : -0.1f);
+    o.r[kSpine].y = second ? 0.1f : -0.05f;
+  } else if (base == "idleb") {
+    o = Relaxed(second ? 1.0f : -1.0f);
+    o.r[kPelvis].x = 0.05f, o.r[kSpine].x = -0.06f, o.r[kHead].z = second ? 0.3f : -0.2f;
+  }
+  return o;
+}
+
 // ---------------------------------------------------------------- clips
 
 struct ClipPlan {
@@ -262,6 +304,7 @@ struct ClipPlan {
   int iFrames = 30;
   bool bLoop = false;
   int iKeys = 8;
+  int iTimeMode = -1;  // -1: loop or clamp by bLoop
   // Pose at phase 0..1.
   Pose (*pfn)(float, const std::string&) = nullptr;
 };
@@ -270,6 +313,23 @@ bool Starts(const std::string& s, const char* prefix) { return s.compare(0, std:
 bool TwoHanded(const std::string& low) {
   return low.find("pol") != std::string::npos || low.find("_sp") != std::string::npos ||
          low.find("ham3") != std::string::npos || low.find("axe3") != std::string::npos;
+}
+
+// The gesture a crowd clip name belongs to: its name before the last '_'.
+std::string GestureBase(const std::string& name) {
+  std::string low = LowerCase(name);
+  size_t us = low.rfind('_');
+  return us == std::string::npos ? low : low.substr(0, us);
+}
+
+bool IsGesture(const std::string& low) {
+  static const char* const kBases[] = {"crossarm",    "clapa",       "clapb",     "cheera",    "cheerb",
+                                       "cheerc",      "boo",         "thumbsupa", "thumbsupb", "thumbsdowna",
+                                       "thumbsdownb", "offwithhead", "idleb"};
+  const std::string base = GestureBase(low);
+  for (const char* b : kBases)
+    if (base == b) return true;
+  return false;
 }
 
 ClipPlan PlanFor(const std::string& name) {
@@ -337,7 +397,28 @@ ClipPlan PlanFor(const std::string& name) {
         s = Swing::kThrust;
       return SwingPose(s, p, TwoHanded(l));
     });
-  else
+  else if (IsGesture(low)) {
+    // Gestures of the crowd: "_In" rises from rest, "_Out" returns to it,
+    // "_Mirror" swings between the two ends (played back and forth), and the
+    // loops and holds repeat.
+    const std::string suffix = low.find('_') == std::string::npos ? "" : low.substr(low.rfind('_'));
+    if (suffix == "_in")
+      set(12, false, 4,
+          [](float p, const std::string& n) { return Blend(Relaxed(0), Gesture(GestureBase(n), false), p); });
+    else if (suffix == "_out")
+      set(12, false, 4,
+          [](float p, const std::string& n) { return Blend(Gesture(GestureBase(n), false), Relaxed(0), p); });
+    else if (suffix == "_mirror") {
+      set(14, true, 4, [](float p, const std::string& n) {
+        return Blend(Gesture(GestureBase(n), false), Gesture(GestureBase(n), true), p);
+      });
+      c.iTimeMode = AnimationClip::kPingPong;
+    } else
+      set(30, true, 6, [](float p, const std::string& n) {
+        return Blend(Gesture(GestureBase(n), false), Gesture(GestureBase(n), true),
+                     0.5f - 0.5f * std::cos(2 * kPi * p));
+      });
+  } else
     set(60, true, 6, [](float p, const std::string&) { return Stance(std::sin(2 * kPi * p), false); });
   return c;
 }
@@ -384,9 +465,11 @@ void AddFighterClips(const std::vector<std::string>& names, bool fourLegs, MeshD
         if (b == kPelvis) t.vPositionKeys.push_back(PositionKey{time, 0, pose.lift});
       }
     }
-    d.vClips.push_back(AnimationClip::Make(name.c_str(), AnimationClip::kKeyTrackRange,
-                                           plan.bLoop ? AnimationClip::kLoop : AnimationClip::kClamp, cursor, n, kFps,
-                                           float(n) / kFps, -1));
+    const int32_t mode = plan.iTimeMode >= 0 ? plan.iTimeMode
+                         : plan.bLoop        ? AnimationClip::kLoop
+                                             : AnimationClip::kClamp;
+    d.vClips.push_back(
+        AnimationClip::Make(name.c_str(), AnimationClip::kKeyTrackRange, mode, cursor, n, kFps, float(n) / kFps, -1));
     cursor += n + 2;
   }
   for (KeyTrack& t : d.vTracks) t.RecomputeSpans();

@@ -121,6 +121,10 @@ GenerateResult GenerateData(const GenerateOptions& given) {
     cx.Text(folder + "terrain.ini", TerrainIni(st));
     for (const ChallengeInfo& ch : challenges)
       cx.Mesh(folder + ch.sStartPointMesh, [&](MeshDescription& d) { return BuildStartPoints(st, ch, d); });
+    // The crowd's models (their sprite sets are another tool's).
+    for (int look = 0; look < 4; ++look)
+      cx.Mesh(folder + "audience/Audience" + char('A' + look) + ".MESH",
+              [look](MeshDescription& d) { return BuildSpectator(look, d); });
   }
 
   // Items.

@@ -407,6 +407,33 @@ TEST_F(GeneratedData, ModeItemsCarryTheClipsAndNodesTheirCodeLooksFor) {
   EXPECT_NEAR(box.max.z - box.min.z, 1.0f, 0.01f);
 }
 
+TEST_F(GeneratedData, SpectatorsCarryEveryReactionClip) {
+  for (const gendata::ArenaStyle& st : gendata::ArenaStyles())
+    for (char look : {'A', 'B', 'C', 'D'}) {
+      const std::string rel = "terrain/" + st.sFolder + "/audience/Audience" + look + ".MESH";
+      SCOPED_TRACE(rel);
+      auto m = Load(rel);
+      ASSERT_TRUE(m);
+      EXPECT_TRUE(m->pSkin);
+      AnimationClipTable table;
+      for (const char* name :
+           {"idle", "idleB", "CrossArm_In", "CrossArm_Idle", "CrossArm_Out", "ClapA_Mirror", "ClapB_Out", "CheerA_In",
+            "CheerB_Mirror", "CheerC_Loop", "Boo_In", "Boo_Hold", "Boo_Out", "ThumbsUpA_Mirror", "ThumbsUpB_In",
+            "ThumbsDownA_Out", "ThumbsDownB_Mirror", "OffWithHead"}) {
+        const AnimationClip* c = FindClip(*m, table, name);
+        ASSERT_NE(c, nullptr) << name;
+        const std::string low = Lower(name);
+        // The mirrored halves play back and forth; the ins and outs once.
+        if (low.find("_mirror") != std::string::npos)
+          EXPECT_EQ(c->iTimeMode, AnimationClip::kPingPong) << name;
+        else if (low.find("_in") != std::string::npos || low.find("_out") != std::string::npos)
+          EXPECT_EQ(c->iTimeMode, AnimationClip::kClamp) << name;
+        else
+          EXPECT_EQ(c->iTimeMode, AnimationClip::kLoop) << name;
+      }
+    }
+}
+
 TEST_F(GeneratedData, ASecondRunRemakesNothingThatIsUpToDate) {
   gendata::GenerateOptions opt;
   opt.sContentData = ContentData();
