@@ -367,8 +367,9 @@ bool BuildStartPoints(const ArenaStyle& st, const ChallengeInfo& ch, MeshDescrip
   d = MeshDescription();
   d.sName = "startpoints";
   d.vTextures.push_back(MakeTexture("pad", 16, Pattern::kRings, 0xff706050, 0xffd0c090, 0.1f, st.uStamp));
-  // Session teams: 0 neutral, 1 the player, then the challenge's teams.
-  const int teams = ch.iNumTeams + 2;
+  // Session teams: 0 neutral, 1 the player, then the challenge's teams (a
+  // table's count is held to what a session can have).
+  const int teams = std::clamp(ch.iNumTeams, 0, 14) + 2;
   if (ch.iGameType == kPedestalGame) {
     // On the pedestal: its sections lie 2 by 2 from pedestal_origin (-5, -5),
     // 1 unit high, rows along x; the middle of row 2 never falls. Team 0

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,8 +85,17 @@ std::vector<ChallengeInfo> CollectChallenges(const std::string& folder) {
       if (k == "gametype") c.iGameType = std::atoi(value.c_str());
       if (k == "numteams") c.iNumTeams = std::atoi(value.c_str());
     });
-    for (auto& s : sections)
-      if (!s.second.sStartPointMesh.empty()) out.push_back(s.second);
+    for (auto& s : sections) {
+      const std::string& name = s.second.sStartPointMesh;
+      if (name.empty()) continue;
+      // The name becomes a file in the level folder: nothing that leaves it.
+      if (name.find_first_of("/\\:") != std::string::npos || name.find("..") != std::string::npos) {
+        std::fprintf(stderr, "gendata: %s [%s]: start-point mesh '%s' is not a plain file name; skipped\n",
+                     file.filename().string().c_str(), s.first.c_str(), name.c_str());
+        continue;
+      }
+      out.push_back(s.second);
+    }
   }
   return out;
 }

@@ -17,7 +17,8 @@ struct ChallengeInfo {
 // folder, each once (case ignored), in the order first met.
 std::vector<std::string> CollectAnimationNames(const std::string& folder);
 // One entry per section of the Levels_*.ini files that names a
-// StartPointMesh.
+// StartPointMesh; a name that is not a plain file name (a folder part, "..")
+// is reported and skipped, as it would be written outside the level folder.
 std::vector<ChallengeInfo> CollectChallenges(const std::string& folder);
 
 }  // namespace gendata

@@ -434,6 +434,25 @@ TEST_F(GeneratedData, SpectatorsCarryEveryReactionClip) {
     }
 }
 
+TEST(GendataTables, StartPointNamesThatLeaveTheLevelFolderAreSkipped) {
+  CTempDir tables;
+  tables.WriteText("Levels_Test.ini",
+                   "[General]\nNumQuarnanLevels=4\n"
+                   "[Quarn0]\nStartPointMesh=plain.mesh\nGameType=9\nNumTeams=3\n"
+                   "[Quarn1]\nStartPointMesh=../../escape.mesh\n"
+                   "[Quarn2]\nStartPointMesh=sub\\dir.mesh\n"
+                   "[Quarn3]\nName=No mesh here\n");
+  testing::internal::CaptureStderr();
+  std::vector<gendata::ChallengeInfo> got = gendata::CollectChallenges(tables.Path());
+  std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].sStartPointMesh, "plain.mesh");
+  EXPECT_EQ(got[0].iGameType, 9);
+  EXPECT_EQ(got[0].iNumTeams, 3);
+  EXPECT_NE(log.find("escape.mesh"), std::string::npos);
+  EXPECT_NE(log.find("dir.mesh"), std::string::npos);
+}
+
 TEST_F(GeneratedData, ASecondRunRemakesNothingThatIsUpToDate) {
   gendata::GenerateOptions opt;
   opt.sContentData = ContentData();
