@@ -141,6 +141,7 @@ GenerateResult GenerateData(const GenerateOptions& given) {
   cx.Mesh("items/grenade/grenade.mesh", BuildGrenade);
   cx.Mesh("creatures/lion/chainpost.mesh", BuildChainPost);
   cx.Mesh("items/switch.mesh", BuildSwitch);
+  cx.Mesh("creatures/Pointers/particles.MESH", BuildMarkerParticles);
   for (const char* family : {"k", "s", "m", "h", "a", "sp", "r"})
     for (int v = 1; v <= 3; ++v) {
       std::string app = std::string(family) + char('0' + v);

@@ -1,8 +1,10 @@
 #include "tools/gendata/Items.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
+#include "effects/world/attach/AttachObject.h"
 #include "tools/gendata/Builder.h"
 #include "tools/gendata/Textures.h"
 
@@ -185,6 +187,43 @@ bool BuildSwitch(MeshDescription& d) {
   d.vTracks.push_back(std::move(t));
   d.vClips.push_back(
       AnimationClip::Make("drop", AnimationClip::kKeyTrackRange, AnimationClip::kClamp, 0, 60, 30.0f, 2.0f, -1));
+  return true;
+}
+
+bool BuildMarkerParticles(MeshDescription& d) {
+  d = MeshDescription();
+  d.sName = "particles";
+  std::vector<uint8_t> block(8);
+  std::vector<uint32_t> offsets;
+  int count = 0;
+  for (int channel = 120; channel <= 133; ++channel, ++count) {
+    offsets.push_back(uint32_t(block.size()));
+    static const char kType[] = "particlesystem";
+    block.insert(block.end(), kType, kType + sizeof(kType));
+    std::vector<uint8_t> record(92, 0);
+    AttachEffectHeader header;
+    header.iEventChannel = channel;
+    header.Write(record.data());
+    const float radius = 1.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &radius, 4);
+    WriteU32(record.data() + 24, bits);
+    const char* source = channel < 128 ? "data/particles/blood.psys" : "data/particles/sparks.psys";
+    std::memcpy(record.data() + 28, source, std::strlen(source));
+    block.insert(block.end(), record.begin(), record.end());
+  }
+  // The offsets table follows the version and count.
+  std::vector<uint8_t> out(8 + 4 * offsets.size());
+  WriteU32(out.data(), uint32_t(kAttachBlockVersion));
+  WriteU32(out.data() + 4, uint32_t(count));
+  const uint32_t shift = uint32_t(4 * offsets.size());
+  for (size_t i = 0; i < offsets.size(); ++i) WriteU32(out.data() + 8 + 4 * i, offsets[i] + shift);
+  out.insert(out.end(), block.begin() + 8, block.end());
+  MeshDescription::Attribute a;
+  a.iType = kAttachBlockType;
+  a.transform.origin = TVector3(0, 0, 1.2f);
+  a.vData = std::move(out);
+  d.vAttributes.push_back(std::move(a));
   return true;
 }
 

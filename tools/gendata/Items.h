@@ -29,5 +29,9 @@ bool BuildChainPost(MeshDescription& out);
 // damage looks are the nodes DAMAGE1 to DAMAGE4, and a "drop" clip that
 // sinks it into the ground.
 bool BuildSwitch(MeshDescription& out);
+// The fighter's hit effects: no faces, one attach block of particle systems
+// at chest height, each fired by one of the timed event channels the hits
+// start (blood for 120 to 127, sparks for 128 to 133).
+bool BuildMarkerParticles(MeshDescription& out);
 
 }  // namespace gendata

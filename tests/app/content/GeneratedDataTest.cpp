@@ -15,6 +15,8 @@
 #include <string>
 
 #include "core/text/DefinitionReaders.h"
+#include "effects/world/attach/AttachCarrier.h"
+#include "effects/world/attach/AttachObject.h"
 #include "objects/camera/MeshAnimatedCam.h"
 #include "platform/PlatformFile.h"
 #include "scene/anim/AnimationClip.h"
@@ -28,6 +30,7 @@
 #include "tools/gendata/Fighter.h"
 #include "tools/gendata/Generate.h"
 #include "tools/gendata/IniScan.h"
+#include "world/interfaces/AttachObjectCarrier.h"
 
 namespace {
 
@@ -396,6 +399,27 @@ TEST_F(GeneratedData, ModeItemsCarryTheClipsAndNodesTheirCodeLooksFor) {
   std::set<std::string> stages;
   for (const auto& c : sw->vChildren) stages.insert(c->GetName());
   EXPECT_EQ(stages, (std::set<std::string>{"DAMAGE1", "DAMAGE2", "DAMAGE3", "DAMAGE4"}));
+  // The hit effects read back through the game's attach-effect loader, one
+  // per timed channel, each naming a particle system of the sample data.
+  auto particles = Load("creatures/Pointers/particles.MESH");
+  ASSERT_TRUE(particles);
+  {
+    CMeshInstance inst;
+    ASSERT_TRUE(inst.InitFromMesh(particles.get(), false, false, false, 0, 0, nullptr, true, nullptr));
+    CAttachObjectCarrier carrier;
+    testing::internal::CaptureStderr();
+    AddMeshEffects(carrier, &inst);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(carrier.GetEffects().size(), 14u) << log;
+    int at = particles->FindAttributeByType(kAttachBlockType);
+    ASSERT_GE(at, 0);
+    const std::vector<uint8_t>& block = particles->vAttributes[size_t(at)].vData;
+    for (const char* psys : {"blood.psys", "sparks.psys"}) {
+      EXPECT_NE(std::search(block.begin(), block.end(), psys, psys + std::strlen(psys)), block.end());
+      EXPECT_TRUE(std::filesystem::exists(ContentData() + "/particles/" + psys)) << psys;
+    }
+    DeleteAllEffects(carrier);
+  }
   auto post = Load("creatures/lion/chainpost.mesh");
   ASSERT_TRUE(post);
   EXPECT_GE(post->FindAttributeByName("string,chainStart"), 0);
