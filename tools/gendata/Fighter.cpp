@@ -265,7 +265,7 @@ bool BuildSpectator(int look, MeshDescription& d) {
   static const char* const kNames[4] = {"AudienceA", "AudienceB", "AudienceC", "AudienceD"};
   if (look < 0 || look > 3) return false;
   MakeFigure(kLooks[look], kNames[look], d);
-  AddFighterClips(SpectatorClips(), false, d);
+  AddFighterClips(SpectatorClips(), false, d, 0.25f);
   return true;
 }
 

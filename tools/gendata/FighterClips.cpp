@@ -435,7 +435,7 @@ TQuaternion Rotation(const TVector3& e) {
 
 }  // namespace
 
-void AddFighterClips(const std::vector<std::string>& names, bool fourLegs, MeshDescription& d) {
+void AddFighterClips(const std::vector<std::string>& names, bool fourLegs, MeshDescription& d, float frameScale) {
   d.vTracks.assign(kBoneCount, KeyTrack());
   for (int b = 0; b < kBoneCount; ++b) {
     d.vTracks[size_t(b)].SetName(kBoneNames[b]);
@@ -444,6 +444,10 @@ void AddFighterClips(const std::vector<std::string>& names, bool fourLegs, MeshD
   int cursor = 0;
   for (const std::string& name : names) {
     ClipPlan plan = PlanFor(name);
+    if (frameScale != 1.0f) {
+      plan.iFrames = std::max(3, int(float(plan.iFrames) * frameScale + 0.5f));
+      plan.iKeys = std::min(plan.iKeys, plan.iFrames - 1);
+    }
     const int n = plan.iFrames;
     // A loop ends on its first pose one frame past its span, so that the
     // wrap is seamless; a clamped clip holds its last frame.

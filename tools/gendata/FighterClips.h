@@ -11,6 +11,9 @@
 namespace gendata {
 
 // fourLegs: the beast falls on its side and keeps its body level.
-void AddFighterClips(const std::vector<std::string>& names, bool fourLegs, MeshDescription& desc);
+// frameScale shortens every clip (at least 3 frames): the crowd's sprites are
+// baked for every frame its clips cover, so its models keep few.
+void AddFighterClips(const std::vector<std::string>& names, bool fourLegs, MeshDescription& desc,
+                     float frameScale = 1.0f);
 
 }  // namespace gendata

@@ -439,6 +439,12 @@ TEST_F(GeneratedData, SpectatorsCarryEveryReactionClip) {
       auto m = Load(rel);
       ASSERT_TRUE(m);
       EXPECT_TRUE(m->pSkin);
+      // The crowd's sprites are baked for every frame the clips cover, from
+      // twelve directions: the models keep their clips short.
+      ASSERT_TRUE(m->pKeyTracks);
+      float frames = 0;
+      for (const KeyTrack& t : m->pKeyTracks->vTracks) frames = std::max(frames, t.GetDuration() / t.fFrameTime);
+      EXPECT_LT(frames, 250.0f);
       AnimationClipTable table;
       for (const char* name :
            {"idle", "idleB", "CrossArm_In", "CrossArm_Idle", "CrossArm_Out", "ClapA_Mirror", "ClapB_Out", "CheerA_In",
