@@ -224,6 +224,21 @@ bool BuildTerrain(const ArenaStyle& st, MeshDescription& d) {
     uint16_t v3 = m.Vertex(base - side * 1.2f + TVector3(0, 0, 2.8f), 0, 0, -1);
     m.Quad(v0, v3, v2, v1);
   }
+  // Stone frames around the gates, and columns along the top of the wall.
+  m.SetTexture(kStone);
+  for (int g = 0; g < 7; ++g) {
+    float a = 2.0f * kPi * float(g) / 7.0f;
+    TVector3 dir(std::cos(a), std::sin(a), 0), side(-std::sin(a), std::cos(a), 0);
+    TVector3 base = dir * (R - 0.25f);
+    for (float s : {-1.45f, 1.45f}) m.Tube(base + side * s, base + side * s + TVector3(0, 0, 3.3f), 0.22f, 0.2f, 6);
+    m.Tube(base - side * 1.7f + TVector3(0, 0, 3.1f), base + side * 1.7f + TVector3(0, 0, 3.1f), 0.25f, 0.25f, 4, 1.0f,
+           -1, TVector3(0, 0, 1));
+  }
+  for (int c = 0; c < 28; ++c) {
+    float a = 2.0f * kPi * (float(c) + 0.5f) / 28.0f;
+    TVector3 at = TVector3(std::cos(a), std::sin(a), 0) * (R + 0.75f);
+    m.Tube(at + TVector3(0, 0, 4.0f), at + TVector3(0, 0, 5.6f), 0.18f, 0.15f, 6);
+  }
   // Banners hanging on the wall between the gates.
   m.SetTexture(kCloth);
   for (int g = 0; g < 7; ++g) {
