@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "app/LevelServices.h"
 #include "app/Shell.h"
 #include "app/ShellState.h"
 #include "effects/world/attach/AttachCarrier.h"
@@ -123,6 +124,7 @@ void InstallScriptTriggers() {
 }
 
 void InstallServices() {
+  InstallLevelServices();
   RegisterSessionObjectTypes();
   RegisterEngineObjectTypes();
   // Creatures carry the attach effects of their meshes.

@@ -18,6 +18,7 @@
 #include "game/rules/GameRules.h"
 #include "game/rules/season/SarvokSettings.h"
 #include "game/match/RootGameLogic.h"
+#include "game/match/level/LevelLoader.h"
 #include "game/match/SarvokWorld.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformFile.h"
@@ -289,8 +290,15 @@ void InitGame(void* window, void* instance, const char* arguments) {
     }
     StartLocalSession(gWorld);
     gWorld->roster.MakeNetworkTeams(m.uBlueBots, m.uRedBots);
-    // The level itself is loaded by the level loader once it exists; the
-    // root game logic already runs the object pass.
+    {
+      CSarvokLevelLoader loader(*gWorld);
+      if (!loader.Load(m)) {
+        DebugPrintf("Level %d could not be loaded.\n", gOptions.iLevelIndex);
+        // An index without an arena folder is a bad command line; a
+        // missing terrain has already asked for the end.
+        if (!gWorld->GetArenaFolder(gOptions.iLevelIndex)) gWorld->RequestExit(2);
+      }
+    }
     gWorld->InsertLayerAtBottom(new CRootGameLogic);
   } else if (gOptions.bConnect || gOptions.bHost) {
     gWorld->bNetworkStart = 1;

@@ -20,6 +20,7 @@
 #include "game/rules/tables/LevelInfo.h"
 #include "platform/PlatformFile.h"
 #include "scene/instance/MeshInstance.h"
+#include "scene/light/Light.h"
 #include "scene/light/LightManager.h"
 #include "scene/lighting/LightCubeMap.h"
 #include "scene/lighting/StaticLightsFile.h"
@@ -234,6 +235,9 @@ void CSarvokLevelLoader::AddLights() {
     if (instance) instance->CreateAttributeLights(lights, true);
   if (lights->GetEntries().empty()) {
     DebugPrintf("Init: Adding Default Lights...\n");
+    // The default light is a static of the scene: the octree must not
+    // delete it with the level at the next environment nuke.
+    GetDefaultAmbientLight().uObjectFlags |= ObjectFlags::DoNotDelete;
     lights->ResetToDefault();
   }
 }

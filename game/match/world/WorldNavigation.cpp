@@ -15,7 +15,10 @@
 #include "spatial/octree/Octree.h"
 
 namespace {
-constexpr uint32_t kNavFlagsQueryMask = 0x100200;
+// Static terrain whatever its render path: whether a polygon is drawn on
+// its own (renderable) or through its section depends on the device, and
+// the walkable flags must not.
+constexpr uint32_t kNavFlagsQueryMask = ObjectFlags::StaticTerrain;
 
 bool SameBox(const TAabb& a, const TAabb& b) {
   return std::memcmp(&a.min, &b.min, sizeof(TVector3)) == 0 && std::memcmp(&a.max, &b.max, sizeof(TVector3)) == 0;
