@@ -91,6 +91,11 @@ private:
   void PlaceLevelMesh(ShadedMesh* mesh);
 };
 
+// True when a skeleton.bin image is of this level: version 1, the level
+// words and the terrain box bit for bit, and exactly as long as its node
+// count says (52 + 8 per node).
+bool SkeletonCacheMatches(const uint8_t* data, size_t size, const uint32_t levelWords[4], const TAabb& box);
+
 // The texture budget of the match for the settings and the device: the
 // share of memory per size class, the run-time slots per class and the
 // glow's sizes. Split from the device so it can be checked on its own.

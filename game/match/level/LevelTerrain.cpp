@@ -138,6 +138,27 @@ bool CSarvokLevelLoader::LoadTerrain() {
   return true;
 }
 
+bool SkeletonCacheMatches(const uint8_t* data, size_t size, const uint32_t levelWords[4], const TAabb& box) {
+  if (!data || size < CSarvokLevelLoader::kSkeletonHeaderSize) return false;
+  const float floats[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
+  if (ReadU32(data) != CSarvokLevelLoader::kSkeletonVersion) return false;
+  for (int i = 0; i < 4; ++i)
+    if (ReadU32(data + 4 + 4 * i) != levelWords[i]) return false;
+  for (int i = 0; i < 6; ++i) {
+    uint32_t bits;
+    std::memcpy(&bits, &floats[i], 4);
+    if (ReadU32(data + 20 + 4 * i) != bits) return false;
+  }
+  // The node count says how long the file must be; a cut or padded file is
+  // not a skeleton of this level.
+  const uint64_t nodes = ReadU32(data + CSarvokLevelLoader::kSkeletonCountAt);
+  if (CSarvokLevelLoader::kSkeletonHeaderSize + 8 * nodes != size) {
+    DebugPrintf("skeleton.bin: %zu bytes for %llu nodes; rebuilt.\n", size, static_cast<unsigned long long>(nodes));
+    return false;
+  }
+  return true;
+}
+
 bool CSarvokLevelLoader::LoadSkeletonCache(const uint32_t levelWords[4], const TAabb& box) {
   const std::string name = LevelFile("skeleton.bin");
   size_t size = 0;
@@ -146,27 +167,7 @@ bool CSarvokLevelLoader::LoadSkeletonCache(const uint32_t levelWords[4], const T
     LogMissing(name);
     return false;
   }
-  bool ok = size >= kSkeletonHeaderSize;
-  if (ok) {
-    const float floats[6] = {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z};
-    ok = ReadU32(data) == kSkeletonVersion;
-    for (int i = 0; ok && i < 4; ++i) ok = ReadU32(data + 4 + 4 * i) == levelWords[i];
-    for (int i = 0; ok && i < 6; ++i) {
-      uint32_t bits;
-      std::memcpy(&bits, &floats[i], 4);
-      ok = ReadU32(data + 20 + 4 * i) == bits;
-    }
-  }
-  if (ok) {
-    // The node count says how long the file must be; a cut or padded file
-    // is not a skeleton of this level.
-    const uint64_t nodes = ReadU32(data + kSkeletonCountAt);
-    if (kSkeletonHeaderSize + 8 * nodes != size) {
-      DebugPrintf("skeleton.bin: %zu bytes for %llu nodes; rebuilt.\n", size,
-                  static_cast<unsigned long long>(nodes));
-      ok = false;
-    }
-  }
+  bool ok = SkeletonCacheMatches(data, size, levelWords, box);
   if (ok) ok = world.GetOctree()->LoadSkeleton(data, size);
   FreeFileBuffer(data);
   return ok;

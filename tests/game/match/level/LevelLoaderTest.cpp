@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/FileLoad.h"
+#include "game/match/camera/MatchCameraDirector.h"
 #include "game/match/level/LevelLoader.h"
 #include "objects/camera/MeshAnimatedCam.h"
 #include "scene/instance/MeshInstance.h"
@@ -194,4 +195,33 @@ TEST(TextureBudget, ClassesAndSlotsFollowTheDetailSettings) {
     EXPECT_EQ(b.vGlow.size(), c.glowSizes);
   }
   EXPECT_EQ(ComputeTextureBudget(0.0f, 0.0f, false, 3).vProcedural[8], 3);
+}
+
+TEST_F(CLevelLoaderTest, TheMatchCamerasRunTheOpeningThenTheChaseAndCopeWithoutAnExit) {
+  MeshDescription terrain = leveltest::Terrain();
+  MeshDescription child = phystest::Floor(1, 1.0f);
+  child.sName = "OpeningCamera";
+  terrain.vAttributes.push_back(leveltest::Marker(1, {}));
+  terrain.vChildren.push_back(std::move(child));
+  terrain.vChildAttachment.push_back(static_cast<uint32_t>(terrain.vAttributes.size() - 1));
+  terrain.vAttributes.push_back(leveltest::Marker(107, leveltest::Words({3, 0})));
+  ASSERT_TRUE(level.WriteTerrain(terrain));
+  CSyntheticLevel::Run run(level.sFolder);
+  CSarvokLevelLoader loader(run.world);
+  ASSERT_TRUE(loader.Load(run.world.matchSettings));
+  ASSERT_NE(run.world.cameras.pOpening, nullptr);
+
+  CMatchCameraDirector director(run.world);
+  director.Begin();
+  EXPECT_EQ(director.GetPhase(), CMatchCameraDirector::Phase::Opening);
+  EXPECT_EQ(run.world.GetCurrentCamera(), run.world.cameras.pOpening);
+  // The fly-over has no clip: it is over at its first step.
+  director.Step(TTransform::Identity(), 0.033f, nullptr, nullptr);
+  EXPECT_EQ(director.GetPhase(), CMatchCameraDirector::Phase::Match);
+  EXPECT_EQ(run.world.GetCurrentCamera(), run.world.cameras.pChase);
+  for (int i = 0; i < 5; ++i) director.Step(TTransform::Identity(), 0.033f, nullptr, nullptr);
+  // The level has no exit camera: the match ends at once.
+  EXPECT_FALSE(director.PlayExit());
+  EXPECT_TRUE(director.IsDone());
+  EXPECT_EQ(run.world.GetCurrentCamera(), run.world.cameras.pChase);
 }
