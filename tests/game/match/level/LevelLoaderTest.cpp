@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "core/FileLoad.h"
 #include "game/match/camera/MatchCameraDirector.h"
+#include "scene/render/RenderManager.h"
+#include "support/UITestSupport.h"
+#include "ui/toolkit/element/UIManager.h"
+#include "ui/toolkit/element/UISprite.h"
+#include "ui/toolkit/sprite/SpriteAnimPlayer.h"
+#include "ui/toolkit/sprite/SpriteSetWriter.h"
 #include "game/match/level/LevelLoader.h"
 #include "objects/camera/MeshAnimatedCam.h"
 #include "scene/instance/MeshInstance.h"
@@ -224,4 +231,31 @@ TEST_F(CLevelLoaderTest, TheMatchCamerasRunTheOpeningThenTheChaseAndCopeWithoutA
   EXPECT_FALSE(director.PlayExit());
   EXPECT_TRUE(director.IsDone());
   EXPECT_EQ(run.world.GetCurrentCamera(), run.world.cameras.pChase);
+}
+
+TEST_F(CLevelLoaderTest, TheLoadingScreenShowsEachStepTwiceAndHoldsItsLastFrame) {
+  ASSERT_TRUE(level.WriteTerrain());
+  // The layout is looked for under the working directory.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(level.dir.Path());
+  std::filesystem::create_directories("data/ui/LOADINGSCREEN");
+  ASSERT_TRUE(WriteSpriteSetFile("data/ui/LOADINGSCREEN/LoadingScreen.bin",
+                                 {uitest::Sprite("Progress", {0xff0000ffu, 0xff00ff00u, 0xffff0000u}, 40, 8)}));
+  uitest::CMemoryRasterizer raster(640, 480, 16);
+  CRenderManager rm;
+  rm.Attach(&raster, CameraView(), nullptr, nullptr, 0);
+  {
+    CSyntheticLevel::Run run(level.sFolder);
+    run.world.SetRenderManager(&rm);
+    CSarvokLevelLoader loader(run.world);
+    ASSERT_TRUE(loader.Load(run.world.matchSettings));
+    auto* bar = dynamic_cast<CUISprite*>(loader.GetUIManager()->FindById(CSarvokLevelLoader::kProgressElementId));
+    ASSERT_NE(bar, nullptr);
+    // Seven steps on a bar of three frames: the later steps show the last.
+    EXPECT_EQ(bar->GetPlayer()->GetFrameIndex(), 2);
+    EXPECT_EQ(raster.iLocks, 14);
+    EXPECT_EQ(raster.iUnlocks, 14);
+    run.world.SetRenderManager(nullptr);
+  }
+  std::filesystem::current_path(previous);
 }
