@@ -9,6 +9,7 @@
 #include "ui/shared/UIShared.h"
 #include "ui/toolkit/text/SarvokFonts.h"
 #include "game/match/RootGameLogic.h"
+#include "game/match/world/GameObjectFactory.h"
 #include "platform/PlatformFile.h"
 #include "platform/window/PlatformWindow.h"
 #include "spatial/octree/BoundedObject.h"
@@ -120,7 +121,10 @@ CSarvokFonts* CSarvokWorld::GetFonts() {
   return pFonts.get();
 }
 
-CGameObject* CSarvokWorld::CreateObjectByType(int type) { return CGameWorld::CreateObjectByType(type); }
+CGameObject* CSarvokWorld::CreateObjectByType(int type) {
+  if (GameObjectMaker make = GetGameObjectMaker(type)) return make();
+  return CGameWorld::CreateObjectByType(type);
+}
 
 int CSarvokWorld::GetGameSettingsSize() { return MatchSettings::kStoredSize; }
 

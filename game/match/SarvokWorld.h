@@ -44,6 +44,10 @@ struct VisibilityJob {
 class CSarvokWorld : public CGameWorld {
 public:
   static constexpr size_t kPlayerNameLength = 50;
+  static constexpr uint8_t kMatchResultsKind = 13;
+  // u16 size, u32 target, u8 kind, the player's and the opponent's team
+  // records, u16 result.
+  static constexpr size_t kMatchResultsSize = 3503;
 
   CSarvokWorld(void* window, void* instance);
   ~CSarvokWorld() override;
@@ -51,6 +55,9 @@ public:
   // Runs the engine step once, or ten times while the cheat flag is set
   // and Ctrl and W are held.
   void Tick(float seconds) override;
+  // Takes the end-of-match results message (kind 13) whatever its target;
+  // every other message goes to the engine world.
+  void ReceiveMessage(int32_t sender, const GameMessage* message) override;
   void EnvironmentNuke() override;
   CGameObject* CreateObjectByType(int type) override;
   int GetGameSettingsSize() override;
