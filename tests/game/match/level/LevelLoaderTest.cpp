@@ -13,6 +13,7 @@
 #include "ui/toolkit/element/UISprite.h"
 #include "ui/toolkit/sprite/SpriteAnimPlayer.h"
 #include "ui/toolkit/sprite/SpriteSetWriter.h"
+#include "game/match/level/LevelHooks.h"
 #include "game/match/level/LevelLoader.h"
 #include "objects/camera/MeshAnimatedCam.h"
 #include "scene/instance/MeshInstance.h"
@@ -257,5 +258,38 @@ TEST_F(CLevelLoaderTest, TheLoadingScreenShowsEachStepTwiceAndHoldsItsLastFrame)
     EXPECT_EQ(raster.iUnlocks, 14);
     run.world.SetRenderManager(nullptr);
   }
+  std::filesystem::current_path(previous);
+}
+
+namespace {
+int gJobExitCode = -1;
+}
+
+TEST_F(CLevelLoaderTest, APrecomputeRunWritesTheVisibilityThatTheNextLoadUses) {
+  ASSERT_TRUE(level.WriteTerrain());
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(level.dir.Path());
+  gJobExitCode = -1;
+  SetVisibilityJobExit([](int code) { gJobExitCode = code; });
+  {
+    CSyntheticLevel::Run run(level.sFolder);
+    auto* job = new VisibilityJob;
+    job->iLevelIndex = 0;
+    job->iDepth = 2;
+    job->iRays = 0;
+    run.world.pVisibilityJob = job;  // the world deletes it
+    CSarvokLevelLoader loader(run.world);
+    loader.Load(run.world.matchSettings);
+  }
+  SetVisibilityJobExit(nullptr);
+  EXPECT_EQ(gJobExitCode, 0);
+  const std::string merged = "visnodes_map0_depth2_rays0_Nodes88.bin";
+  ASSERT_TRUE(std::filesystem::exists(merged));
+  // The whole result becomes the level's visnodes.bin: the next load takes
+  // it into the tree it was computed for.
+  std::filesystem::copy_file(merged, level.sFolder + "visnodes.bin");
+  const LevelLoadReport r = LoadOnce();
+  EXPECT_TRUE(r.bSkeletonFromCache);
+  EXPECT_TRUE(r.bVisibilityLoaded);
   std::filesystem::current_path(previous);
 }
