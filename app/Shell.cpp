@@ -290,16 +290,19 @@ void InitGame(void* window, void* instance, const char* arguments) {
     }
     StartLocalSession(gWorld);
     gWorld->roster.MakeNetworkTeams(m.uBlueBots, m.uRedBots);
+    bool loaded = false;
     {
       CSarvokLevelLoader loader(*gWorld);
-      if (!loader.Load(m)) {
-        DebugPrintf("Level %d could not be loaded.\n", gOptions.iLevelIndex);
-        // An index without an arena folder is a bad command line; a
-        // missing terrain has already asked for the end.
-        if (!gWorld->GetArenaFolder(gOptions.iLevelIndex)) gWorld->RequestExit(2);
-      }
+      loaded = loader.Load(m);
     }
-    gWorld->InsertLayerAtBottom(new CRootGameLogic);
+    if (loaded) {
+      gWorld->InsertLayerAtBottom(new CRootGameLogic);
+    } else {
+      DebugPrintf("Level %d could not be loaded.\n", gOptions.iLevelIndex);
+      // An index without an arena folder is a bad command line; a missing
+      // terrain or data folder has already asked for the end.
+      if (!gWorld->GetArenaFolder(gOptions.iLevelIndex)) gWorld->RequestExit(2);
+    }
   } else if (gOptions.bConnect || gOptions.bHost) {
     gWorld->bNetworkStart = 1;
     m.uFlags = static_cast<uint16_t>(m.uFlags & ~(MatchFlags::DirectLevel | MatchFlags::SaveTeam));

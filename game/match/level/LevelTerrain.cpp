@@ -163,10 +163,7 @@ bool CSarvokLevelLoader::LoadSkeletonCache(const uint32_t levelWords[4], const T
   const std::string name = LevelFile("skeleton.bin");
   size_t size = 0;
   uint8_t* data = LoadFileToBuffer(name.c_str(), &size);
-  if (!data) {
-    LogMissing(name);
-    return false;
-  }
+  if (!data) return false;  // the missing-file lines are the reader's
   bool ok = SkeletonCacheMatches(data, size, levelWords, box);
   if (ok) ok = world.GetOctree()->LoadSkeleton(data, size);
   FreeFileBuffer(data);
@@ -197,7 +194,6 @@ void CSarvokLevelLoader::LoadFog() {
   size_t size = 0;
   uint8_t* data = LoadFileToBuffer(name.c_str(), &size);
   if (!data) {
-    LogMissing(name);
     fog->bEnabled = false;
     return;
   }

@@ -23,10 +23,6 @@ constexpr uint32_t kNavFlagsQueryMask = ObjectFlags::StaticTerrain;
 bool SameBox(const TAabb& a, const TAabb& b) {
   return std::memcmp(&a.min, &b.min, sizeof(TVector3)) == 0 && std::memcmp(&a.max, &b.max, sizeof(TVector3)) == 0;
 }
-
-void LogMissingFile(const std::string& name) {
-  DebugPrintf("Error Loading File: '%s' - Check Path and File Exists!\n", name.c_str());
-}
 }  // namespace
 
 void CSarvokWorld::GetLevelWords(uint32_t out[4]) const {
@@ -44,10 +40,7 @@ bool CSarvokWorld::LoadNavigationPath(const char* fileName) {
   const std::string name = fileName ? std::string(fileName) : sLevelFolder + "navpath.bin";
   size_t size = 0;
   uint8_t* data = LoadFileToBuffer(name.c_str(), &size);
-  if (!data) {
-    LogMissingFile(name);
-    return false;
-  }
+  if (!data) return false;  // the missing-file lines are the reader's
   FreeFileBuffer(data);
   std::unique_ptr<CArenaNavGrid> grid = MakeArenaNavGrid(*this);
   if (!grid) {
@@ -76,10 +69,7 @@ bool CSarvokWorld::LoadWalkableFlags() {
   const std::string name = sLevelFolder + "navflags.bin";
   size_t size = 0;
   uint8_t* data = LoadFileToBuffer(name.c_str(), &size);
-  if (!data) {
-    LogMissingFile(name);
-    return false;
-  }
+  if (!data) return false;  // the missing-file lines are the reader's
   NavFlagsFile file;
   const bool read = ReadNavFlagsFile(data, size, file);
   FreeFileBuffer(data);
