@@ -58,6 +58,9 @@ public:
   // Takes the end-of-match results message (kind 13) whatever its target;
   // every other message goes to the engine world.
   void ReceiveMessage(int32_t sender, const GameMessage* message) override;
+  // The engine's overlay (the cursor), then the tooltip of the hovered
+  // element.
+  void RenderOverlay(CRenderManager* renderManager, void** frameLockSlot) override;
   void EnvironmentNuke() override;
   CGameObject* CreateObjectByType(int type) override;
   int GetGameSettingsSize() override;
@@ -137,6 +140,9 @@ public:
   uint8_t bCollisionByte = 0;
   uint8_t bDebugToggle = 0;
   uint8_t bResultsReceived = 0;
+  // Set at the match start, cleared once the player's fighters take
+  // orders; the crowd and the mode clocks stand still while it is set.
+  uint8_t bMatchNotStarted = 0;
   uint32_t uLastMatchResult = 0;
   // Keeps at most kPlayerNameLength characters.
   void SetPlayerName(const std::string& name);

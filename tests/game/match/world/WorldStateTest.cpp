@@ -6,6 +6,7 @@
 #include "core/ByteStream.h"
 #include "game/match/SarvokWorld.h"
 #include "game/match/world/GameObjectFactory.h"
+#include "game/match/world/TooltipOverlay.h"
 #include "session/MessageManager.h"
 #include "session/SessionManager.h"
 #include "session/SessionTypes.h"
@@ -85,4 +86,19 @@ TEST(WorldState, TheGamesObjectTypesComeFromTheirMakers) {
   delete flag;
   SetGameObjectMaker(GameObjectType::Flag, nullptr);
   EXPECT_EQ(world.CreateObjectByType(GameObjectType::Flag), nullptr);
+}
+
+TEST(WorldState, TheTooltipStaysOnScreen) {
+  // 45 pixels of text: five tiles, a box of 64.
+  TooltipLayout middle = LayoutTooltip(45, 320, 240, 640);
+  EXPECT_EQ(middle.iTiles, 5);
+  EXPECT_EQ(middle.iBoxWidth, 64);
+  EXPECT_EQ(middle.iX, 288);
+  EXPECT_EQ(middle.iY, 228);
+  EXPECT_EQ(middle.iTextLeft, 288 + 9);
+  TooltipLayout right = LayoutTooltip(45, 635, 240, 640);
+  EXPECT_EQ(right.iX + right.iBoxWidth, 640);
+  TooltipLayout corner = LayoutTooltip(45, 3, 4, 640);
+  EXPECT_EQ(corner.iX, 0);
+  EXPECT_EQ(corner.iY, 0);
 }
