@@ -135,11 +135,15 @@ void CSarvokLevelLoader::LoadScriptsAndTeams() {
   if (hooks.pfnLoadScriptLibrary) hooks.pfnLoadScriptLibrary(LevelFile("scriptlib.bin").c_str());
   const int mode = world.GetNetworkMode();
   if (mode == NetworkMode::Client) return;
-  auto* session = dynamic_cast<CSessionManager*>(world.GetSessionManager());
-  if (mode != NetworkMode::Server && session) {
-    const CSettings* settings = GetCurrentSettings();
-    session->SendJoinRequest(world.sPlayerName.c_str(),
-                             static_cast<uint32_t>(settings ? settings->control.iNetByteRate : 100000), 0);
+  if (mode == NetworkMode::Server) {
+    world.roster.MakeNetworkTeams(world.matchSettings.uBlueBots, world.matchSettings.uRedBots);
+  } else {
+    if (auto* session = dynamic_cast<CSessionManager*>(world.GetSessionManager())) {
+      const CSettings* settings = GetCurrentSettings();
+      session->SendJoinRequest(world.sPlayerName.c_str(),
+                               static_cast<uint32_t>(settings ? settings->control.iNetByteRate : 100000), 0);
+    }
+    world.roster.MakeChallengeTeams();
   }
   if (hooks.pfnSpawnTeams) {
     hooks.pfnSpawnTeams(world);

@@ -8,6 +8,10 @@
 #include "core/FileLoad.h"
 #include "game/match/camera/MatchCameraDirector.h"
 #include "scene/render/RenderManager.h"
+#include "session/SessionManager.h"
+#include "session/SessionSettings.h"
+#include "session/SessionTypes.h"
+#include "session/Team.h"
 #include "support/UITestSupport.h"
 #include "ui/toolkit/element/UIManager.h"
 #include "ui/toolkit/element/UISprite.h"
@@ -292,4 +296,45 @@ TEST_F(CLevelLoaderTest, APrecomputeRunWritesTheVisibilityThatTheNextLoadUses) {
   EXPECT_TRUE(r.bSkeletonFromCache);
   EXPECT_TRUE(r.bVisibilityLoaded);
   std::filesystem::current_path(previous);
+}
+
+namespace {
+int gSpawns = 0;
+}
+
+TEST_F(CLevelLoaderTest, SessionTeamsGetStartPositionsAndRosterNamesAndTheSpawnHookRuns) {
+  MeshDescription terrain = leveltest::Terrain();
+  terrain.vAttributes.push_back(leveltest::Marker(1001, leveltest::Words({1}), {1, 1, 0}));
+  terrain.vAttributes.push_back(leveltest::Marker(1001, leveltest::Words({2}), {2, 2, 0}));
+  terrain.vAttributes.push_back(leveltest::Marker(1001, leveltest::Words({2}), {3, 3, 0}));
+  terrain.vAttributes.push_back(leveltest::Marker(1001, {}, {4, 4, 0}));                     // no team word
+  terrain.vAttributes.push_back(leveltest::Marker(1001, leveltest::Words({9}), {5, 5, 0}));  // no such team
+  ASSERT_TRUE(level.WriteTerrain(terrain));
+  RegisterSessionObjectTypes();
+  CSyntheticLevel::Run run(level.sFolder);
+  run.world.Reset();
+  run.world.SetNetworkMode(NetworkMode::Local);
+  auto* session = dynamic_cast<CSessionManager*>(run.world.GetSessionManager());
+  ASSERT_NE(session, nullptr);
+  SessionSettings s;
+  s.iTeamCount = 3;
+  s.iMaxPlayers = 1;
+  s.bAcceptingJoins = true;
+  s.bAutoTeam = true;
+  session->StartSession(s);
+  run.world.roster.EnsureSlot(1);
+  std::strcpy(run.world.roster.GetTeam(1)->record.szTeamName, "Ravens");
+  gSpawns = 0;
+  GetLevelLoaderHooks().pfnSpawnTeams = [](CSarvokWorld&) { ++gSpawns; };
+  CSarvokLevelLoader loader(run.world);
+  const bool loaded = loader.Load(run.world.matchSettings);
+  GetLevelLoaderHooks().pfnSpawnTeams = nullptr;
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(gSpawns, 1);
+  ASSERT_NE(session->GetTeam(1), nullptr);
+  ASSERT_NE(session->GetTeam(2), nullptr);
+  EXPECT_EQ(session->GetTeam(1)->vStartPositions.size(), 1u);
+  EXPECT_EQ(session->GetTeam(2)->vStartPositions.size(), 2u);
+  EXPECT_EQ(session->GetTeam(0)->vStartPositions.size(), 0u);
+  EXPECT_EQ(session->GetTeam(1)->sTeamName, "Ravens");
 }
