@@ -108,6 +108,11 @@ public:
   // The four words of the terrain's reference marker; zeros without one.
   void GetLevelWords(uint32_t out[4]) const;
 
+  // Creates every fighter of every session team at its start positions
+  // through the fighter maker (game/match/world/TeamSpawn.h); at a direct
+  // level start at most two teams of one fighter each.
+  void SpawnTeams();
+
   // ---- level state
   void SetTeamFlagTransform(int team, const TTransform& transform);
   const TTransform& GetTeamFlagTransform(int team) const;

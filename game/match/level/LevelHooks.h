@@ -1,6 +1,6 @@
 #pragma once
 // What the level load hands to modules built above or beside it: the
-// fighters' team spawn, the game's item types, the script library, the
+// the game's item types, the script library, the
 // pickup set-up and the terrain faces of the visibility precompute. Each
 // hook is filled at start-up by its owner; an empty hook is logged once per
 // load and the load goes on without that part.
@@ -25,8 +25,6 @@ struct LevelLoaderHooks {
   void (*pfnRegisterItemTypes)() = nullptr;
   // Loads the level folder's scriptlib.bin into the script library.
   void (*pfnLoadScriptLibrary)(const char* fileName) = nullptr;
-  // Creates every fighter of every session team (team spawn).
-  void (*pfnSpawnTeams)(CSarvokWorld& world) = nullptr;
   // After the spawn, in the local mode: the fighters' health from their
   // records and the first fighter of team 1 handed to the local player.
   void (*pfnPrepareLocalFighters)(CSarvokWorld& world) = nullptr;

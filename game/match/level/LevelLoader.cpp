@@ -145,11 +145,7 @@ void CSarvokLevelLoader::LoadScriptsAndTeams() {
     }
     world.roster.MakeChallengeTeams();
   }
-  if (hooks.pfnSpawnTeams) {
-    hooks.pfnSpawnTeams(world);
-  } else {
-    DebugPrintf("LevelLoader: no team spawn registered; the arena stays empty.\n");
-  }
+  world.SpawnTeams();
   if (mode != NetworkMode::Server && hooks.pfnPrepareLocalFighters) hooks.pfnPrepareLocalFighters(world);
 }
 

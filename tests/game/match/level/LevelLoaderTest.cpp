@@ -18,6 +18,7 @@
 #include "ui/toolkit/sprite/SpriteAnimPlayer.h"
 #include "ui/toolkit/sprite/SpriteSetWriter.h"
 #include "game/match/level/LevelHooks.h"
+#include "game/match/world/TeamSpawn.h"
 #include "game/match/level/LevelLoader.h"
 #include "objects/camera/MeshAnimatedCam.h"
 #include "scene/instance/MeshInstance.h"
@@ -322,15 +323,29 @@ TEST_F(CLevelLoaderTest, SessionTeamsGetStartPositionsAndRosterNamesAndTheSpawnH
   s.bAcceptingJoins = true;
   s.bAutoTeam = true;
   session->StartSession(s);
-  run.world.roster.EnsureSlot(1);
-  std::strcpy(run.world.roster.GetTeam(1)->record.szTeamName, "Ravens");
+  run.world.roster.EnsureSlot(2);
+  CSarvokTeamSettings* ravens = run.world.roster.GetTeam(1);
+  std::strcpy(ravens->record.szTeamName, "Ravens");
+  ravens->record.uLiveFighters = 3;
+  ravens->SelectedFighters = {2, 0};  // the chosen fighters replace the plain order
+  run.world.roster.GetTeam(2)->record.uLiveFighters = 2;
   gSpawns = 0;
-  GetLevelLoaderHooks().pfnSpawnTeams = [](CSarvokWorld&) { ++gSpawns; };
+  GetTeamSpawnHooks().pfnMakeFighter = [](const FighterSpawnRequest& r) -> CGameObject* {
+    ++gSpawns;
+    EXPECT_NE(r.pStart, nullptr);
+    if (r.iTeamIndex == 1) {
+      EXPECT_TRUE(r.iFighterSlot == 2 || r.iFighterSlot == 0);
+    }
+    return new CGameObject(-1, GameObjectFlags::Networked);
+  };
   CSarvokLevelLoader loader(run.world);
   const bool loaded = loader.Load(run.world.matchSettings);
-  GetLevelLoaderHooks().pfnSpawnTeams = nullptr;
+  GetTeamSpawnHooks().pfnMakeFighter = nullptr;
   ASSERT_TRUE(loaded);
-  EXPECT_EQ(gSpawns, 1);
+  EXPECT_EQ(gSpawns, 4);
+  EXPECT_EQ(run.world.GetFighterIds().size(), 4u);
+  EXPECT_EQ(session->GetTeam(1)->GetMemberCount(), 2u);
+  EXPECT_EQ(session->GetTeam(2)->GetMemberCount(), 2u);
   ASSERT_NE(session->GetTeam(1), nullptr);
   ASSERT_NE(session->GetTeam(2), nullptr);
   EXPECT_EQ(session->GetTeam(1)->vStartPositions.size(), 1u);
