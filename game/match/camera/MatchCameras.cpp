@@ -44,6 +44,8 @@ void CSarvokLevelLoader::CreateCameras() {
 
   auto* chase = new CSarvokChaseCam;
   chase->Init(start, TVector3{-3.0f, 0.0f, 3.0f}, 250.0f, TVector3{0.0f, 0.0f, 1.0f}, 140.0f, 2.0f, false);
+  // This level's bounds, whichever world is the process's current one.
+  chase->bounds = FindCameraBounds(level, terrain);
   chase->tPanFrame.origin = start.origin;
   chase->view.view.origin = start.origin;
   chase->view.SetAspect(kAspect);

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/FileLoad.h"
+#include "game/match/camera/ArenaCameras.h"
 #include "game/match/camera/MatchCameraDirector.h"
 #include "scene/render/RenderManager.h"
 #include "session/SessionManager.h"
@@ -352,4 +353,31 @@ TEST_F(CLevelLoaderTest, SessionTeamsGetStartPositionsAndRosterNamesAndTheSpawnH
   EXPECT_EQ(session->GetTeam(2)->vStartPositions.size(), 2u);
   EXPECT_EQ(session->GetTeam(0)->vStartPositions.size(), 0u);
   EXPECT_EQ(session->GetTeam(1)->sTeamName, "Ravens");
+}
+
+TEST_F(CLevelLoaderTest, TheArenaCamerasOfALoadedLevelKeepToItsCameraBounds) {
+  MeshDescription terrain = leveltest::Terrain();
+  std::vector<uint8_t> bounds(88, 0);
+  std::memcpy(bounds.data(), "camerabounds", 12);
+  const float box[6] = {-5, -5, 0, 5, 5, 10};
+  std::memcpy(bounds.data() + 64, box, sizeof(box));
+  terrain.vAttributes.push_back(leveltest::Marker(50003, bounds));
+  ASSERT_TRUE(level.WriteTerrain(terrain));
+  CSyntheticLevel::Run run(level.sFolder);
+  CSarvokLevelLoader loader(run.world);
+  ASSERT_TRUE(loader.Load(run.world.matchSettings));
+  auto* chase = dynamic_cast<CSarvokChaseCam*>(run.world.cameras.pChase);
+  ASSERT_NE(chase, nullptr);
+  // The marker moved with the level: the terrain's minimum (-20, -20, 0)
+  // went to (1000, 1000, 1000).
+  EXPECT_FLOAT_EQ(chase->bounds.min.x, 1015.0f);
+  EXPECT_FLOAT_EQ(chase->bounds.max.y, 1025.0f);
+  for (int i = 0; i < 300; ++i) chase->Pan(1.0f, 0.9f, 0.033f, 0);
+  const TVector3& p = chase->tPanFrame.origin;
+  EXPECT_GE(p.x, 1015.0f);
+  EXPECT_LE(p.x, 1025.0f);
+  EXPECT_FLOAT_EQ(p.y, 1025.0f);
+  auto* observer = dynamic_cast<CSarvokObserverCam*>(run.world.cameras.pObserver);
+  ASSERT_NE(observer, nullptr);
+  EXPECT_FLOAT_EQ(observer->bounds.min.x, 1015.0f);
 }
