@@ -20,6 +20,8 @@
 #include "ui/toolkit/sprite/SpriteSetWriter.h"
 #include "game/match/level/LevelHooks.h"
 #include "game/match/world/TeamSpawn.h"
+#include "support/ItemTestWorld.h"
+#include "objects/types/ItemTypeRegistry.h"
 #include "game/match/level/LevelLoader.h"
 #include "objects/camera/MeshAnimatedCam.h"
 #include "scene/instance/MeshInstance.h"
@@ -380,4 +382,54 @@ TEST_F(CLevelLoaderTest, TheArenaCamerasOfALoadedLevelKeepToItsCameraBounds) {
   auto* observer = dynamic_cast<CSarvokObserverCam*>(run.world.cameras.pObserver);
   ASSERT_NE(observer, nullptr);
   EXPECT_FLOAT_EQ(observer->bounds.min.x, 1015.0f);
+}
+
+namespace {
+std::vector<PickupSetup> gPickups;
+}
+
+TEST_F(CLevelLoaderTest, PickupMarkersAreCheckedBeforeTheirPickupsAreMade) {
+  MeshDescription terrain = leveltest::Terrain();
+  auto pickup = [](int32_t type) {
+    std::vector<uint8_t> d = leveltest::Words({0, static_cast<uint32_t>(type), 5, 0, 0});
+    const float fraction = 0.25f, respawn = 9.0f;
+    std::memcpy(d.data() + 12, &fraction, 4);
+    std::memcpy(d.data() + 16, &respawn, 4);
+    return d;
+  };
+  terrain.vAttributes.push_back(leveltest::Marker(1002, {}));
+  terrain.vAttributes.push_back(leveltest::Marker(1002, pickup(14)));
+  terrain.vAttributes.push_back(leveltest::Marker(1002, pickup(-3)));               // negative type
+  terrain.vAttributes.push_back(leveltest::Marker(1002, leveltest::Words({0, 1})));  // short
+  ASSERT_TRUE(level.WriteTerrain(terrain));
+  CSyntheticLevel::Run run(level.sFolder);
+  gPickups.clear();
+  GetLevelLoaderHooks().pfnRegisterItemTypes = [] {
+    // Six slots, as the game's item types leave them.
+    RegisterItemType(5, new CTestItem);
+  };
+  GetLevelLoaderHooks().pfnCreatePickup = [](const MeshAttribute&, const PickupSetup& s) -> CGameObject* {
+    gPickups.push_back(s);
+    return nullptr;
+  };
+  CSarvokLevelLoader loader(run.world);
+  const bool loaded = loader.Load(run.world.matchSettings);
+  GetLevelLoaderHooks() = LevelLoaderHooks{};
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(gPickups.size(), 2u);
+  EXPECT_FLOAT_EQ(gPickups[0].fRespawnTime, 20.0f);
+  EXPECT_EQ(gPickups[1].iItemType, 2);
+  EXPECT_FLOAT_EQ(gPickups[1].fRespawnTime, 9.0f);
+
+  // A client makes none of them.
+  gPickups.clear();
+  GetLevelLoaderHooks().pfnCreatePickup = [](const MeshAttribute&, const PickupSetup& s) -> CGameObject* {
+    gPickups.push_back(s);
+    return nullptr;
+  };
+  run.world.SetNetworkMode(NetworkMode::Client);
+  loader.CreateLevelObjects();
+  GetLevelLoaderHooks() = LevelLoaderHooks{};
+  EXPECT_TRUE(gPickups.empty());
+  run.world.SetNetworkMode(NetworkMode::Local);
 }
