@@ -128,3 +128,19 @@ TEST(ArenaCameras, TheOverviewKeepsTheLevelAHundredUnitsAhead) {
   EXPECT_LE(lo.y, 1e-3f);
   EXPECT_GE(hi.y, -1e-3f);
 }
+
+TEST(ArenaCameras, HeadingStepFourTurnsTheOverviewAQuarter) {
+  CSarvokObserverCam cam;
+  const TAabb level{{1000, 1000, 1000}, {1100, 1100, 1050}};
+  cam.Setup(TTransform::Identity(), 0, 0.95f, false, level, nullptr);
+  cam.SetGroundPoint(1050, 1050, 1000);
+  ASSERT_TRUE(cam.ApplyHeading(0));
+  const TVector3 f0 = cam.view.view.rot.rows[0];
+  EXPECT_FALSE(cam.ApplyHeading(0));  // unchanged: nothing to do
+  ASSERT_TRUE(cam.ApplyHeading(4));
+  const TVector3 f4 = cam.view.view.rot.rows[0];
+  // The horizontal part of the view direction turned by 90°.
+  EXPECT_NEAR(f0.x * f4.x + f0.y * f4.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(f0.z, f4.z, 1e-4f);
+  EXPECT_LT(f4.z, 0.0f);  // still looking down
+}

@@ -6,7 +6,9 @@
 #include "core/ByteStream.h"
 #include "game/match/SarvokWorld.h"
 #include "game/match/world/GameObjectFactory.h"
+#include "game/match/world/SarvokTeam.h"
 #include "game/match/world/TooltipOverlay.h"
+#include "session/SessionSettings.h"
 #include "session/MessageManager.h"
 #include "session/SessionManager.h"
 #include "session/SessionTypes.h"
@@ -101,4 +103,47 @@ TEST(WorldState, TheTooltipStaysOnScreen) {
   TooltipLayout corner = LayoutTooltip(45, 3, 4, 640);
   EXPECT_EQ(corner.iX, 0);
   EXPECT_EQ(corner.iY, 0);
+}
+
+namespace {
+std::vector<int> gAITypes;
+int gAIUpdates = 0;
+int gAIDestroyed = 0;
+int gAIToken = 0;
+}  // namespace
+
+TEST(WorldState, TheGamesTeamsMakeTheirTeamAIAndTickIt) {
+  RegisterSessionObjectTypes();
+  SetGameObjectMaker(GameObjectType::Team, [] { return static_cast<CGameObject*>(new CSarvokTeam); });
+  gAITypes.clear();
+  gAIUpdates = gAIDestroyed = 0;
+  GetTeamAIHooks().pfnCreate = [](int type, CSarvokTeam&, const float params[kAttackParamCount]) -> void* {
+    gAITypes.push_back(type);
+    EXPECT_FLOAT_EQ(params[0], 1.0f);
+    return &gAIToken;
+  };
+  GetTeamAIHooks().pfnUpdate = [](void* ai, float) {
+    EXPECT_EQ(ai, &gAIToken);
+    ++gAIUpdates;
+  };
+  GetTeamAIHooks().pfnDestroy = [](void*) { ++gAIDestroyed; };
+  {
+    CSarvokWorld world(nullptr, nullptr);
+    world.Reset();
+    auto* session = dynamic_cast<CSessionManager*>(world.GetSessionManager());
+    ASSERT_NE(session, nullptr);
+    SessionSettings s;
+    s.iTeamCount = 3;
+    session->StartSession(s);
+    ASSERT_NE(dynamic_cast<CSarvokTeam*>(session->GetTeam(2)), nullptr);
+    // The neutral team has none; the player's team its own kind; an
+    // opponent without a challenge record the default type 0.
+    EXPECT_EQ(gAITypes, (std::vector<int>{TeamAIType::PlayerTeam, 0}));
+    session->GetTeam(2)->Update(0.033f);
+    EXPECT_EQ(gAIUpdates, 1);
+    world.EnvironmentNuke();
+  }
+  EXPECT_EQ(gAIDestroyed, 2);
+  GetTeamAIHooks() = TeamAIHooks{};
+  SetGameObjectMaker(GameObjectType::Team, nullptr);
 }
