@@ -432,4 +432,5 @@ TEST_F(CLevelLoaderTest, PickupMarkersAreCheckedBeforeTheirPickupsAreMade) {
   GetLevelLoaderHooks() = LevelLoaderHooks{};
   EXPECT_TRUE(gPickups.empty());
   run.world.SetNetworkMode(NetworkMode::Local);
+  ClearItemTypeRegistry();  // the program's reset does this through its services
 }
