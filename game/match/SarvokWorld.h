@@ -148,6 +148,9 @@ public:
   // Set at the match start, cleared once the player's fighters take
   // orders; the crowd and the mode clocks stand still while it is set.
   uint8_t bMatchNotStarted = 0;
+  // Set when joining a match failed: the match logic then goes back to the
+  // main menu.
+  uint8_t bFlaggedForNuking = 0;
   uint32_t uLastMatchResult = 0;
   // Keeps at most kPlayerNameLength characters.
   void SetPlayerName(const std::string& name);
