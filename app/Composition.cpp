@@ -1,4 +1,9 @@
 #include "app/Composition.h"
+#include "app/AudienceServices.h"
+#include "app/CombatServices.h"
+#include "app/EngineEffectServices.h"
+#include "app/FighterServices.h"
+#include "app/NavServices.h"
 
 #include <map>
 #include <memory>
@@ -6,6 +11,7 @@
 #include "app/LevelServices.h"
 #include "app/Shell.h"
 #include "app/ShellState.h"
+#include "app/VehicleServices.h"
 #include "effects/world/attach/AttachCarrier.h"
 #include "objects/creature/Creature.h"
 #include "audio/SoundMan.h"
@@ -125,8 +131,13 @@ void InstallScriptTriggers() {
 
 void InstallServices() {
   InstallLevelServices();
+  InstallFighterServices();
+  InstallNavServices();
   RegisterSessionObjectTypes();
+  InstallAudienceServices();
+  InstallCombatServices();
   RegisterEngineObjectTypes();
+  InstallEngineEffectServices();
   // Creatures carry the attach effects of their meshes.
   SetCreatureMeshEffectsHook([](CAttachObjectCarrier& carrier, CMeshInstance* instance) {
     AddMeshEffects(carrier, instance);
@@ -139,6 +150,7 @@ void InstallServices() {
   RegisterResourceType(kResourceTypeRigidBody, CreateMeshOrRigidResource, FreeRigidResource);
   RegisterTextureResourceTypes();
   RegisterSoundResourceTypes();
+  InstallVehicleServices();
 
   // Meshes play and stop their triggered sounds through the world's sound
   // manager, and keep the cursor moving while they load.
@@ -195,10 +207,7 @@ void InstallServices() {
 
   // Path building reads the level's terrain polygons back as triangles.
   // Decals on the terrain keep to the polygon they were found on.
-  SetTerrainPolygonFaceLookup([](CBoundedObject* object) -> int64_t {
-    const auto* polygon = dynamic_cast<const CTerrainPolygon*>(object);
-    return polygon ? polygon->GetFaceIndex() : -1;
-  });
+  RegisterTerrainFaceLookup();
   SetPathPolygonReader([](const CBoundedObject* object, PathPolygon& out) {
     return GetTerrainPolygonFace(object, out.corners[0], out.corners[1], out.corners[2], out.normal,
                                  out.uMaterialClass);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/ByteStream.h"
-#include "physics/terrain/PatchLODStandIn.h"
+#include "physics/terrain/PatchCollisionSource.h"
 #include "physics/terrain/TerrainCollisionCache.h"
 #include "scene/instance/MeshInstance.h"
 #include "spatial/octree/Intersection.h"
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mesh.SetPatchData(std::move(patch));
   CMeshInstance instance;
   instance.InitFromMesh(&mesh, false, false, false, 0, 0, nullptr, false, nullptr);
-  std::unique_ptr<CPatchLODStandIn> source(CPatchLODStandIn::Create(&instance));
+  std::unique_ptr<CPatchLODCollisionSource> source(CPatchLODCollisionSource::Create(&instance));
   if (!source) return 0;
   CTerrainCollisionCache& cache = CTerrainCollisionCache::Get();
   for (uint32_t p = 0; p < source->GetPatchCount(); ++p) {

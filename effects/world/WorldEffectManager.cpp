@@ -1,5 +1,7 @@
 #include "effects/world/WorldEffectManager.h"
 
+#include "physics/terrain/StaticPrimitives.h"
+
 #include <cmath>
 
 #include "core/FileLoad.h"
@@ -121,26 +123,35 @@ void CWorldEffectManager::SpawnContactEffect(int contactType, CActiveCollisionOb
   if (a < 0 || b < 0) return;
   ParticleTagList* owner = nullptr;
   if (IParticleWorldHooks* hooks = GetParticleManager().GetWorldHooks()) owner = hooks->GetTagList(partner);
-  FireContact(contactType, a, b, body->contactHit.point, vector, body->contactHit.normal, strength, dt, owner);
+  FireContact(contactType, a, b, body->contactHit.point, vector, body->contactHit.normal, strength, dt, owner,
+              partner);
 }
 
 void CWorldEffectManager::FireContact(int contactType, int a, int b, const TVector3& point, const TVector3& vector,
                                       const TVector3& direction, float strength, float dt,
-                                      ParticleTagList* tagOwner) {
+                                      ParticleTagList* tagOwner, const CBoundedObject* surface) {
   const std::vector<ContactEntry>& cell = GetCell(a, b);
   if (cell.empty()) return;
   TTransform emitter = TTransform::Identity();
   emitter.origin = point;
   TVector3 along = (vector.x == 0.0f && vector.y == 0.0f && vector.z == 0.0f) ? direction : vector;
   emitter.LookAt(point + along, true);
+  // The terrain's colour under the contact, read once and only when a
+  // system shades with it.
+  bool texelRead = false;
+  uint32_t texel = 0xFFFFFFFFu;
   for (const ContactEntry& e : cell) {
     if (e.iType != contactType || !e.pInstance->IsBuilt()) continue;
     CParticleSystemInstance* s = e.pInstance;
-    // Terrain texel colours need the terrain polygons, which the world does
-    // not have yet: contacts are white.
+    uint32_t color = 0xFFFFFFFFu;
+    if (surface && s->pDefinition->Has(PsysOption::ShadeWithEmitterColor)) {
+      if (!texelRead && !GetTerrainTexelColor(surface, point, texel)) texel = 0xFFFFFFFFu;
+      texelRead = true;
+      color = texel;
+    }
     float reference = s->pDefinition->GetEmitScalarReference();
     float scalar = reference != 0.0f ? strength * (1.0f / reference) : strength;
-    s->SetEmitter(tagOwner, nullptr, emitter, vector, 0xFFFFFFFFu, scalar, 1.0f);
+    s->SetEmitter(tagOwner, nullptr, emitter, vector, color, scalar, 1.0f);
     s->TickGenerators(dt);
   }
 }

@@ -18,6 +18,7 @@ class CActiveCollisionObject;
 class CParticleSystemInstance;
 class CRenderManager;
 struct ParticleTagList;
+class CBoundedObject;
 
 struct ContactEntry {
   int iType;
@@ -52,9 +53,12 @@ public:
   void SpawnContactEffect(int contactType, CActiveCollisionObject* body, const TVector3& vector, float strength,
                           float dt);
   // The common end: every entry of the material pair with that type emits
-  // once at the point. direction is used when vector is zero.
+  // once at the point. direction is used when vector is zero. Systems that
+  // shade with the emitter colour take the texel of the surface (a terrain
+  // polygon) under the point; white without one.
   void FireContact(int contactType, int materialA, int materialB, const TVector3& point, const TVector3& vector,
-                   const TVector3& direction, float strength, float dt, ParticleTagList* tagOwner);
+                   const TVector3& direction, float strength, float dt, ParticleTagList* tagOwner,
+                   const CBoundedObject* surface = nullptr);
 
   CSmokeManager& GetSmokeManager() { return smoke; }
   SpriteEffectList& GetSpriteEffects() { return sprites; }

@@ -197,6 +197,15 @@ GenericIntersection* CRigidCollisionBody::GetMotionQuery(float dt) {
 }
 
 void CRigidCollisionBody::CommitMotion(COctree* octree, GenericIntersection*) {
+  if (!pContactObject && pHeldContact) {
+    // The held contact still touches only while its partner stays put too.
+    auto* other = dynamic_cast<CRigidCollisionBody*>(pHeldContact);
+    if (!other || other->IsResting()) {
+      pContactObject = pHeldContact;
+      contactHit = heldContactHit;
+    }
+  }
+  pHeldContact = nullptr;
   if (pContactObject) {
     contactHit.point = CarryPoint(body.transform, body.predicted, contactHit.point);
     contactHit.normal = CarryVector(body.transform, body.predicted, contactHit.normal);
@@ -290,8 +299,46 @@ void CRigidCollisionBody::ApplyGravityAndDrag(float k) {
   }
 }
 
+namespace {
+// Twice the signed area of the triangle (a, b, c) in the plane.
+float Turn(float ax, float ay, float bx, float by, float cx, float cy) {
+  return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+}  // namespace
+
+bool CRigidCollisionBody::IsSupportedOnContact() const {
+  if (!pDesc || !pContactObject) return false;
+  const TVector3 n = contactHit.normal;
+  // A frame in the contact plane.
+  TVector3 u = std::fabs(n.x) < 0.9f ? Cross(n, TVector3(1, 0, 0)) : Cross(n, TVector3(0, 1, 0));
+  u.Normalize();
+  const TVector3 w = Cross(n, u);
+  float su[kMaxSupports], sv[kMaxSupports];
+  size_t count = 0;
+  for (const RigidCollisionSphere& sphere : pDesc->vSpheres) {
+    TVector3 c;
+    body.transform.TransformPoint(c, sphere.centre);
+    if (Dot(c - contactHit.point, n) - sphere.fRadius > kSupportGap || count == kMaxSupports) continue;
+    su[count] = Dot(c, u);
+    sv[count] = Dot(c, w);
+    ++count;
+  }
+  const float pu = Dot(body.vPosition, u), pv = Dot(body.vPosition, w);
+  // The centre of mass over some triangle of supports: the body stands.
+  for (size_t a = 0; a < count; ++a)
+    for (size_t b = a + 1; b < count; ++b)
+      for (size_t c = b + 1; c < count; ++c) {
+        const float t0 = Turn(su[a], sv[a], su[b], sv[b], pu, pv);
+        const float t1 = Turn(su[b], sv[b], su[c], sv[c], pu, pv);
+        const float t2 = Turn(su[c], sv[c], su[a], sv[a], pu, pv);
+        if ((t0 >= 0 && t1 >= 0 && t2 >= 0) || (t0 <= 0 && t1 <= 0 && t2 <= 0)) return true;
+      }
+  return false;
+}
+
 void CRigidCollisionBody::ResolveContacts(float dt) {
   bStopped = false;
+  pHeldContact = nullptr;
   const TVector3& F = body.vForce;
   const TVector3 n = contactHit.normal;
   if (!body.bRotationLocked) {
@@ -329,8 +376,18 @@ void CRigidCollisionBody::ResolveContacts(float dt) {
       if (Dot(v, n) >= 0.5f) {
         body.ApplyImpulse(vt * -body.fMass);
       } else {
+        // Held by static friction the body stops turning with its sliding:
+        // left turning about its centre while its centre is held, it would
+        // rock from corner to corner, each landing's impulse setting it
+        // turning the other way, and never come to rest.
         body.vVelocity.Set(0, 0, 0);
+        body.vAngularMomentum.Set(0, 0, 0);
+        body.vAngularVelocity.Set(0, 0, 0);
         bStopped = true;
+        if (IsSupportedOnContact()) {
+          pHeldContact = pContactObject;
+          heldContactHit = contactHit;
+        }
       }
     } else {
       friction = Ft * -(uk * N / ftLen);

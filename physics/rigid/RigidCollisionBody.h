@@ -83,6 +83,18 @@ public:
   CollisionInfo collisionInfo;
   // The step length the last motion query was made for.
   float fLastStep = 0.0f;
+  // The contact a stopped body holds through this step's collision step:
+  // not moving, it sweeps nothing and would find no contact, then fall
+  // onto its surface again the step after and never stay at rest.
+  CCollisionObject* pHeldContact = nullptr;
+  IntersectionHit heldContactHit;
+
+  // The body stands on its contact's surface: three of its collision
+  // spheres touch the plane (within kSupportGap) around the point under its
+  // centre of mass. A body balanced on a corner or an edge does not.
+  bool IsSupportedOnContact() const;
+  static constexpr float kSupportGap = 0.02f;
+  static constexpr size_t kMaxSupports = 16;
 
 private:
   bool OnStaticContact(CollisionInfo* partner, const IntersectionHit& hit);

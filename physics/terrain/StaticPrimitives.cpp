@@ -1,5 +1,8 @@
 #include "physics/terrain/StaticPrimitives.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/DebugLog.h"
 #include "physics/terrain/TerrainCollisionCache.h"
 #include "scene/instance/MeshInstance.h"
@@ -167,17 +170,42 @@ CHalfEdgePolyhedron* CTerrainPolygon::GetPolyhedron() {
   return pMeshInstance->GetCollisionPolyhedron();
 }
 
-uint8_t GetFaceTexelAlpha(CMeshInstance* instance, uint32_t face, float u, float v) {
+bool GetFaceTexel(CMeshInstance* instance, uint32_t face, float u, float v, uint32_t& out) {
   const ShadedMesh* mesh = instance ? instance->pMesh : nullptr;
+  if (!mesh || face >= mesh->vFaces.size()) return false;
   CTexture* t = FaceTexture(mesh, face);
-  if (!t || !t->GetBitmap()) return 255;
+  if (!t || !t->GetBitmap()) return false;
   const MeshCorner* c = mesh->vFaces[face].corners;
   for (int k = 0; k < 3; ++k)
-    if (c[k].uUv >= mesh->vUvs.size()) return 255;
+    if (c[k].uUv >= mesh->vUvs.size()) return false;
   const MeshUv &a = mesh->vUvs[c[0].uUv], &b = mesh->vUvs[c[1].uUv], &d = mesh->vUvs[c[2].uUv];
   const float tu = a.u + u * (b.u - a.u) + v * (d.u - a.u);
   const float tv = a.v + u * (b.v - a.v) + v * (d.v - a.v);
-  return static_cast<uint8_t>(t->GetTexel(tu, tv, 0) >> 24);
+  out = t->GetTexel(tu, tv, 0);
+  return true;
+}
+
+uint8_t GetFaceTexelAlpha(CMeshInstance* instance, uint32_t face, float u, float v) {
+  uint32_t texel = 0;
+  return GetFaceTexel(instance, face, u, v, texel) ? static_cast<uint8_t>(texel >> 24) : 255;
+}
+
+bool GetTerrainTexelColor(const CBoundedObject* object, const TVector3& point, uint32_t& out) {
+  const auto* polygon = dynamic_cast<const CTerrainPolygon*>(object);
+  if (!polygon || dynamic_cast<const CTerrainPatch*>(object) || polygon->iFaceIndex < 0) return false;
+  TVector3 t0, t1, t2, normal;
+  if (!polygon->GetTriangle(t0, t1, t2, normal)) return false;
+  // The point's weights of the second and third corner, in the face's plane.
+  const TVector3 e1 = t1 - t0, e2 = t2 - t0, d = point - t0;
+  const float a = e1.Dot(e1), b = e1.Dot(e2), c = e2.Dot(e2);
+  const float p = d.Dot(e1), q = d.Dot(e2);
+  const float det = a * c - b * b;
+  if (!(std::fabs(det) > 1e-12f)) return false;
+  float u = (c * p - b * q) / det, v = (a * q - b * p) / det;
+  // A contact just off the face's edge reads the nearest texel inside.
+  u = std::clamp(u, 0.0f, 1.0f);
+  v = std::clamp(v, 0.0f, 1.0f - u);
+  return GetFaceTexel(polygon->pMeshInstance, static_cast<uint32_t>(polygon->iFaceIndex), u, v, out);
 }
 
 // ---------------------------------------------------------------- CTerrainPatch
@@ -187,6 +215,9 @@ void CTerrainPatch::Init(CMeshInstance* instance, CPatchCollisionSource* source,
   pMeshInstance = instance;
   pSource = source;
   iFaceIndex = patch;
+  // An unowned patch belongs to the patch object drawing it, so that what
+  // strikes it finds the object the scene shows.
+  if (!owner && instance && patch >= 0) owner = instance->FindPatchForFace(static_cast<uint32_t>(patch));
   auWords[0] = auWords[1] = 0;
   const uint32_t p = static_cast<uint32_t>(patch);
   const CTexture* tex = source ? source->GetPatchTexture(p) : nullptr;
@@ -209,9 +240,6 @@ void CTerrainPatch::Init(CMeshInstance* instance, CPatchCollisionSource* source,
   uObjectFlags |= kObjPatch;
   if (owner) uObjectFlags |= kObjOwned;
   if (source) box = source->GetPatchBounds(p);
-  // The patch objects of the instance would be those of its patch level
-  // of detail; while collision takes the fixed tessellation, an unowned
-  // patch stays unowned.
   SetOwner(owner);
 }
 

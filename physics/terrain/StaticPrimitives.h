@@ -96,3 +96,10 @@ public:
 // Alpha at the texel where a ray met a face (corner weights u and v from
 // the first corner), 255 when the face has no readable texture.
 uint8_t GetFaceTexelAlpha(CMeshInstance* instance, uint32_t face, float u, float v);
+// The face's texel (32-bit ARGB) there; false when the face has no readable
+// texture or texture coordinates.
+bool GetFaceTexel(CMeshInstance* instance, uint32_t face, float u, float v, uint32_t& out);
+// The texel of the terrain polygon's face under a world point (brought into
+// the face); false for anything but a terrain polygon with a readable
+// texture, patches included.
+bool GetTerrainTexelColor(const CBoundedObject* object, const TVector3& point, uint32_t& out);

@@ -1,6 +1,7 @@
 #include "physics/terrain/TerrainPolygons.h"
 
 #include "core/DebugLog.h"
+#include "scene/decal/MeshLayer.h"
 #include "scene/instance/MeshInstance.h"
 #include "spatial/octree/Octree.h"
 #include "spatial/rigid/SurfaceMaterial.h"
@@ -68,8 +69,9 @@ void BuildTerrainPolygons(COctree* octree, CMeshInstance* instance, CTerrainPoly
       if (octree) octree->InsertLimited(&p, maxLevel);
     }
   }
-  // The patch level of detail is not built: its stand-in gives the patches.
-  block.pPatchSource.reset(CPatchLODStandIn::Create(instance));
+  // Patches are struck at the level the scene's patch level of detail
+  // keeps for them.
+  block.pPatchSource.reset(CPatchLODCollisionSource::Create(instance));
   if (block.pPatchSource) {
     block.uPatchCount = block.pPatchSource->GetPatchCount();
     block.pPatches = std::make_unique<CTerrainPatch[]>(block.uPatchCount);
@@ -93,3 +95,11 @@ bool GetTerrainPolygonFace(const CBoundedObject* object, TVector3& t0, TVector3&
   materialClass = p->collisionInfo.pMaterial ? p->collisionInfo.pMaterial->uReserved : 0;
   return true;
 }
+
+int64_t GetTerrainPolygonFaceIndex(CBoundedObject* object) {
+  const auto* polygon = dynamic_cast<const CTerrainPolygon*>(object);
+  if (!polygon || dynamic_cast<const CTerrainPatch*>(object)) return -1;
+  return polygon->GetFaceIndex();
+}
+
+void RegisterTerrainFaceLookup() { SetTerrainPolygonFaceLookup(GetTerrainPolygonFaceIndex); }

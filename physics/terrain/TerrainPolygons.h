@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "physics/terrain/PatchLODStandIn.h"
+#include "physics/terrain/PatchCollisionSource.h"
 #include "physics/terrain/StaticPrimitives.h"
 
 class COctree;
@@ -19,7 +19,7 @@ struct CTerrainPolygonSet {
     CMeshInstance* pInstance = nullptr;
     std::unique_ptr<CTerrainPolygon[]> pPolygons;
     uint32_t uPolygonCount = 0;
-    std::unique_ptr<CPatchLODStandIn> pPatchSource;
+    std::unique_ptr<CPatchLODCollisionSource> pPatchSource;
     std::unique_ptr<CTerrainPatch[]> pPatches;
     uint32_t uPatchCount = 0;
   };
@@ -42,3 +42,10 @@ void BuildTerrainPolygons(COctree* octree, CMeshInstance* instance, CTerrainPoly
 // out (degenerate).
 bool GetTerrainPolygonFace(const CBoundedObject* object, TVector3& t0, TVector3& t1, TVector3& t2, TVector3& normal,
                            uint32_t& materialClass);
+
+// The face a terrain polygon stands for, -1 for anything else. A patch's
+// number names a patch, not a face, so a patch answers -1 too (its decal
+// takes the whole instance).
+int64_t GetTerrainPolygonFaceIndex(CBoundedObject* object);
+// Registers GetTerrainPolygonFaceIndex as the scene's terrain face lookup.
+void RegisterTerrainFaceLookup();

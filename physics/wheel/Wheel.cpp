@@ -8,6 +8,7 @@
 #include "platform/PlatformRandom.h"
 #include "spatial/collision/CollisionHooks.h"
 #include "spatial/octree/Octree.h"
+#include "spatial/rigid/RigidMath.h"
 #include "spatial/rigid/SecondOrderSolution.h"
 
 namespace {
@@ -62,6 +63,7 @@ void CWheel::Attach(CRigidCollisionBody* body, float length, float rate, const W
   bGripping = bLocked = false;
   fSweptLength = length;
   fSweptRate = rate;
+  vLastCentre = GetCentreWorld();
   collisionInfo.pObject = body;
   collisionInfo.pMaterial = &params.tyre;
   SetCollisionFlags(false, false, false, false, true, false);
@@ -75,6 +77,8 @@ void CWheel::ResetState(float length, float rate, float spin) {
   fSpinRate = spin;
   vSuspensionForce.Set(0, 0, 0);
   vVelocity.Set(0, 0, 0);
+  // A reset is no motion of the wheel.
+  vLastCentre = GetCentreWorld();
 }
 
 void CWheel::SetLocked(bool locked) {
@@ -122,6 +126,21 @@ float CWheel::GetRollingSpinRate() const {
 
 float CWheel::GetSupportedMass() const { return pBody ? pBody->body.fMass * params.fLoadShare : 0.0f; }
 
+float CWheel::GetSuspensionMass() const {
+  const float supported = GetSupportedMass();
+  if (!pBody || !(supported > 0.0f)) return supported;
+  // How readily the body gives along the axis at the mount, pushed there by
+  // every wheel of its share at once: in a pitch or roll the body turns
+  // under all of them, and a wheel that took its plain share of the mass
+  // would push it past its rest every step.
+  const CRigidBody& b = pBody->body;
+  const TVector3 A = GetAxisWorld();
+  const TVector3 arm = Cross(GetMountWorld() - b.vPosition, A);
+  const float give = b.fInverseMass + (b.bRotationLocked ? 0.0f : Dot(arm, MulColumn(b.mWorldInverseInertia, arm)));
+  if (!(give > 0.0f)) return supported;
+  return std::min(supported, params.fLoadShare / give);
+}
+
 namespace {
 const SurfaceMaterial& Ground(const SurfaceMaterial* m) { return m ? *m : GetSurfaceMaterial(0); }
 }  // namespace
@@ -155,7 +174,11 @@ bool CWheel::OnCollision(CollisionInfo* partner, const IntersectionHit& hit) {
 GenericIntersection* CWheel::GetMotionQuery(float) {
   sweep.vStart = GetMountWorld();
   sweep.vEnd = GetCentreAtRestLength();
-  sweep.fRadius = fRadius;
+  // The sweep reaches as far as the ground contact keeps the centre off the
+  // ground (radius, bump and margin): with the bare radius, a suspension
+  // whose rest compression is below the margin finds no ground at its own
+  // equilibrium and chatters between contact and flight.
+  sweep.fRadius = fRadius + fBumpOffset + kContactMargin;
   sweep.uFlags = IntersectionFlags::ComputeDetail | kSharedQueryFlag;
   sweep.hit = IntersectionHit();
   return &sweep;
@@ -215,7 +238,7 @@ bool CWheel::OnHitRigidBody(CollisionInfo* partner, const IntersectionHit& hit) 
 void CWheel::OnGroundHit(const SurfaceMaterial* material, const IntersectionHit& hit) {
   if (material) pGroundMaterial = material;
   const TVector3 M = GetMountWorld(), A = GetAxisWorld();
-  const TVector3 P = hit.point + hit.normal * (fRadius + fBumpOffset + 0.01f);
+  const TVector3 P = hit.point + hit.normal * (fRadius + fBumpOffset + kContactMargin);
   const float d0 = Dot(M - P, hit.normal), d1 = Dot(M + A - P, hit.normal);
   float t = d0 == d1 ? params.fRestLength : d0 / (d0 - d1);
   // Only a plane the centre could not reach below its mount means the
@@ -257,7 +280,7 @@ void CWheel::UpdateSuspension(float dt) {
   const float rest = params.fRestLength;
   float rateEnd = 0.0f, xEnd = 0.0f;
   if (pContactObject) {
-    const float ms = GetSupportedMass();
+    const float ms = GetSuspensionMass();
     const float q = -(params.fLoadShare * Dot(pBody->body.vForce, A)) / params.fStiffness;
     fRate = Dot(vVelocity - pBody->body.GetPointVelocity(GetMountWorld()), A);
     const float mean =
@@ -326,7 +349,7 @@ void CWheel::ApplyTyreForces(float dt) {
       if (GetContactPointVelocity().LengthSquared() < 0.25f) bGripping = true;
     } else {
       const float L = GetStaticFriction() * N;
-      const float ms = GetSupportedMass();
+      const float ms = GetSuspensionMass();
       float Fl = -ms * vl / dt, Fs = -ms * vs / dt;
       if (std::fabs(Fl) > L || std::fabs(Fs) > L) {
         bGripping = false;
@@ -339,4 +362,19 @@ void CWheel::ApplyTyreForces(float dt) {
     }
   }
   fSpinAngle += dt * fSpinRate;
+}
+
+void StepWheels(CWheel* wheels, size_t count, COctree* octree, float dt) {
+  if (!wheels || !(dt > 0.0f)) return;
+  for (size_t i = 0; i < count; ++i) {
+    CWheel& w = wheels[i];
+    w.Sweep(octree, dt);
+    const TVector3 c = w.GetCentreWorld();
+    w.vVelocity = (c - w.vLastCentre) * (1.0f / dt);
+    w.vLastCentre = c;
+  }
+  for (size_t i = 0; i < count; ++i) wheels[i].UpdateSuspension(dt);
+  for (size_t i = 0; i < count; ++i)
+    if (wheels[i].pBody) wheels[i].pBody->body.ApplyForceAtPoint(wheels[i].vSuspensionForce, wheels[i].GetMountWorld());
+  for (size_t i = 0; i < count; ++i) wheels[i].ApplyTyreForces(dt);
 }

@@ -17,6 +17,9 @@ class CRigidCollisionBody;
 
 class CWheel : public CActiveCollisionObject, public CForce {
 public:
+  // How far above the ground the contact keeps the wheel's surface.
+  static constexpr float kContactMargin = 0.01f;
+
   CWheel();
   ~CWheel() override = default;
 
@@ -49,6 +52,10 @@ public:
   TVector3 GetContactPointVelocity() const;
   float GetRollingSpinRate() const;
   float GetSupportedMass() const;
+  // The mass the suspension's spring moves on the ground: the supported
+  // mass, or less when the body turns more readily at the mount than that
+  // mass would move (a body light in inertia for its wheelbase).
+  float GetSuspensionMass() const;
   float GetStaticFriction() const;
   float GetSlidingFriction() const;
   float GetSkidFriction() const;
@@ -73,6 +80,8 @@ public:
   float fSteeringAngle = 0.0f;
   TVector3 vSuspensionForce{0, 0, 0};
   TVector3 vVelocity{0, 0, 0};
+  // The centre after the last sweep of StepWheels.
+  TVector3 vLastCentre{0, 0, 0};
   bool bGripping = false;
   bool bLocked = false;
   const SurfaceMaterial* pGroundMaterial = nullptr;
@@ -89,3 +98,10 @@ private:
   std::vector<CBoundedObject*> vResults;
   std::vector<CCollisionObject*> vCandidates;
 };
+
+// One step of a body's wheels, each phase over every wheel before the next:
+// the sweeps (each wheel's velocity from its centre's motion since its last
+// sweep), the suspensions, their forces on the body at the mounts, the tyre
+// forces. A suspension reads the body's force accumulator as its load, so
+// it must not find the other wheels' suspension forces there already.
+void StepWheels(CWheel* wheels, size_t count, COctree* octree, float dt);

@@ -10,7 +10,11 @@
 
 namespace {
 CRasterizerInterface* gTarget = nullptr;
-}
+MeshEffectSource gEffectSource = nullptr;
+}  // namespace
+
+void SetMeshEffectSource(MeshEffectSource source) { gEffectSource = source; }
+MeshEffectSource GetMeshEffectSource() { return gEffectSource; }
 
 void SetMeshSpriteSetRasterizer(CRasterizerInterface* rasterizer) { gTarget = rasterizer; }
 
@@ -23,8 +27,34 @@ uint32_t GetMeshSpriteSetTargetDepth() {
 CMeshSpriteSet::CMeshSpriteSet() { uObjectFlags |= ObjectFlags::Renderable; }
 
 CMeshSpriteSet::~CMeshSpriteSet() {
-  // The instance goes first; the effects follow with the carrier.
+  // Effects hold the instance and the nodes of its markers: they go first.
+  DeleteEffects();
   pInstance.reset();
+}
+
+void CMeshSpriteSet::SetInstance(std::unique_ptr<CMeshInstance> instance) {
+  DeleteEffects();
+  pInstance = std::move(instance);
+  if (pInstance && gEffectSource)
+    gEffectSource(
+        pInstance.get(), [](void* owner, CMeshEffect* e) { static_cast<CMeshSpriteSet*>(owner)->AddEffect(e); }, this);
+}
+
+void CMeshSpriteSet::AddEffect(CMeshEffect* effect) {
+  if (effect) vEffects.push_back(effect);
+}
+
+void CMeshSpriteSet::DeleteEffects() {
+  for (CMeshEffect* e : vEffects) delete e;
+  vEffects.clear();
+}
+
+void CMeshSpriteSet::DrawEffects(CRenderManager* rm) {
+  for (CMeshEffect* e : vEffects) e->Draw(rm);
+}
+
+void CMeshSpriteSet::Update(float seconds) {
+  for (CMeshEffect* e : vEffects) e->Update(seconds);
 }
 
 void CMeshSpriteSet::Empty() {

@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "core/math/Matrix.h"
-#include "scene/sprite/MeshEffectCarrier.h"
+#include "scene/sprite/MeshEffect.h"
 #include "spatial/octree/BoundedObject.h"
 
 class CMeshInstance;
 class CRasterizerInterface;
 class ShadedMesh;
 
-class CMeshSpriteSet : public CBoundedObject, public CMeshEffectCarrier {
+class CMeshSpriteSet : public CBoundedObject {
 public:
   static constexpr size_t kFileNameSize = 260;  // the longest path kept, with its terminator
   static constexpr size_t kHeaderSize = 16;
@@ -42,6 +42,17 @@ public:
   bool ReadFromMemory(const uint8_t* data, size_t size, uint32_t targetDepth);
   // Draws the set's instance, when it has one, and then its effects.
   void Render(CRenderManager* rm) override;
+  // Steps the effects of the set's mesh.
+  void Update(float seconds);
+
+  // The set takes the instance; the effects of the previous one go, and the
+  // registered effect source makes those of the new one's mesh.
+  void SetInstance(std::unique_ptr<CMeshInstance> instance);
+  // The set takes the effect (null is ignored).
+  void AddEffect(CMeshEffect* effect);
+  void DeleteEffects();
+  void DrawEffects(CRenderManager* rm);
+  const std::vector<CMeshEffect*>& GetEffects() const { return vEffects; }
 
   ShadedMesh* pOwningMesh = nullptr;
   std::vector<uint32_t> vValues;
@@ -54,6 +65,9 @@ public:
 
 private:
   void Empty();
+
+  // Owned; they read the instance, so they go before it.
+  std::vector<CMeshEffect*> vEffects;
 };
 
 // Loaded by ShadedMesh::AttachSpriteSets after every mesh load; null when

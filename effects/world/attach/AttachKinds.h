@@ -23,6 +23,7 @@ public:
   void Update(float dt) override;
   bool Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute, const uint8_t* record,
             size_t size) override;
+  bool Compile(std::vector<uint8_t>& out, const char* text, const AttachCompileSource& source) const override;
 
   int32_t iLine = 0;
   float fWaitTime = 10.0f;
@@ -41,6 +42,7 @@ public:
   void Update(float dt) override;
   bool Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute, const uint8_t* record,
             size_t size) override;
+  bool Compile(std::vector<uint8_t>& out, const char* text, const AttachCompileSource& source) const override;
 
   struct File {
     const char* pName;
@@ -78,6 +80,7 @@ public:
   TAabb GetBounds(TAabb& out) override;
   bool Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute, const uint8_t* record,
             size_t size) override;
+  bool Compile(std::vector<uint8_t>& out, const char* text, const AttachCompileSource& source) const override;
 
   int32_t iTexture = 0;
   float fHalfWidth = 0.0f;
@@ -97,6 +100,7 @@ public:
   TAabb GetBounds(TAabb& out) override;
   bool Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute, const uint8_t* record,
             size_t size) override;
+  bool Compile(std::vector<uint8_t>& out, const char* text, const AttachCompileSource& source) const override;
 
   int32_t iSmokeType = 0;
   float fFrequency = 0.0f;
@@ -119,6 +123,7 @@ public:
   TAabb GetBounds(TAabb& out) override;
   bool Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute, const uint8_t* record,
             size_t size) override;
+  bool Compile(std::vector<uint8_t>& out, const char* text, const AttachCompileSource& source) const override;
 
   float fRadius = 0.0f;
   char szSource[64] = {};

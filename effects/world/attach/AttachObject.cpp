@@ -104,7 +104,7 @@ bool CAttachObject::Init(CAttachObjectCarrier* carrier, CMeshInstance* instance,
   if (!record || size < MinimumSize() || size < HeaderOffset() + kAttachHeaderSize) return false;
   header = AttachEffectHeader::Read(record + HeaderOffset());
   pTrigger = nullptr;
-  if (header.iTrigger != -1 && gHooks.pfnFindTrigger) pTrigger = gHooks.pfnFindTrigger(header.iTrigger);
+  if (header.iTrigger != -1) pTrigger = FindAttachTrigger(header.iTrigger);
   return true;
 }
 

@@ -18,6 +18,7 @@
 class CMeshInstance;
 class CRenderManager;
 class IAttachTrigger;
+struct AttachCompileSource;
 
 constexpr int32_t kAttachBlockType = 62;
 constexpr int32_t kAttachBlockVersion = 1000;
@@ -34,6 +35,9 @@ struct AttachEffectHeader {
   // From the record's first 24 bytes (the caller has checked the size).
   static AttachEffectHeader Read(const uint8_t* p);
   void Write(uint8_t* p) const;
+  // From a definition text (the keys in AttachCompiler.h); absent keys give
+  // the defaults. Always true: every text makes a header.
+  bool Compile(const char* text);
   // The interval pattern's value at world time t.
   float IntervalValue(double t) const;
   // The firing strength: the trigger's value (when there is a trigger; a
@@ -54,6 +58,9 @@ public:
   // record does not fit: the effect is then dropped.
   virtual bool Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute, const uint8_t* record,
                     size_t size);
+  // Appends the kind's record compiled from text to out; false (logged,
+  // out untouched) when the text holds a value the record cannot keep.
+  virtual bool Compile(std::vector<uint8_t>& out, const char* text, const AttachCompileSource& source) const;
 
   // The firing strength now.
   float Strength() const;

@@ -40,9 +40,8 @@ void CAttachSmoke::Draw(CRenderManager*) {
   TTransform t = MarkerTransform();
   TVector3 velocity = t.rot.rows[2] * fVelocity;
   TVector3 body;
-  const AttachEffectHooks& hooks = GetAttachEffectHooks();
-  if (pCarrier && hooks.pfnGetCarrierVelocity && hooks.pfnGetCarrierVelocity(pCarrier, body)) velocity += body;
-  ParticleTagList* owner = pCarrier && hooks.pfnGetCarrierTagList ? hooks.pfnGetCarrierTagList(pCarrier) : nullptr;
+  if (GetAttachCarrierVelocity(pCarrier, body)) velocity += body;
+  ParticleTagList* owner = GetAttachCarrierTagList(pCarrier);
   effects->GetSmokeManager().AddPuff(iSmokeType, t.origin, velocity, iExplosiveness, fDuration, fSize, fVelocity,
                                      owner);
 }

@@ -4,9 +4,12 @@
 
 #include "effects/particles/ParticleSystemInstance.h"
 #include "effects/world/WorldEffectManager.h"
+#include "physics/terrain/TerrainPolygons.h"
+#include "scene/instance/MeshInstance.h"
 #include "spatial/collision/CollisionObject.h"
 #include "spatial/rigid/SurfaceMaterial.h"
 #include "support/FakeParticleSources.h"
+#include "support/PhysicsMeshes.h"
 
 namespace {
 const char* kSparks =
@@ -116,4 +119,44 @@ TEST(ContactEffectsFile, MissingFileLeavesNoContacts) {
   CParticleTestContext context;
   CWorldEffectManager m("no/such/contacteffects.ini");
   EXPECT_EQ(m.GetInstanceCount(), 0);
+}
+
+TEST_F(ContactFixture, SystemsThatShadeWithTheEmitterTakeTheTerrainsTexelColour) {
+  const std::string shaded = std::string(kSparks) + "ShadeWithEmitterColor\n";
+  context.resources.AddPsys("data/particles/shaded.psys", shaded.c_str());
+  CWorldEffectManager m(nullptr);
+  m.LoadContactEffectsText(
+      "ContactParticles = ( impact, WOOD, METAL_SOLID, data/particles/shaded.psys )\n"
+      "ContactParticles = ( impact, WOOD, METAL_SOLID, data/particles/sparks.psys )\n");
+  ASSERT_EQ(m.GetInstanceCount(), 2);
+  CParticleSystemInstance* shadedSystem = m.GetInstance(0);
+  CParticleSystemInstance* plain = m.GetInstance(1);
+
+  // A floor textured all over in one colour, made collidable.
+  MeshDescription d = phystest::Floor(1, 4.0f, 0.0f, 0);
+  MeshDescription::Texture t;
+  t.sName = "ground";
+  t.vPixels.assign(64, 0xFF306090u);
+  d.vTextures.push_back(t);
+  std::unique_ptr<ShadedMesh> mesh = phystest::Build(d);
+  CMeshInstance instance;
+  instance.InitFromMesh(mesh.get(), false, false, false, 0, 0, nullptr, false, nullptr);
+  CTerrainPolygonSet set;
+  BuildTerrainPolygons(nullptr, &instance, set, 7, nullptr, false, false);
+  ASSERT_FALSE(set.vBlocks.empty());
+  const int wood = Material("WOOD"), metal = Material("METAL_SOLID");
+
+  // On a textured terrain polygon the shaded system takes the texel there
+  // (a point just off the face reads the nearest texel inside); the other
+  // stays white, and so does the shaded one without a surface.
+  for (uint32_t i = 0; i < set.vBlocks[0].uPolygonCount; ++i) {
+    shadedSystem->uColor = 0;
+    m.FireContact(ContactType::Impact, wood, metal, TVector3(0.5f, -0.3f, 0.0f), TVector3(0, 0, 1),
+                  TVector3(0, 0, 1), 1.0f, 0.033f, nullptr, &set.vBlocks[0].pPolygons[i]);
+    EXPECT_EQ(shadedSystem->uColor, 0xFF306090u) << i;
+    EXPECT_EQ(plain->uColor, 0xFFFFFFFFu);
+  }
+  m.FireContact(ContactType::Impact, wood, metal, TVector3(0.5f, -0.3f, 0.0f), TVector3(0, 0, 1), TVector3(0, 0, 1),
+                1.0f, 0.033f, nullptr, nullptr);
+  EXPECT_EQ(shadedSystem->uColor, 0xFFFFFFFFu);
 }

@@ -117,23 +117,62 @@ TEST(RigidObjectDesc, MeshesWithAPhysicsEntryLoadAsType4) {
   EXPECT_EQ(type, 1u);
 }
 
-TEST(RigidCollisionBody, ABoxDroppedOnTheFloorComesToRestWithItsStoppedFlag) {
+TEST(RigidCollisionBody, BoxesDroppedOnTheFloorComeToRestAndStayThere) {
   CFloorWorld w;
-  CDesc c(phystest::BoxBody(0.5f, 0.1f, 8.0f));
+  CDesc c(phystest::BoxBody(0.4f, 0.1f, 8.0f));
   ASSERT_TRUE(c.ok);
-  CRigidCollisionBody body;
-  ASSERT_TRUE(body.InitFromDesc(&c.desc, At(0.3f, 0.2f, 2.0f), {0, 0, 0}, {0, 0, 0}));
-  w.tree.Insert(&body);
-  bool stopped = false;
-  for (int i = 0; i < 150; ++i) {
-    Step(body, &w.tree);
-    stopped = stopped || body.bStopped;
+  // Set down, and dropped from a height with a little spin: each lands,
+  // settles and then holds still on its face, in contact, every step.
+  struct Case {
+    float height, spin;
+  } cases[] = {{0.45f, 0.0f}, {0.45f, 0.05f}, {1.4f, 0.05f}, {2.0f, 0.3f}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.height);
+    CRigidCollisionBody body;
+    ASSERT_TRUE(body.InitFromDesc(&c.desc, At(0.3f, 0.2f, k.height), {0, 0, 0}, {0, 0, k.spin}));
+    w.tree.Insert(&body);
+    for (int i = 0; i < 150; ++i) Step(body, &w.tree);
+    for (int i = 0; i < 60; ++i) {
+      Step(body, &w.tree);
+      EXPECT_TRUE(body.IsAtRest()) << i;
+      EXPECT_TRUE(body.bStopped) << i;
+      EXPECT_NE(body.pContactObject, nullptr) << i;
+      EXPECT_EQ(body.body.vVelocity, TVector3(0, 0, 0)) << i;
+      EXPECT_EQ(body.body.vAngularVelocity, TVector3(0, 0, 0)) << i;
+    }
+    // On its face: corner spheres of radius 0.1 at 0.3 from the centre.
+    EXPECT_NEAR(body.body.vPosition.z, 0.4f, 0.03f);
+    EXPECT_TRUE(body.IsSupportedOnContact());
+    w.tree.Remove(&body);
   }
-  EXPECT_TRUE(stopped);
-  EXPECT_NEAR(body.body.vPosition.z, 0.5f, 0.06f);
-  EXPECT_LT(body.body.vVelocity.Length(), 0.5f);
-  EXPECT_TRUE(body.IsAtRest());
-  EXPECT_NE(body.pContactObject, nullptr);
+}
+
+TEST(RigidCollisionBody, OnlyABodyStandingOnItsContactHoldsIt) {
+  CFloorWorld w;
+  CDesc c(phystest::BoxBody(0.4f, 0.1f, 8.0f));
+  ASSERT_TRUE(c.ok);
+  CTerrainPolygon& floor = w.set.vBlocks[0].pPolygons[0];
+  auto standing = [&](const TTransform& t) {
+    CRigidCollisionBody body;
+    EXPECT_TRUE(body.InitFromDesc(&c.desc, t, {0, 0, 0}, {0, 0, 0}));
+    body.pContactObject = &floor;
+    body.contactHit.normal.Set(0, 0, 1);
+    body.contactHit.point.Set(t.origin.x, t.origin.y, 0);
+    return body.IsSupportedOnContact();
+  };
+  // Flat on the floor it stands.
+  EXPECT_TRUE(standing(At(0, 0, 0.4f)));
+  // Tipped onto an edge (45° about x) or a corner it does not, nor 5 cm up.
+  TTransform edge = At(0, 0, 0.3f * std::sqrt(2.0f) + 0.1f);
+  const float h = std::sqrt(0.5f);
+  edge.rot.rows[1].Set(0, h, h);
+  edge.rot.rows[2].Set(0, -h, h);
+  EXPECT_FALSE(standing(edge));
+  EXPECT_FALSE(standing(At(0, 0, 0.45f)));
+  // Without a contact there is nothing to stand on.
+  CRigidCollisionBody loose;
+  ASSERT_TRUE(loose.InitFromDesc(&c.desc, At(0, 0, 0.4f), {0, 0, 0}, {0, 0, 0}));
+  EXPECT_FALSE(loose.IsSupportedOnContact());
 }
 
 TEST(RigidCollisionBody, HullBodiesStandOnTheWorldAndOnEachOther) {

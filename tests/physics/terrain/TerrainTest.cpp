@@ -166,3 +166,25 @@ TEST(TerrainCollisionCache, HitsGivePatchParametersAndSmallPatchesStayOneLeaf) {
     EXPECT_FALSE(cache.Intersect(e, &below));
   }
 }
+
+TEST(TerrainPolygons, ContactsReadTheTexelColourOfTheFaceUnderThem) {
+  // One level at a time: primitives leave the process's current octree.
+  {
+    CLevel level(AlphaFloor(200));
+    uint32_t colour = 0;
+    bool any = false;
+    for (uint32_t i = 0; i < level.set.vBlocks[0].uPolygonCount; ++i) {
+      uint32_t c = 0;
+      if (GetTerrainTexelColor(&level.Polygon(i), TVector3(0.5f, -0.3f, 0.0f), c)) any = true, colour = c;
+    }
+    ASSERT_TRUE(any);
+    EXPECT_EQ(colour, 0xC8806040u);
+  }
+  // Without a texture there is nothing to read; nor on anything but a polygon.
+  CLevel bare(phystest::Floor(1, 4.0f, 0.0f, -1));
+  uint32_t c = 0;
+  EXPECT_FALSE(GetTerrainTexelColor(&bare.Polygon(0), TVector3(0.5f, -0.3f, 0.0f), c));
+  EXPECT_FALSE(GetTerrainTexelColor(nullptr, TVector3(0, 0, 0), c));
+  CTerrainPatch patch;
+  EXPECT_FALSE(GetTerrainTexelColor(&patch, TVector3(0, 0, 0), c));
+}

@@ -23,9 +23,8 @@ struct CCart {
   CRigidObjectDesc desc;
   CRigidCollisionBody body;
   CWheel wheels[4];
-  TVector3 lastCentre[4];
 
-  explicit CCart(float height = 1.2f) {
+  explicit CCart(float height = 1.2f, float stiffness = 0.0f, float damping = 0.0f) {
     floor.InitFromMesh(floorMesh.get(), false, false, false, 0, 0, nullptr, false, nullptr);
     tree.CreateRoot(TAabb{{-40, -40, -40}, {40, 40, 40}});
     BuildTerrainPolygons(&tree, &floor, set, 7, nullptr, false, false);
@@ -39,31 +38,21 @@ struct CCart {
       WheelParams p;
       p.vMount.Set((i & 1) ? 1.0f : -1.0f, (i & 2) ? 0.6f : -0.6f, -0.3f);
       p.vAxis.Set(0, 0, -1);
-      // A softer spring than the default, for a cart this light.
-      p.fStiffness = 4000.0f;
-      p.fDamping = 800.0f;
+      // The wheel block's own spring unless a test asks for another.
+      if (stiffness > 0.0f) p.fStiffness = stiffness;
+      if (damping > 0.0f) p.fDamping = damping;
       p.fRestLength = 0.5f;
       p.fRadius = 0.3f;
       p.fInertia = 0.5f * p.fMass * p.fRadius * p.fRadius;
       wheels[i].Attach(&body, p.fRestLength, 0.0f, p);
-      lastCentre[i] = wheels[i].GetCentreWorld();
     }
   }
   ~CCart() { set.vBlocks.clear(); }
 
   void Step(float rearTorque = 0.0f) {
     body.ApplyGravityAndDrag(1.0f / kDt);
-    for (int i = 0; i < 4; ++i) {
-      CWheel& w = wheels[i];
-      w.Sweep(&tree, kDt);
-      const TVector3 c = w.GetCentreWorld();
-      w.vVelocity = (c - lastCentre[i]) * (1.0f / kDt);
-      lastCentre[i] = c;
-      w.UpdateSuspension(kDt);
-      body.body.ApplyForceAtPoint(w.vSuspensionForce, w.GetMountWorld());
-      w.ApplyTyreForces(kDt);
-      if (!(i & 1)) w.ApplyDriveTorque(rearTorque, kDt);
-    }
+    StepWheels(wheels, 4, &tree, kDt);
+    for (int i = 0; i < 4; i += 2) wheels[i].ApplyDriveTorque(rearTorque, kDt);
     body.ResolveContacts(kDt);
     body.body.IntegrateEuler(kDt);
     body.body.ClearAccumulators();
@@ -79,28 +68,44 @@ struct CCart {
 
 }  // namespace
 
-TEST(Wheel, ACartSettlesOnItsSuspensionWithoutInterpenetrationWarnings) {
-  CCart cart;
-  for (int i = 0; i < 90; ++i) cart.Step();
-  float zMin = 10, zMax = -10, vzSum = 0;
-  int contacts = 0, grips = 0;
-  for (int i = 0; i < 60; ++i) {
-    cart.Step();
-    zMin = std::min(zMin, cart.body.body.vPosition.z);
-    zMax = std::max(zMax, cart.body.body.vPosition.z);
-    vzSum += std::fabs(cart.body.body.vVelocity.z);
-    for (const CWheel& w : cart.wheels) contacts += w.pContactObject ? 1 : 0;
-    grips += cart.Gripping();
+TEST(Wheel, ACartComesToRestOnItsSuspensionAtTheLoadsEquilibrium) {
+  // The wheel block's default spring (20000, damping 5000) and a soft one.
+  struct Case {
+    float stiffness, damping;
+  } cases[] = {{0.0f, 0.0f}, {4000.0f, 800.0f}};
+  for (const Case& c : cases) {
+    CCart cart(1.2f, c.stiffness, c.damping);
+    SCOPED_TRACE(cart.wheels[0].params.fStiffness);
+    for (int i = 0; i < 90; ++i) cart.Step();
+    // Mount 0.3 below the centre, the rest length compressed by the
+    // wheel's share of the weight, the radius and the contact margin.
+    const WheelParams& p = cart.wheels[0].params;
+    const float sag = p.fLoadShare * cart.body.body.fMass * 9.8f / p.fStiffness;
+    const float rest = 0.3f + (p.fRestLength - sag) + p.fRadius + CWheel::kContactMargin;
+    for (int i = 0; i < 60; ++i) {
+      cart.Step();
+      EXPECT_NEAR(cart.body.body.vPosition.z, rest, 2e-3f) << i;
+      EXPECT_LT(std::fabs(cart.body.body.vVelocity.z), 0.01f) << i;
+      EXPECT_LT(cart.body.body.vAngularVelocity.Length(), 0.01f) << i;
+      for (const CWheel& w : cart.wheels) EXPECT_NE(w.pContactObject, nullptr) << i;
+      EXPECT_EQ(cart.Gripping(), 4) << i;
+    }
+    // Landing after the drop is no interpenetration.
+    for (const CWheel& w : cart.wheels) EXPECT_EQ(w.uPenetrationWarnings, 0u);
   }
-  // Rest height 1.1 (mount 0.3 below, rest length 0.5, radius 0.3), a little
-  // lower under load.
-  EXPECT_GT(zMin, 1.0f);
-  EXPECT_LT(zMax, 1.11f);
-  EXPECT_LT(vzSum / 60.0f, 0.1f);
-  EXPECT_GT(contacts, 4 * 60 * 3 / 4);
-  EXPECT_GT(grips, 4 * 60 / 2);
-  // Landing after the drop is no interpenetration.
-  for (const CWheel& w : cart.wheels) EXPECT_EQ(w.uPenetrationWarnings, 0u);
+}
+
+TEST(Wheel, TheSuspensionMassIsTheShareUnlessTheBodyTurnsMoreReadily) {
+  CCart cart;
+  const CWheel& w = cart.wheels[0];
+  // A body of 40 kg whose 20 kg m² pitch inertia, under four wheels a unit
+  // ahead and behind, gives less than its 10 kg share at each mount.
+  EXPECT_FLOAT_EQ(w.GetSupportedMass(), 10.0f);
+  EXPECT_LT(w.GetSuspensionMass(), 0.5f * w.GetSupportedMass());
+  EXPECT_GT(w.GetSuspensionMass(), 0.0f);
+  // A body that cannot turn gives just its share.
+  cart.body.body.bRotationLocked = true;
+  EXPECT_FLOAT_EQ(w.GetSuspensionMass(), 10.0f);
 }
 
 TEST(Wheel, TorqueDrivesTheCartWhileTheTyresGripAndTooMuchMakesThemSlide) {

@@ -7,6 +7,7 @@
 
 #include "scene/instance/InstanceTestUtil.h"
 #include "scene/instance/MeshInstanceCollision.h"
+#include "scene/decal/MeshLayer.h"
 #include "scene/light/Light.h"
 #include "scene/light/LightManager.h"
 #include "scene/render/RenderManager.h"
@@ -42,6 +43,15 @@ public:
   bool Intersect(GenericIntersection* q) override { return GetCollisionHooks().pfnIntersectRay(pMeshInstance, q); }
   void Hook(void* arg) override { hooks.push_back(arg != nullptr); }
   std::vector<bool> hooks;
+};
+
+// Receivers draw through the software path once mesh buffers are accepted.
+class CShadowRasterizer : public CRenderTargetRasterizer {
+public:
+  bool PrepareMeshBuffers(CMeshInstance* instance) override {
+    return bAcceptMeshBuffers || CRenderTargetRasterizer::PrepareMeshBuffers(instance);
+  }
+  bool bAcceptMeshBuffers = false;
 };
 
 TTransform At(const TVector3& p) {
@@ -93,7 +103,7 @@ struct CShadowScene {
   COctree tree;
   CLightManager lights;
   std::unique_ptr<CDirectionalLight> sun;
-  CRenderTargetRasterizer rast;
+  CShadowRasterizer rast;
   CRenderManager rm;
   std::unique_ptr<ShadedMesh> cube;
   std::vector<std::unique_ptr<CMeshInstance>> instances;
@@ -259,4 +269,128 @@ TEST(ShadowManager, FixedShadowTexturesAreNeverDrawn) {
   s.shadows.Update();
   EXPECT_EQ(s.shadows.GetPool()[0]->pCaster, &caster);
   EXPECT_TRUE(s.rast.targets.empty());
+}
+
+TEST(ShadowManager, AReceiverUnderTheCasterGetsALayerThatDrawsWithIt) {
+  CShadowScene s;
+  s.rast.bAcceptMeshBuffers = true;
+  CCaster& caster = s.AddCaster(TVector3(3, 0, 1));
+  // A floor of side 20 at z = 0 around the caster, facing the light, and a
+  // second one that only collides (not a shadow receiver).
+  auto floorMesh = [](const char* name, float z) {
+    MeshDescription d;
+    d.sName = name;
+    d.AddVertex(-7, -10, z), d.AddVertex(-7, 10, z), d.AddVertex(13, -10, z), d.AddVertex(13, 10, z);
+    uint32_t u = d.AddUv(0, 0);
+    d.AddFace(0, 1, 2, -1, u, u, u);
+    d.AddFace(1, 3, 2, -1, u, u, u);
+    return Build(d);
+  };
+  std::unique_ptr<ShadedMesh> floor = floorMesh("floor", 0.0f), ledge = floorMesh("ledge", -0.5f);
+  CMeshInstance floorInst, ledgeInst;
+  Init(floorInst, floor.get());
+  Init(ledgeInst, ledge.get());
+  CBoundedObject receiver, collider;
+  receiver.pMeshInstance = &floorInst;
+  receiver.uObjectFlags = ObjectFlags::RecShadows | ObjectFlags::StaticTerrain | ObjectFlags::Renderable;
+  receiver.box = TAabb(TVector3(-7, -10, -0.1f), TVector3(13, 10, 0.1f));
+  collider.pMeshInstance = &ledgeInst;
+  collider.uObjectFlags = ObjectFlags::StaticTerrain | ObjectFlags::Renderable;
+  collider.box = TAabb(TVector3(-7, -10, -0.6f), TVector3(13, 10, -0.4f));
+  ASSERT_TRUE(s.tree.Insert(&receiver));
+  ASSERT_TRUE(s.tree.Insert(&collider));
+
+  s.shadows.Init(&s.rm, &s.tree, {0, 0, 0, 0, 1}, 400.0f);
+  Clock() = 2.0;  // past the fade-in
+  s.shadows.Update();
+  CProjectedShadow* shadow = s.shadows.GetPool()[0];
+  ASSERT_EQ(shadow->pCaster, &caster);
+
+  // One layer, on the receiver only, carrying the shadow texture and colour,
+  // and kept out of the database: it draws whenever its receiver does.
+  ASSERT_EQ(shadow->vLayers.size(), 1u);
+  CMeshLayer* layer = shadow->vLayers[0];
+  EXPECT_EQ(layer->pMeshInstance, &floorInst);
+  EXPECT_EQ(layer->pTexture, shadow->pTexture);
+  EXPECT_FALSE(layer->uObjectFlags & ObjectFlags::InOctree);
+  ASSERT_FALSE(layer->vFaces.empty());
+  EXPECT_EQ(floorInst.GetLayers().size(), 1u);
+  EXPECT_TRUE(ledgeInst.GetLayers().empty());
+  EXPECT_TRUE(caster.pMeshInstance->GetLayers().empty());
+  // The layer covers the light camera's square of side 2r under the caster,
+  // in the shadow's colour.
+  const float r = s.cube->fRadius;
+  auto extent = [&](TAabb& box) {
+    float area = 0.0f;
+    bool first = true;
+    const TVector3* p = floor->GetPositions();
+    for (const MeshLayerFace& f : layer->vFaces) {
+      const uint32_t face = uint32_t(f.iFace);
+      const TVector3 a = p[floor->GetFaceVertex(face, 0)], b = p[floor->GetFaceVertex(face, 1)],
+                     c = p[floor->GetFaceVertex(face, 2)];
+      auto at = [&](int32_t k) {
+        const MeshLayerVertex& v = layer->vVertices[size_t(k)];
+        return a + (b - a) * v.fTriU + (c - a) * v.fTriV;
+      };
+      for (int32_t k = f.iFirst; k < f.iEnd; ++k) {
+        const TVector3 q = at(k);
+        if (first) box = TAabb(q, q);
+        else box.AddPoint(q);
+        first = false;
+        // Darker with depth: the near colour toward black at the far side.
+        const MeshLayerVertex& v = layer->vVertices[size_t(k)];
+        const uint32_t grey = uint32_t(float(shadow->uColour & 0xFF) * (1.0f - v.fDepth));
+        EXPECT_NEAR(double(v.uColor & 0xFF), double(grey), 1.0);
+        EXPECT_EQ(v.uColor >> 24, 0xFFu);
+      }
+      for (int32_t k = f.iFirst + 2; k < f.iEnd; ++k) area += 0.5f * Cross(at(k - 1) - at(f.iFirst), at(k) - at(f.iFirst)).Length();
+    }
+    return area;
+  };
+  TAabb box;
+  EXPECT_NEAR(extent(box), 4 * r * r, 1e-3f);
+  // The floor lies 1 + 2r below the light camera, whose depth runs from r
+  // to 4r.
+  EXPECT_NEAR(layer->vVertices[0].fDepth, (1.0f + r) / (3.0f * r), 1e-4f);
+  // Half a second into the fade-in the layers are recoloured in place.
+  EXPECT_EQ(shadow->uColour, 0xFF000000u);
+  Clock() = 2.5;
+  s.shadows.Update();
+  ASSERT_EQ(shadow->vLayers.size(), 1u);
+  EXPECT_EQ(shadow->vLayers[0], layer);
+  EXPECT_EQ(shadow->uColour, 0xFF7F7F7Fu);
+  extent(box);
+  EXPECT_NEAR(box.min.x, 3 - r, 1e-3f);
+  EXPECT_NEAR(box.max.x, 3 + r, 1e-3f);
+  EXPECT_NEAR(box.min.y, -r, 1e-3f);
+  EXPECT_NEAR(box.max.y, r, 1e-3f);
+
+  // Moved well beyond the threshold, the shadow follows on the receiver.
+  s.Move(caster, At(TVector3(5, 1, 1)));
+  s.shadows.Update();
+  ASSERT_EQ(shadow->vLayers.size(), 1u);
+  layer = shadow->vLayers[0];
+  EXPECT_NEAR(extent(box), 4 * r * r, 1e-3f);
+  EXPECT_NEAR(box.min.x, 5 - r, 1e-3f);
+  EXPECT_NEAR(box.max.y, 1 + r, 1e-3f);
+
+  // Drawing the receiver draws the layer with the shadow texture after it.
+  s.rast.draws.clear();
+  s.rm.BeginScene(nullptr, nullptr, true);
+  s.rm.DrawMeshInstance(&floorInst);
+  s.rm.EndScene();
+  bool drawn = false;
+  for (const auto& d : s.rast.draws) drawn = drawn || d.first == shadow->pTexture;
+  EXPECT_TRUE(drawn);
+
+  // The caster leaves: its freed shadow clears the layer off the receiver.
+  s.tree.Remove(&caster);
+  s.shadows.Update();
+  EXPECT_EQ(shadow->pCaster, nullptr);
+  EXPECT_TRUE(layer->vFaces.empty());
+  s.tree.Insert(&caster);
+  s.shadows.Clear();
+  EXPECT_TRUE(floorInst.GetLayers().empty());
+  s.tree.Remove(&receiver);
+  s.tree.Remove(&collider);
 }

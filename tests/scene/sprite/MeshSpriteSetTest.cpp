@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ByteStream.h"
+#include "scene/instance/MeshInstance.h"
 #include "scene/mesh/MeshWriter.h"
 #include "scene/sprite/MeshSpriteSet.h"
 #include "support/RecordingRasterizer.h"
@@ -124,4 +125,36 @@ TEST(MeshSpriteSetTest, EffectsAreDrawnAfterTheSetAndDeletedWithIt) {
     EXPECT_EQ(set.GetEffects().size(), 1u);
   }
   EXPECT_EQ(deaths, 1);
+}
+
+TEST(MeshSpriteSetTest, TheRegisteredSourceGivesAnInstanceItsEffectsWhichGoBeforeIt) {
+  static std::vector<std::string> events;
+  events.clear();
+  struct CLoggingEffect : CMeshEffect {
+    CMeshInstance* pInstance;
+    explicit CLoggingEffect(CMeshInstance* i) : pInstance(i) {}
+    ~CLoggingEffect() override { events.push_back("effect deleted"); }
+    void Update(float) override { events.push_back("update"); }
+    void Draw(CRenderManager*) override { events.push_back("draw"); }
+  };
+  struct CLoggingInstance : CMeshInstance {
+    ~CLoggingInstance() override { events.push_back("instance deleted"); }
+  };
+  SetMeshEffectSource([](CMeshInstance* instance, MeshEffectSink add, void* owner) {
+    add(owner, new CLoggingEffect(instance));
+  });
+  {
+    CMeshSpriteSet set;
+    set.SetInstance(std::make_unique<CLoggingInstance>());
+    ASSERT_EQ(set.GetEffects().size(), 1u);
+    EXPECT_EQ(static_cast<CLoggingEffect*>(set.GetEffects()[0])->pInstance, set.pInstance.get());
+    set.Update(0.1f);
+    set.DrawEffects(nullptr);
+  }
+  SetMeshEffectSource(nullptr);
+  EXPECT_EQ(events, (std::vector<std::string>{"update", "draw", "effect deleted", "instance deleted"}));
+  // Without a source an instance brings no effects.
+  CMeshSpriteSet plain;
+  plain.SetInstance(std::make_unique<CMeshInstance>());
+  EXPECT_TRUE(plain.GetEffects().empty());
 }

@@ -1,0 +1,37 @@
+#include "app/FighterServices.h"
+
+#include <algorithm>
+
+#include "game/fighters/body/FighterWorldLink.h"
+#include "game/match/SarvokWorld.h"
+#include "session/SessionManager.h"
+
+namespace {
+
+class CSarvokWorldLink : public CFighterWorldLink {
+public:
+  int GetDifficulty(CGameWorld* world) override {
+    auto* w = dynamic_cast<CSarvokWorld*>(world);
+    return w ? w->matchSettings.uDifficulty : 0;
+  }
+  uint32_t GetMatchFlags(CGameWorld* world) override {
+    auto* w = dynamic_cast<CSarvokWorld*>(world);
+    return w ? w->matchSettings.uFlags : 0;
+  }
+  // The session's team index is the team's number, which is its roster
+  // slot.
+  FighterRecord* FindRosterMember(CGameWorld* world, int32_t teamId, int position) override {
+    auto* w = dynamic_cast<CSarvokWorld*>(world);
+    CSessionManager* sm = GetSessionManager(world);
+    if (!w || !sm) return nullptr;
+    const int index = sm->GetTeamIndex(teamId);
+    CSarvokTeamSettings* team = index >= 0 ? w->GetRoster().FindTeam(index) : nullptr;
+    return team ? team->GetFighter(position) : nullptr;
+  }
+};
+
+CSarvokWorldLink gLink;
+
+}  // namespace
+
+void InstallFighterServices() { SetFighterWorldLink(&gLink); }

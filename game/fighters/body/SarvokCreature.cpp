@@ -1,0 +1,407 @@
+#include "game/fighters/body/SarvokCreature.h"
+
+#include <algorithm>
+#include <cmath>
+#include <strings.h>
+
+#include "core/DebugLog.h"
+#include "core/debug/DebugFlags.h"
+#include "core/input/InputEvent.h"
+#include "game/fighters/body/FighterWorldLink.h"
+#include "objects/items/Inventory.h"
+#include "platform/input/KeyState.h"
+#include "scene/anim/AnimationClip.h"
+#include "scene/instance/MeshInstance.h"
+#include "scene/mesh/ShadedMesh.h"
+#include "spatial/octree/ObjectFlags.h"
+#include "world/GameMessage.h"
+#include "world/GameWorld.h"
+#include "scene/render/RenderManager.h"
+#include "world/camera/GenericCam.h"
+
+namespace {
+constexpr int kVkShift = 0x10;
+constexpr int kVkControl = 0x11;
+constexpr float kWorldBoxMax = 10000.0f;
+constexpr const char* kRedPointerMesh = "data/Creatures/Pointers/pointer_red.MESH";
+constexpr const char* kBluePointerMesh = "data/Creatures/Pointers/pointer_blue.MESH";
+constexpr const char* kMarkerParticlesMesh = "DATA/CREATURES/Pointers/particles.MESH";
+
+TMatrix YawMatrix(float h) {
+  TMatrix m;
+  const float c = std::cos(h), s = std::sin(h);
+  m.Set(c, s, 0, -s, c, 0, 0, 0, 1);
+  return m;
+}
+
+CMeshInstance* MakeMarkerInstance(const char* file) {
+  auto* instance = new CMeshInstance;
+  if (!instance->InitFromMeshFile(file, false, false, false, 0.0f, 0.0f, nullptr, true, nullptr)) {
+    delete instance;
+    return nullptr;
+  }
+  return instance;
+}
+
+void PlayIdleClip(CMeshInstance* instance) {
+  if (instance) instance->PlayAnimationByName("Idle", true);
+}
+
+// The fighter's column: like the creature's but half as wide.
+void GrowColumn(CMeshInstance* instance, const TTransform& toBody, float& radiusSq, float& low, float& high) {
+  ShadedMesh* mesh = instance ? instance->GetMesh() : nullptr;
+  if (!mesh) return;
+  const TVector3* p = mesh->GetPositions();
+  for (uint32_t i = 0; p && i < mesh->uVertexCount; ++i) {
+    TVector3 q;
+    toBody.TransformPoint(q, p[i]);
+    radiusSq = std::max(radiusSq, q.x * q.x + q.y * q.y);
+    low = std::min(low, q.z);
+    high = std::max(high, q.z);
+  }
+  for (const MeshChildEntry& child : instance->GetChildren()) {
+    if (!child.pInstance) continue;
+    TTransform next;
+    toBody.Compose(next, child.pInstance->GetLocalTransform());
+    GrowColumn(child.pInstance, next, radiusSq, low, high);
+  }
+}
+}  // namespace
+
+CSarvokCreature::CSarvokCreature() = default;
+
+CSarvokCreature::~CSarvokCreature() {
+  delete pMarkerParticles;
+  delete pRedPointer;
+  delete pBluePointer;
+  pMarkerParticles = pRedPointer = pBluePointer = nullptr;
+}
+
+bool CSarvokCreature::IsPreFight() const { return GetFighterWorldLink().IsPreFight(GetGameWorld()); }
+
+int CSarvokCreature::EventTimerIndex(int channel) {
+  if (channel >= kFirstTimedChannel && channel <= kLastTimedChannelA) return channel - kFirstTimedChannel;
+  if (channel >= kFirstTimedChannelB && channel <= kLastTimedChannelB) return channel - kFirstTimedChannelB + 14;
+  return -1;
+}
+
+void CSarvokCreature::SetEventTimer(int channel, float seconds) {
+  const int i = EventTimerIndex(channel);
+  if (i >= 0) fEventTimers[i] = seconds;
+}
+
+void CSarvokCreature::UpdateEventTimers(float dt) {
+  for (float& t : fEventTimers)
+    if (t > 0.0f) t -= dt;
+  UpdateEffects(dt);
+}
+
+float CSarvokCreature::GetTriggerValue(int32_t channel) {
+  const int i = EventTimerIndex(channel);
+  if (i >= 0) return fEventTimers[i] > 0.0f ? 1.0f : 0.0f;
+  // The fighter has no sneak stance: channel 82 reads the clip markers.
+  if (channel == 82) return pMeshInstance ? pMeshInstance->operations.IsInClipMarker(channel) : 0.0f;
+  return CCreature::GetTriggerValue(channel);
+}
+
+// ---------------------------------------------------------------- entering the world and spawning
+
+void CSarvokCreature::FindPointerAttribute() {
+  ShadedMesh* mesh = pMeshInstance ? pMeshInstance->GetMesh() : nullptr;
+  iPointerAttribute = mesh ? mesh->FindAttributeContaining("string,pointer") : -1;
+}
+
+void CSarvokCreature::OnAdded(bool created) {
+  CCreature::OnAdded(created);
+  iCurrentAction = 0;
+  bArmPendingClip = true;
+  FindPointerAttribute();
+  std::fill(std::begin(fEventTimers), std::end(fEventTimers), 0.0f);
+  if (!pBluePointer) {
+    pBluePointer = MakeMarkerInstance(kBluePointerMesh);
+    PlayIdleClip(pBluePointer);
+  }
+  if (!pRedPointer) {
+    pRedPointer = MakeMarkerInstance(kRedPointerMesh);
+    PlayIdleClip(pRedPointer);
+  }
+}
+
+void CSarvokCreature::SpawnVisuals(int meshResource, const TTransform& start) {
+  SpawnVisualsWithMesh(meshResource, static_cast<ShadedMesh*>(GetResource(meshResource)), start);
+}
+
+void CSarvokCreature::SpawnVisualsWithMesh(int meshResource, ShadedMesh* mesh, const TTransform& start) {
+  CCreature::SpawnWithMesh(meshResource, mesh, start);
+  uObjectFlags &= ~ObjectFlags::NoCamaraPass;
+  vHomePosition = transform.origin;
+  fHeadingCentre = 0.0f;
+  fIdleTime = 0.0f;
+  bUseItem = false;
+  // The marker particles are made only where a mesh file can be read; a
+  // headless test world has none.
+  if (!pMarkerParticles && GetGameWorld() && GetGameWorld()->GetResourceCache())
+    pMarkerParticles = MakeMarkerInstance(kMarkerParticlesMesh);
+  BindActionAnimations();
+  iCurrentAction = 0;
+}
+
+void CSarvokCreature::BindActionAnimations() {
+  vActionClips.assign(FighterAction::Count, nullptr);
+  const AnimationClipTable* table = pMeshInstance ? pMeshInstance->pClipTable : nullptr;
+  if (!table) return;
+  for (int id = 0; id < FighterAction::Count; ++id) {
+    const char* name = GetFighterActionName(id);
+    if (name && name[0]) vActionClips[static_cast<size_t>(id)] = table->FindClip(name);
+  }
+}
+
+// ---------------------------------------------------------------- step
+
+void CSarvokCreature::CheckDebugChannelKeys() {
+  const bool shift = (plat::GetAsyncKeyState(kVkShift) & plat::kKeyDownBit) != 0;
+  const bool ctrl = (plat::GetAsyncKeyState(kVkControl) & plat::kKeyDownBit) != 0;
+  if (!shift && !ctrl) return;
+  for (int i = 1; i <= 10; ++i) {
+    if (!(plat::GetAsyncKeyState('0' + i % 10) & plat::kKeyDownBit)) continue;
+    if (shift)
+      SetEventTimer(119 + i, 0.3f);
+    else
+      SetEventTimer(140 + i, 2.0f);
+  }
+}
+
+void CSarvokCreature::Update(float dt) {
+  if (pMarkerParticles) pMarkerParticles->AdvanceOperations(dt);
+  if (pRedPointer) pRedPointer->AdvanceOperations(dt);
+  if (pBluePointer) pBluePointer->AdvanceOperations(dt);
+  if (g_bGameDebugging) CheckDebugChannelKeys();
+
+  // A follow-up queued before the fight does not outlive the countdown.
+  if (bArmPendingClip && !IsPreFight()) {
+    pendingClip = PendingClip{};
+    bArmPendingClip = false;
+  }
+  if (pendingClip.pClip && pMeshInstance && pMeshInstance->operations.IsClipFinished()) {
+    pMeshInstance->PlayAnimation(pendingClip.pClip, pendingClip.fStart, pendingClip.fBlend, true, nullptr,
+                                 pendingClip.fSpeed);
+    pendingClip = PendingClip{};
+  }
+
+  if (IsAlive()) {
+    if (CAIActionScript* script = GetBehaviour()) {
+      fDesiredForward = fDesiredSide = 0.0f;
+      fForwardInput = fSideInput = 0.0f;
+      fTurnRate = fPitchRate = 0.0f;
+      script->Update(dt);
+    }
+  } else {
+    const AnimationClip* clip = pMeshInstance ? pMeshInstance->operations.GetCurrentClip() : nullptr;
+    // Knock-back clips carry their own motion to the end.
+    if (!(clip && strncasecmp(clip->GetName(), "KBDIn", 5) == 0)) {
+      fDesiredForward = fDesiredSide = 0.0f;
+      fForwardInput = fSideInput = 0.0f;
+      fTurnRate = fPitchRate = 0.0f;
+      vVelocity.Set(0, 0, 0);
+    }
+  }
+  UpdateControls(dt);
+  if (pInventory) pInventory->Update(dt);
+  ChooseAnimation(dt);
+  if (pMeshInstance) pMeshInstance->AdvanceOperations(dt * GetAnimationRate());
+  UpdateMotion(dt);
+  if (pMeshInstance && IsAlive()) {
+    TTransform placed;
+    placed.rot = YawMatrix(fHeading);
+    placed.origin = transform.origin;
+    pMeshInstance->SetLocalTransform(placed, true);
+  }
+  UpdateEventTimers(dt);
+  const bool still = vVelocity.x == 0.0f && vVelocity.y == 0.0f && vVelocity.z == 0.0f;
+  if (still && pInventory && pInventory->fSinceLastUse > 0.2f)
+    fIdleTime += dt;
+  else
+    fIdleTime = 0.0f;
+}
+
+void CSarvokCreature::UpdateControls(float dt) {
+  // The creature's turning and item use; the speeds are this class's.
+  CCreature::UpdateControls(dt);
+  UpdateSpeeds();
+}
+
+void CSarvokCreature::UpdateSpeeds() {
+  float f = fForwardInput, s = fSideInput;
+  const float lengthSq = f * f + s * s;
+  if (lengthSq > 1.0f) {
+    const float k = 1.0f / std::sqrt(lengthSq);
+    f *= k;
+    s *= k;
+  }
+  fDesiredSide = -(GetModeSpeed0() * s);
+  fDesiredForward = f > 0.0f ? f * GetModeSpeed1() : f * GetModeSpeed2();
+}
+
+void CSarvokCreature::UpdateMotion(float dt) {
+  if (!bExternalMotion) {
+    CCreature::UpdateMotion(dt);
+    return;
+  }
+  // Another object moves the body this step: keep its velocity.
+  const TVector3 kept = vVelocity;
+  const float forward = fDesiredForward, side = fDesiredSide;
+  fDesiredForward = fDesiredSide = 0.0f;
+  const float accel = movementParams.fGroundAcceleration;
+  const float air = movementParams.fAirAcceleration;
+  movementParams.fGroundAcceleration = 0.0f;
+  movementParams.fAirAcceleration = 0.0f;
+  vVelocity = kept;
+  CCreature::UpdateMotion(dt);
+  movementParams.fGroundAcceleration = accel;
+  movementParams.fAirAcceleration = air;
+  fDesiredForward = forward;
+  fDesiredSide = side;
+}
+
+bool CSarvokCreature::IsGrounded() const { return bGroundCheck && CCreature::IsGrounded(); }
+
+float CSarvokCreature::GetModeSpeed0() { return movementParams.speeds[iMovementMode & 3][2]; }
+float CSarvokCreature::GetModeSpeed1() { return movementParams.speeds[iMovementMode & 3][0]; }
+float CSarvokCreature::GetModeSpeed2() { return movementParams.speeds[iMovementMode & 3][1]; }
+
+bool CSarvokCreature::IsSpecialAction(int action, float) { return IsFighterSpecialAction(action); }
+
+// ---------------------------------------------------------------- animation
+
+void CSarvokCreature::ChooseAnimation(float dt) {
+  if (IsPreFight()) return;
+  // No sneak clips: a body in mode 2 keeps what it plays.
+  if (iMovementMode == CreatureMode::Sneak) return;
+  CCreature::ChooseAnimation(dt);
+}
+
+void CSarvokCreature::PlayAction(int action, float startTime) {
+  iCurrentAction = action;
+  if (!pMeshInstance || action < 0 || static_cast<size_t>(action) >= vActionClips.size()) return;
+  const AnimationClip* clip = vActionClips[static_cast<size_t>(action)];
+  if (!clip) return;
+  pMeshInstance->PlayAnimation(clip, startTime, 0.2f, true, nullptr, 1.0f);
+}
+
+void CSarvokCreature::PlayAnimationThen(const AnimationClip* clip, float start, float blend, float childInstances,
+                                        const AnimationClip* next, float nextStart, float nextBlend,
+                                        float nextSpeed) {
+  if (clip && pMeshInstance) {
+    pMeshInstance->PlayAnimation(clip, start, blend, childInstances != 0.0f, nullptr, 1.0f);
+    DebugPrintf("seq = %s.\n", clip->GetName());
+  }
+  pendingClip.pClip = next;
+  pendingClip.fStart = nextStart;
+  pendingClip.fBlend = nextBlend;
+  pendingClip.fSpeed = nextSpeed;
+}
+
+void CSarvokCreature::ClearMovement() {
+  bUseItem = false;
+  fForwardInput = fSideInput = 0.0f;
+  bJumpRequested = false;
+}
+
+void CSarvokCreature::LookLeft() {
+  if (iMovementMode != CreatureMode::Crouch) PlayAction(FighterAction::LookLeft, 0.0f);
+}
+
+void CSarvokCreature::LookRight() {
+  if (iMovementMode != CreatureMode::Crouch) PlayAction(FighterAction::LookRight, 0.0f);
+}
+
+// ---------------------------------------------------------------- input
+
+void CSarvokCreature::HandleInput(const InputEvent& event) {
+  // The fighter enters sneak only through a motion record.
+  const int kind = event.iAction < 0 ? -event.iAction : event.iAction;
+  if (kind == 38) return;
+  CCreature::HandleInput(event);
+}
+
+// ---------------------------------------------------------------- bounds and drawing
+
+void CSarvokCreature::ComputeLocalBounds() {
+  CSphereCollisionObject::ComputeLocalBounds();
+  if (!pMeshInstance || !pMeshInstance->GetMesh()) return;
+  float radiusSq = 0.0f, low = FLT_MAX, high = -FLT_MAX;
+  GrowColumn(pMeshInstance, TTransform::Identity(), radiusSq, low, high);
+  if (low > high) return;
+  const float h = 0.5f * std::sqrt(radiusSq);
+  localBox.min.Set(std::min(localBox.min.x, -h), std::min(localBox.min.y, -h), std::min(localBox.min.z, low));
+  localBox.max.Set(std::max(localBox.max.x, h), std::max(localBox.max.y, h), std::max(localBox.max.z, high));
+}
+
+// Keeping the body's texture on the device is the device layer's part; the
+// body asks nothing of it yet.
+void CSarvokCreature::PinFirstTexture() {}
+
+void CSarvokCreature::DrawPointerMarker(CRenderManager* rm) {
+  CMeshInstance* marker = iMarkerKind == 1 ? pBluePointer : iMarkerKind == 2 ? pRedPointer : nullptr;
+  if (!rm || !marker || iPointerAttribute < 0 || !pMeshInstance) return;
+  TTransform upright = TTransform::Identity();
+  if (!pMeshInstance->GetAttributePosition(iPointerAttribute, upright.origin)) return;
+  marker->SetLocalTransform(upright, true);
+  rm->DrawMesh(marker);
+  if (pMarkerParticles) {
+    pMarkerParticles->SetLocalTransform(upright, true);
+    rm->DrawMesh(pMarkerParticles);
+  }
+}
+
+void CSarvokCreature::Render(CRenderManager* rm) {
+  CGameWorld* w = GetGameWorld();
+  CGenericCam* cam = w ? w->GetCurrentCamera() : nullptr;
+  if (IsLocalPlayerAvatar() && IsAlive() && cam && cam->GetViewMode() == CameraViewMode::FirstPerson) return;
+  DrawPointerMarker(rm);
+  PinFirstTexture();
+  CSphereCollisionObject::Render(rm);
+  if (bDrawInventory && pInventory) pInventory->Render(rm);
+  DrawEffects(rm);
+  if (GetFighterWorldLink().IsAIDisplay(w))
+    if (CAIActionScript* script = GetBehaviour()) script->DebugRender(rm);
+}
+
+// ---------------------------------------------------------------- replication
+
+CreatureMotionRecord CSarvokCreature::MakeMotionRecord() {
+  CreatureMotionRecord r;
+  r.vPosition = transform.origin;
+  const TVector3& p = r.vPosition;
+  if (!(p.x >= 0.0f && p.y >= 0.0f && p.z >= 0.0f && p.x <= kWorldBoxMax && p.y <= kWorldBoxMax &&
+        p.z <= kWorldBoxMax))
+    DebugPrintf("CSarvokCreature: Error In Current Position! (%f,%f,%f)\n", p.x, p.y, p.z);
+  r.vVelocity = vVelocity;
+  r.fHeading = fHeading;
+  r.uMode = static_cast<uint8_t>(iMovementMode);
+  r.uAction = static_cast<uint8_t>(iCurrentAction);
+  r.fClipTime = GetCurrentClipTime();
+  r.fForwardInput = fForwardInput;
+  r.fSideInput = fSideInput;
+  r.fFallStartHeight = fFallStartHeight;
+  r.fMaxDrop = fMaxDrop;
+  r.fAirTime = fAirTime;
+  return r;
+}
+
+GameMessage* CSarvokCreature::MakeControlMessage() {
+  CGameWorld* w = GetGameWorld();
+  GameMessage* m = w ? w->AllocMessage(CreatureMessage::kControlSize) : nullptr;
+  if (!m) return nullptr;
+  WriteCreatureControl(MessageBytes(m), GetObjectId(), static_cast<uint32_t>(w->iUpdateCount), MakeMotionRecord());
+  return m;
+}
+
+GameMessage* CSarvokCreature::MakeStateMessage(bool) {
+  CGameWorld* w = GetGameWorld();
+  GameMessage* m = w ? w->AllocMessage(CreatureMessage::kStateSize) : nullptr;
+  if (!m) return nullptr;
+  WriteCreatureState(MessageBytes(m), GetObjectId(), static_cast<uint32_t>(w->iUpdateCount), GetOwnerId(),
+                     iMeshResource, MakeMotionRecord(), fDamage);
+  return m;
+}

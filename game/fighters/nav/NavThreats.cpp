@@ -1,0 +1,8 @@
+#include "game/fighters/nav/NavThreats.h"
+
+namespace {
+CNavThreatSource* gSource = nullptr;
+}
+
+void SetNavThreatSource(CNavThreatSource* source) { gSource = source; }
+CNavThreatSource* GetNavThreatSource() { return gSource; }
