@@ -4,7 +4,13 @@
 
 #include "app/Composition.h"
 #include "app/Shell.h"
+#include "core/DebugLog.h"
+#include "game/fighters/ai/ZubControlAI.h"
+#include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/fighters/nav/NavGrid.h"
+#include "game/fighters/scripts/ZubSearchAI.h"
+#include "game/rules/tables/LevelInfo.h"
+#include "session/Team.h"
 #include "game/fighters/nav/WorldNavGrid.h"
 #include "game/fighters/scripts/ScriptLibrary.h"
 #include "game/match/SarvokWorld.h"
@@ -41,6 +47,29 @@ std::unique_ptr<CArenaNavGrid> MakeWorldNavGrid(CSarvokWorld& world) {
   return std::make_unique<CWorldNavGridHandle>(installed);
 }
 
+// One fighter of the team spawn: its record, distances, visuals at the
+// start position, owner and control AI. The lion, the minotaur and the
+// switch are not built yet: their opponent types make ordinary fighters.
+CGameObject* MakeSpawnedFighter(const FighterSpawnRequest& request) {
+  const CSarvokOpponentInfo* o = request.pOpponent;
+  const int type = o ? o->iOpponentType : 0;
+  if (type >= 10 && type <= 12) DebugPrintf("Team spawn: opponent type %d spawns as a fighter for now.\n", type);
+  auto* fighter = new CSarvokAvatar();
+  fighter->iOpponentType = type;
+  fighter->ApplyFighterRecord(request.pRecord, false);
+  fighter->fTetherDistance = o ? o->fTeatherDistance : -1.0f;
+  fighter->fReactionDistance = o ? o->fReactionDistance : -1.0f;
+  fighter->SpawnVisuals(fighter->GetBodyMesh(), request.pStart->transform);
+  if (request.pTeam) fighter->SetOwnerId(request.pTeam->GetObjectId());
+  if (!o || !o->bNoAI) {
+    auto* ai = new CZubControlAI();
+    ai->SetFighterRecord(fighter);
+    fighter->SetBehaviour(ai);
+    if (CZubSearchAI* search = ai->GetSearchScript()) search->SetMode(0);
+  }
+  return fighter;
+}
+
 }  // namespace
 
 void InstallLevelServices() {
@@ -50,6 +79,7 @@ void InstallLevelServices() {
   hooks.pfnLoadScriptLibrary = [](const char* fileName) { GetScriptLibrary().Load(fileName); };
   GetTeamSpawnHooks().pfnPickRoute = [](int difficulty) { GetScriptLibrary().PickRouteForLevel(difficulty); };
   SetArenaNavGridFactory(MakeWorldNavGrid);
+  GetTeamSpawnHooks().pfnMakeFighter = MakeSpawnedFighter;
   // The session's teams are the game's.
   SetGameObjectMaker(GameObjectType::Team, [] { return static_cast<CGameObject*>(new CSarvokTeam); });
 }
