@@ -80,6 +80,7 @@ void InstallLevelServices() {
   GetTeamSpawnHooks().pfnPickRoute = [](int difficulty) { GetScriptLibrary().PickRouteForLevel(difficulty); };
   SetArenaNavGridFactory(MakeWorldNavGrid);
   GetTeamSpawnHooks().pfnMakeFighter = MakeSpawnedFighter;
-  // The session's teams are the game's.
+  // The session's teams and the arena's creatures are the game's.
   SetGameObjectMaker(GameObjectType::Team, [] { return static_cast<CGameObject*>(new CSarvokTeam); });
+  SetGameObjectMaker(GameObjectType::Avatar, [] { return static_cast<CGameObject*>(new CSarvokAvatar()); });
 }
