@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "app/LevelServices.h"
 #include "app/Shell.h"
 #include "app/ShellState.h"
 #include "app/VehicleServices.h"
@@ -129,6 +130,7 @@ void InstallScriptTriggers() {
 }
 
 void InstallServices() {
+  InstallLevelServices();
   InstallFighterServices();
   InstallNavServices();
   RegisterSessionObjectTypes();
