@@ -232,9 +232,6 @@ void CSarvokLevelLoader::AddLights() {
     if (instance) instance->CreateAttributeLights(lights, true);
   if (lights->GetEntries().empty()) {
     DebugPrintf("Init: Adding Default Lights...\n");
-    // The default light is a static of the scene: the octree must not
-    // delete it with the level at the next environment nuke.
-    GetDefaultAmbientLight().uObjectFlags |= ObjectFlags::DoNotDelete;
     lights->ResetToDefault();
   }
 }
