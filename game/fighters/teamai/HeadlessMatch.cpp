@@ -290,9 +290,19 @@ const HeadlessMatchResult& CHeadlessMatch::GetResult() const { return p->result;
 
 bool CHeadlessMatch::Step() {
   if (IsOver()) return false;
+  StepTeamAIs();
+  return StepWorld();
+}
+
+void CHeadlessMatch::StepTeamAIs() {
+  if (IsOver()) return;
+  for (auto& ai : p->teamAIs) ai->Update(p->settings.fStep);
+}
+
+bool CHeadlessMatch::StepWorld() {
+  if (IsOver()) return false;
   Impl& m = *p;
   const float dt = m.settings.fStep;
-  for (auto& ai : m.teamAIs) ai->Update(dt);
   m.world->dGameTime += dt;
   m.world->UpdateObjects(dt);
   ++m.result.iSteps;

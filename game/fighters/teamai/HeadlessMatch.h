@@ -58,6 +58,10 @@ public:
   // One world step: the team AIs, then the world's objects (control AIs,
   // navigation, combat, physics). False once the match is over.
   bool Step();
+  // The two halves of Step, for measuring them apart: the team AIs' update,
+  // then the world's pass and the end test.
+  void StepTeamAIs();
+  bool StepWorld();
   bool IsOver() const;
   const HeadlessMatchResult& GetResult() const;
 

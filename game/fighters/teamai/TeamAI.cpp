@@ -71,7 +71,9 @@ void CTeamAI::PlayPreFightAnimations() {
 }
 
 void CTeamAI::Replan() {
-  vMembers.clear();
+  // Member records are reused in place so that their attacker lists keep
+  // their storage from one replan to the next.
+  size_t members = 0;
   viAllies.clear();
   viEnemies.clear();
   CTeamAIDirectory& dir = GetTeamAIDirectory();
@@ -80,9 +82,11 @@ void CTeamAI::Replan() {
     const int team = GetTeamNumberOf(*f);
     if (team <= 0) continue;
     if (team == iTeamNumber) {
-      TeamMemberRecord r;
+      if (members == vMembers.size()) vMembers.emplace_back();
+      TeamMemberRecord& r = vMembers[members++];
       r.iFighterId = f->GetObjectId();
-      vMembers.push_back(std::move(r));
+      r.bInTrouble = r.bFreeToHelp = false;
+      r.viAttackers.clear();
       continue;
     }
     if (dir.IsAvoided(team) || !f->bInPlay) continue;
@@ -91,6 +95,7 @@ void CTeamAI::Replan() {
     else
       viEnemies.push_back(f->GetObjectId());
   }
+  vMembers.resize(members);
 }
 
 void CTeamAI::Retarget() {
