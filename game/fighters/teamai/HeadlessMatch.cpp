@@ -11,6 +11,7 @@
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/fighters/body/FighterWorldLink.h"
 #include "game/fighters/combat/CombatLinks.h"
+#include "game/fighters/combat/FighterLookup.h"
 #include "game/fighters/combat/HitReceiver.h"
 #include "game/fighters/nav/NavGrid.h"
 #include "game/fighters/nav/WorldNavGrid.h"
@@ -123,7 +124,8 @@ struct CHeadlessMatch::Impl : CCombatMatchLink, CFighterWorldLink {
   std::unique_ptr<CMeshInstance> floor;
   CTerrainPolygonSet polygons;
   std::vector<std::unique_ptr<CTeamAI>> teamAIs;
-  std::vector<CSarvokAvatar*> sides[kSides];
+  std::vector<CSarvokAvatar*> fighters;  // this step's, in team order
+  bool bHadFighters = false;
   bool bReady = false;
   bool bOver = false;
   bool bMatchNotStarted = true;
@@ -162,17 +164,18 @@ struct CHeadlessMatch::Impl : CCombatMatchLink, CFighterWorldLink {
   }
 
   bool Build() {
-    LoadSampleRules();
     RegisterSessionObjectTypes();
     RegisterMeshInstanceCollisionHooks();
     InstallFighterHitHandler();
-    if (settings.bNavGrid) InstallGridMovementScripts();
     SetCombatMatchLink(this);
     SetFighterWorldLink(this);
     GetTeamAIDirectory().Clear();
     plat::SRand(settings.uSeed);
     world = std::make_unique<CGameWorld>(nullptr, nullptr);
     world->SetNetworkMode(NetworkMode::Local);
+    if (settings.pfnBuildLevel) return settings.pfnBuildLevel(world.get(), settings);
+    LoadSampleRules();
+    if (settings.bNavGrid) InstallGridMovementScripts();
     floorMesh = std::make_unique<ShadedMesh>();
     if (!BuildMesh(FloorMesh(), *floorMesh)) {
       DebugPrintf("HeadlessMatch: the floor mesh could not be built.\n");
@@ -204,7 +207,7 @@ struct CHeadlessMatch::Impl : CCombatMatchLink, CFighterWorldLink {
       const float heading = side == 0 ? 0.0f : 3.14159265f;
       for (int i = 0; i < n; ++i) {
         const float y = (static_cast<float>(i) - 0.5f * static_cast<float>(n - 1)) * kRankGap;
-        sides[side].push_back(AddFighter(kFirstTeam + side, {x, y, 0}, heading));
+        AddFighter(kFirstTeam + side, {x, y, 0}, heading);
       }
     }
     // Every team but the neutral one has its AI, the player's (empty) one
@@ -229,30 +232,46 @@ struct CHeadlessMatch::Impl : CCombatMatchLink, CFighterWorldLink {
     bMatchNotStarted = false;
   }
 
-  // No player object drives a fighter here: every fighter, the player's
-  // team's included, runs under its control AI.
+  // No player object drives a fighter here: the player's fighters that
+  // have no control AI get one, so that every fighter runs under its own.
   void ReleaseFighters() {
-    CTeam* player = Team(1);
-    for (size_t i = 0; player && i < player->GetMemberCount(); ++i)
-      if (auto* f = dynamic_cast<CSarvokAvatar*>(player->GetMember(i)))
-        if (CZubControlAI* ai = GetControlAI(*f)) ai->iStartDelay = CZubControlAI::kStartDelayTicks;
+    CSessionManager* session = GetSessionManager(world.get());
+    CTeam* player = session ? session->GetTeam(1) : nullptr;
+    for (size_t i = 0; player && i < player->GetMemberCount(); ++i) {
+      auto* f = dynamic_cast<CSarvokAvatar*>(player->GetMember(i));
+      if (!f || GetControlAI(*f)) continue;
+      auto* ai = new CZubControlAI();
+      ai->SetFighterRecord(f);
+      f->SetBehaviour(ai);
+    }
   }
 
-  int Living(int side) const {
-    int n = 0;
-    for (const CSarvokAvatar* f : sides[side])
-      if (f->IsAlive()) ++n;
-    return n;
-  }
-
-  void Digest() {
+  // Counts the living by team and digests every fighter's state.
+  void Survey() {
+    GetTeamAIDirectory().CollectFighters(fighters);
+    const int teams = GetTeamAIDirectory().GetRosterSize();
+    result.vLiving.assign(static_cast<size_t>(teams > 1 ? teams - 1 : 0), 0);
     uint64_t& h = result.uTraceDigest;
-    for (const auto& side : sides)
-      for (const CSarvokAvatar* f : side) {
-        MixFloat(h, f->transform.origin.x);
-        MixFloat(h, f->transform.origin.y);
-        MixFloat(h, f->fDamage);
+    for (const CSarvokAvatar* f : fighters) {
+      bHadFighters = true;
+      MixFloat(h, f->transform.origin.x);
+      MixFloat(h, f->transform.origin.y);
+      MixFloat(h, f->fDamage);
+      const int team = GetFighterTeamIndex(*f);
+      if (team >= 1 && team < teams && f->IsAlive()) ++result.vLiving[static_cast<size_t>(team - 1)];
+    }
+  }
+
+  // The number of the only team with living fighters; 0 for none, -1
+  // while two or more fight on.
+  int LastTeamStanding() const {
+    int last = 0;
+    for (size_t i = 0; i < result.vLiving.size(); ++i)
+      if (result.vLiving[i] > 0) {
+        if (last != 0) return -1;
+        last = static_cast<int>(i) + 1;
       }
+    return last;
   }
 
   void Teardown() {
@@ -279,7 +298,8 @@ CHeadlessMatch::CHeadlessMatch(const HeadlessMatchSettings& settings, const Matc
     return;
   }
   p->bReady = p->Build();
-  if (p->bReady) p->StartDuties();
+  if (!p->bReady) DebugPrintf("HeadlessMatch: the match world could not be built.\n");
+  if (p->bReady && settings.bStartDuties) p->StartDuties();
 }
 
 CHeadlessMatch::~CHeadlessMatch() { p->Teardown(); }
@@ -307,10 +327,10 @@ bool CHeadlessMatch::StepWorld() {
   m.world->UpdateObjects(dt);
   ++m.result.iSteps;
   m.result.fSeconds = static_cast<float>(m.result.iSteps) * dt;
-  m.Digest();
-  for (int side = 0; side < kSides; ++side) m.result.iLiving[side] = m.Living(side);
-  if (m.result.iLiving[0] == 0 || m.result.iLiving[1] == 0) {
-    m.result.iWinningTeam = m.result.iLiving[0] > 0 ? kFirstTeam : (m.result.iLiving[1] > 0 ? kFirstTeam + 1 : 0);
+  m.Survey();
+  const int last = m.LastTeamStanding();
+  if (m.bHadFighters && last != -1) {
+    m.result.iWinningTeam = last;
     m.bOver = true;
   } else if (m.result.fSeconds >= m.settings.fTimeLimit) {
     m.bOver = true;
@@ -326,9 +346,11 @@ HeadlessMatchResult RunHeadlessMatch(const HeadlessMatchSettings& settings) {
 }
 
 std::string DescribeMatchResult(const HeadlessMatchResult& r) {
-  char text[160];
-  std::snprintf(text, sizeof text, "winner %d after %.1f s (%d steps), living %d/%d, kills %zu, digest %016llx",
-                r.iWinningTeam, static_cast<double>(r.fSeconds), r.iSteps, r.iLiving[0], r.iLiving[1],
-                r.vKills.size(), static_cast<unsigned long long>(r.uTraceDigest));
+  std::string living;
+  for (size_t i = 0; i < r.vLiving.size(); ++i) living += (i ? "/" : "") + std::to_string(r.vLiving[i]);
+  char text[200];
+  std::snprintf(text, sizeof text, "winner %d after %.1f s (%d steps), living %s, kills %zu, digest %016llx",
+                r.iWinningTeam, static_cast<double>(r.fSeconds), r.iSteps, living.c_str(), r.vKills.size(),
+                static_cast<unsigned long long>(r.uTraceDigest));
   return text;
 }

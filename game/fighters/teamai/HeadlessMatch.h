@@ -5,13 +5,16 @@
 // simulator tool, the tests and the match benchmark all start here.
 //
 // Running the real challenges of a level set goes through the level loader
-// and the match start instead; a runner for them takes the same start-of-
-// match duties (MatchStartDuties) and the same step (CHeadlessMatch::Step)
-// once those exist.
+// and the match start: they plug in as HeadlessMatchSettings::pfnBuildLevel,
+// which replaces the generated floor, grid, rules and fighters (the level's
+// teams then own and update their team AIs inside the world pass), while
+// the start-of-match duties, the step and the end test stay the same.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+class CGameWorld;
 
 struct HeadlessMatchSettings {
   uint32_t uSeed = 1;
@@ -20,14 +23,21 @@ struct HeadlessMatchSettings {
   float fStep = 1.0f / 30.0f;
   // The floor's navigation grid (fighters walk straight without one).
   bool bNavGrid = true;
+  // Off only to watch what the match does without its start duties.
+  bool bStartDuties = true;
+  // The level path (see above): loads the level into the fresh local
+  // world, starts its session and spawns its teams; false when it failed.
+  bool (*pfnBuildLevel)(CGameWorld* world, const HeadlessMatchSettings& settings) = nullptr;
 };
 
 struct HeadlessMatchResult {
-  // The team number left standing; 0 when the bound ran out first.
+  // The team number left standing; 0 when the bound ran out first or
+  // nobody is left.
   int iWinningTeam = 0;
   int iSteps = 0;
   float fSeconds = 0.0f;
-  int iLiving[2] = {0, 0};  // per side, at the end
+  // Living fighters by team number, at the end.
+  std::vector<int> vLiving;
   // Kills in order as "seconds:killer>victim".
   std::vector<std::string> vKills;
   // FNV-1a over every step's fighter positions and damage, and the kills.
@@ -72,5 +82,6 @@ private:
 };
 
 HeadlessMatchResult RunHeadlessMatch(const HeadlessMatchSettings& settings);
-// "winner 3 after 41.2 s (1236 steps), living 0/2, kills 2, digest 0123456789abcdef"
+// "winner 3 after 41.2 s (1236 steps), living 0/0/2, kills 2, digest 0123456789abcdef"
+// (living: teams 1 and up in order)
 std::string DescribeMatchResult(const HeadlessMatchResult& result);

@@ -17,7 +17,10 @@ TEST(HeadlessMatch, BothSizesEndWithOneTeamDeadWellInsideTheBound) {
       const HeadlessMatchResult r = PlayMatch(seed, size);
       EXPECT_NE(r.iWinningTeam, 0) << DescribeMatchResult(r);
       EXPECT_LT(r.fSeconds, 120.0f) << DescribeMatchResult(r);
-      EXPECT_TRUE(r.iLiving[0] == 0 || r.iLiving[1] == 0);
+      ASSERT_EQ(r.vLiving.size(), 3u);  // teams 1 to 3
+      EXPECT_EQ(r.vLiving[0], 0);
+      EXPECT_TRUE((r.vLiving[1] == 0) != (r.vLiving[2] == 0));
+      EXPECT_GT(r.vLiving[static_cast<size_t>(r.iWinningTeam - 1)], 0);
       EXPECT_GE(static_cast<int>(r.vKills.size()), size);
     }
   }
@@ -49,6 +52,36 @@ TEST(HeadlessMatch, StartDutiesRunOnceTheBoundEndsAnUndecidedMatchAndABadSizeIsR
   }
   EXPECT_EQ(short_.GetResult().iWinningTeam, 0);  // the bound ran out
   EXPECT_EQ(short_.GetResult().iSteps, 30);
+}
+
+TEST(HeadlessMatch, WithoutTheStartDutiesNobodyMoves) {
+  HeadlessMatchSettings s;
+  s.bStartDuties = false;
+  s.fTimeLimit = 3.0f;
+  CHeadlessMatch still(s);
+  while (still.Step()) {
+  }
+  s.bStartDuties = true;
+  CHeadlessMatch moving(s);
+  while (moving.Step()) {
+  }
+  EXPECT_EQ(still.GetResult().iWinningTeam, 0);
+  EXPECT_TRUE(still.GetResult().vKills.empty());
+  EXPECT_NE(still.GetResult().uTraceDigest, moving.GetResult().uTraceDigest);
+}
+
+bool gLevelBuilt = false;
+bool FailingLevel(CGameWorld* world, const HeadlessMatchSettings&) {
+  gLevelBuilt = world != nullptr;
+  return false;
+}
+
+TEST(HeadlessMatch, TheLevelPathReplacesTheGeneratedWorld) {
+  HeadlessMatchSettings s;
+  s.pfnBuildLevel = FailingLevel;
+  CHeadlessMatch match(s);
+  EXPECT_TRUE(gLevelBuilt);
+  EXPECT_FALSE(match.IsReady());
 }
 
 }  // namespace
