@@ -136,6 +136,32 @@ TEST_F(TeamAIBase, FindMemberRecordLooksInTheFightersOwnTeamAI) {
   EXPECT_EQ(two.FindMemberRecord(9999), nullptr);
 }
 
+TEST_F(TeamAIBase, PreFightClipsAlternateWhichComesFirst) {
+  MeshDescription d = fightermesh::Fighter();
+  for (const char* name : {"PreFight1", "PreFight2"})
+    d.vClips.push_back(AnimationClip::Make(name, AnimationClip::kVertexFrames, AnimationClip::kClamp, 0, 1, 1.0f,
+                                           1.0f, -1));
+  fighterMesh = phystest::Build(d);
+  ASSERT_TRUE(fighterMesh);
+  std::vector<CSarvokAvatar*> fighters;
+  for (int i = 0; i < 3; ++i) fighters.push_back(AddFighter(1 + i % 2, {2.0f * i, 0, 0}, 0.0f, true, true));
+  CTeamAI opponent;
+  opponent.SetTeam(2);
+  opponent.PlayPreFightAnimations();
+  EXPECT_EQ(fighters[0]->pendingClip.pClip, nullptr);
+  CTeamAI player;
+  player.SetTeam(1);
+  player.PlayPreFightAnimations();
+  const char* second[3] = {"PreFight2", "PreFight1", "PreFight2"};
+  // Fighters come in team order: the two of team 1, then team 2's.
+  const CSarvokAvatar* order[3] = {fighters[0], fighters[2], fighters[1]};
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(order[k]->pendingClip.pClip);
+    EXPECT_STREQ(order[k]->pendingClip.pClip->GetName(), second[k]) << k;
+  }
+  EXPECT_TRUE(player.bPreFightDone);
+}
+
 class TeamAIOnGrid : public TeamAIWorldTest {};
 
 TEST_F(TeamAIOnGrid, FindRandomNodeNearNeedsTriesAndListedFighters) {
