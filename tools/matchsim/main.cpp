@@ -1,6 +1,7 @@
-// matchsim --seed N --size 2|5 [--limit seconds] [--no-grid]
-// Plays one headless match of two computer teams and prints the outcome
-// and the trace digest; the same seed always prints the same line.
+// matchsim [--seed N] [--size 1-16] [--limit seconds] [--no-grid] [--kills]
+// Plays a headless match of two computer teams and prints the outcome and
+// the trace digest; the same seed always prints the same line. Without
+// --size it plays a 2-against-2 and then a 5-against-5 match.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,7 @@ bool ReadInt(const char* text, long lo, long hi, long& out) {
 int main(int argc, char** argv) {
   HeadlessMatchSettings s;
   s.uSeed = 1;
-  s.iTeamSize = 2;
+  s.iTeamSize = 0;
   bool kills = false;
   for (int i = 1; i < argc; ++i) {
     long v = 0;
@@ -49,16 +50,23 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  CHeadlessMatch match(s);
-  if (!match.IsReady()) {
-    std::fprintf(stderr, "matchsim: the match could not be set up\n");
-    return 1;
+  int status = 0;
+  for (int size : {2, 5}) {
+    if (s.iTeamSize != 0 && size != 2) break;
+    HeadlessMatchSettings one = s;
+    if (one.iTeamSize == 0) one.iTeamSize = size;
+    CHeadlessMatch match(one);
+    if (!match.IsReady()) {
+      std::fprintf(stderr, "matchsim: the match could not be set up\n");
+      return 1;
+    }
+    while (match.Step()) {
+    }
+    const HeadlessMatchResult& r = match.GetResult();
+    if (kills)
+      for (const std::string& k : r.vKills) std::printf("kill %s\n", k.c_str());
+    std::printf("seed %u size %d: %s\n", one.uSeed, one.iTeamSize, DescribeMatchResult(r).c_str());
+    if (r.iWinningTeam == 0) status = 3;
   }
-  while (match.Step()) {
-  }
-  const HeadlessMatchResult& r = match.GetResult();
-  if (kills)
-    for (const std::string& k : r.vKills) std::printf("kill %s\n", k.c_str());
-  std::printf("seed %u size %d: %s\n", s.uSeed, s.iTeamSize, DescribeMatchResult(r).c_str());
-  return r.iWinningTeam != 0 ? 0 : 3;
+  return status;
 }

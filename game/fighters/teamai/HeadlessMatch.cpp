@@ -201,13 +201,14 @@ struct CHeadlessMatch::Impl : CCombatMatchLink, CFighterWorldLink {
       grid->FloodFromPoint({0, 0, 0});
       SetWorldNavGrid(std::move(grid));
     }
+    // The sides' fighters are made in turns: a fighter updated later in
+    // the world pass fights with an edge, which alternating shares out.
     const int n = settings.iTeamSize;
-    for (int side = 0; side < kSides; ++side) {
-      const float x = side == 0 ? -kSideGap : kSideGap;
-      const float heading = side == 0 ? 0.0f : 3.14159265f;
-      for (int i = 0; i < n; ++i) {
-        const float y = (static_cast<float>(i) - 0.5f * static_cast<float>(n - 1)) * kRankGap;
-        AddFighter(kFirstTeam + side, {x, y, 0}, heading);
+    for (int i = 0; i < n; ++i) {
+      const float y = (static_cast<float>(i) - 0.5f * static_cast<float>(n - 1)) * kRankGap;
+      for (int k = 0; k < kSides; ++k) {
+        const int side = (i & 1) ? kSides - 1 - k : k;
+        AddFighter(kFirstTeam + side, {side == 0 ? -kSideGap : kSideGap, y, 0}, side == 0 ? 0.0f : 3.14159265f);
       }
     }
     // Every team but the neutral one has its AI, the player's (empty) one
