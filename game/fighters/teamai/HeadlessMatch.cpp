@@ -217,7 +217,7 @@ struct CHeadlessMatch::Impl : CCombatMatchLink, CFighterWorldLink {
     for (int team = 1; team < kFirstTeam + kSides; ++team) {
       std::unique_ptr<CTeamAI> ai = CreateTeamAI(team, nullptr);
       if (!ai) continue;
-      dir.GetSlot(team)->pAI = ai.get();
+      dir.EnterTeam(team, ai.get(), nullptr);
       teamAIs.push_back(std::move(ai));
     }
     return true;

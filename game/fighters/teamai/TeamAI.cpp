@@ -145,11 +145,11 @@ TeamMemberRecord* CTeamAI::FindMemberRecord(int32_t fighterId) {
 int CTeamAI::FindRandomNodeNear(float x, float y, float z, const std::vector<int>* teams, float radius,
                                 float desiredDistance, int tries) {
   CTeamAIDirectory& dir = GetTeamAIDirectory();
-  std::vector<int> own;
   if (!teams) {
+    viTeamScratch.clear();
     for (int t = 1; t < dir.GetRosterSize(); ++t)
-      if (t != iTeamNumber && !dir.IsAllied(t, iTeamNumber)) own.push_back(t);
-    teams = &own;
+      if (t != iTeamNumber && !dir.IsAllied(t, iTeamNumber)) viTeamScratch.push_back(t);
+    teams = &viTeamScratch;
   }
   CSessionManager* session = GetSessionManager(GetGameWorld());
   CNavGrid* grid = GetWorldNavGrid();

@@ -76,6 +76,7 @@ protected:
   int iTeamNumber = 0;
   // Scratch list of the match's fighters, kept for its storage.
   std::vector<CSarvokAvatar*> vScratch;
+  std::vector<int> viTeamScratch;
 };
 
 // The team number of a fighter (0 without a team).

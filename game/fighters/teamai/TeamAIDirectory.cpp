@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/fighters/combat/FighterLookup.h"
+#include "game/rules/tables/LevelInfo.h"
 #include "session/SessionManager.h"
 #include "world/GameWorld.h"
 
@@ -15,6 +16,21 @@ TeamAISlot* CTeamAIDirectory::GetSlot(int teamNumber) {
 const TeamAISlot* CTeamAIDirectory::FindSlot(int teamNumber) const {
   if (teamNumber < 0 || static_cast<size_t>(teamNumber) >= vSlots.size()) return nullptr;
   return &vSlots[static_cast<size_t>(teamNumber)];
+}
+
+void CTeamAIDirectory::EnterTeam(int teamNumber, CTeamAI* ai, const LevelTeamInfo* info) {
+  TeamAISlot* slot = GetSlot(teamNumber);
+  if (!slot) return;
+  slot->pAI = ai;
+  slot->bAvoidTeam = info && info->bAvoidTeam;
+  slot->bPlayerTruce = info && info->bPlayerTruce;
+  slot->viAlliances.clear();
+  if (info) slot->viAlliances = info->viTeamAlliances;
+}
+
+void CTeamAIDirectory::LeaveTeam(int teamNumber) {
+  if (teamNumber >= 0 && static_cast<size_t>(teamNumber) < vSlots.size())
+    vSlots[static_cast<size_t>(teamNumber)].pAI = nullptr;
 }
 
 void CTeamAIDirectory::Clear() {

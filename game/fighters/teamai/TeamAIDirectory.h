@@ -11,6 +11,7 @@
 class CGameWorld;
 class CSarvokAvatar;
 class CTeamAI;
+struct LevelTeamInfo;
 
 struct TeamAISlot {
   CTeamAI* pAI = nullptr;  // not owned: the team owns its AI
@@ -24,6 +25,12 @@ public:
   // Grows the table to hold the team number (negative numbers refused).
   TeamAISlot* GetSlot(int teamNumber);
   const TeamAISlot* FindSlot(int teamNumber) const;
+  // A team entering the world: its AI (null: none) and, from the
+  // challenge's record (null: none), its avoid and truce flags and its
+  // alliances.
+  void EnterTeam(int teamNumber, CTeamAI* ai, const LevelTeamInfo* info);
+  // A team leaving: its AI is no longer reachable.
+  void LeaveTeam(int teamNumber);
   void Clear();
 
   // Team numbers 0 to GetRosterSize() - 1: the session's teams, or more

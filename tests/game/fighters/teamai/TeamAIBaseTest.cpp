@@ -121,6 +121,29 @@ TEST_F(TeamAIBase, FactoryMakesTheKindOfEachTeam) {
   EXPECT_EQ(senator->GetTeamNumber(), 3);
 }
 
+TEST_F(TeamAIBase, EnteringTeamsCarryTheirRecordsFlagsAndAlliances) {
+  CTeamAIDirectory& dir = GetTeamAIDirectory();
+  LevelTeamInfo info;
+  info.bAvoidTeam = true;
+  info.bPlayerTruce = true;
+  info.viTeamAlliances = {1, 4};
+  CTeamAI ai;
+  dir.EnterTeam(3, &ai, &info);
+  EXPECT_EQ(dir.GetTeamAI(3), &ai);
+  EXPECT_TRUE(dir.IsAvoided(3));
+  EXPECT_TRUE(dir.HasPlayerTruce(3));
+  EXPECT_TRUE(dir.IsAllied(3, 4));
+  EXPECT_FALSE(dir.IsAllied(4, 3));  // the roster entry of 4 says nothing
+  EXPECT_TRUE(dir.IsAllied(1, 3));   // the player's team is allied with those naming it
+  EXPECT_FALSE(dir.IsAllied(1, 4));
+  dir.EnterTeam(4, nullptr, nullptr);
+  EXPECT_FALSE(dir.IsAvoided(4));
+  dir.LeaveTeam(3);
+  dir.LeaveTeam(99);
+  EXPECT_EQ(dir.GetTeamAI(3), nullptr);
+  EXPECT_EQ(dir.GetRosterSize(), kTeams);
+}
+
 TEST_F(TeamAIBase, FindMemberRecordLooksInTheFightersOwnTeamAI) {
   CSarvokAvatar* a = AddFighter(2, {0, 0, 0}, 0.0f);
   CSarvokAvatar* b = AddFighter(3, {3, 0, 0}, 0.0f);
