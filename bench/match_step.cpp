@@ -2,13 +2,14 @@
 // AIs on a floor with its navigation grid: AI, navigation, combat and
 // physics, no drawing). BM_MatchStep times single steps over whole matches
 // (a new seed whenever one ends); BM_WholeMatch plays one match per
-// iteration and reports the median and the worst step of it.
+// iteration and reports the median and the worst step of it (thread
+// processor time).
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,14 @@
 #include "game/fighters/teamai/HeadlessMatch.h"
 
 namespace {
+
+// The thread's own processor time: a shared machine's preemptions would
+// otherwise make the worst step the scheduler's.
+double ThreadMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
 
 HeadlessMatchSettings Settings(uint32_t seed) {
   HeadlessMatchSettings s;
@@ -66,9 +75,9 @@ void BM_WholeMatch(benchmark::State& state) {
     times.clear();
     state.ResumeTiming();
     for (bool more = true; more;) {
-      const auto t0 = std::chrono::steady_clock::now();
+      const double t0 = ThreadMicros();
       more = match.Step();
-      times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      times.push_back(ThreadMicros() - t0);
     }
     state.PauseTiming();
     std::sort(times.begin(), times.end());
