@@ -19,6 +19,7 @@
 #include "game/fighters/combat/PendingHit.h"
 #include "game/rules/GameRules.h"
 #include "objects/items/Inventory.h"
+#include "platform/PlatformRandom.h"
 #include "game/rules/tables/ItemInfo.h"
 #include "scene/anim/AnimationClip.h"
 #include "scene/instance/MeshInstance.h"
@@ -45,14 +46,6 @@ constexpr int kActionKnockedOut = 51;
 constexpr int kActionHitWhileDown = 58;
 constexpr int kTagOutKind = 19;
 constexpr size_t kTagOutSize = 18;
-
-// Cosmetic draws (which particle channel flashes) come from the cosmetic
-// stream so that drawing a match never changes its course.
-uint32_t gCosmeticState = 1;
-int CosmeticRand() {
-  gCosmeticState = gCosmeticState * 214013u + 2531011u;
-  return static_cast<int>((gCosmeticState >> 16) & 0x7fffu);
-}
 
 bool InReactionMode(const CSarvokAvatar& f) {
   return f.iMovementMode == 0 || f.iMovementMode == 1 || f.iMovementMode == 3;
@@ -138,7 +131,7 @@ void CSarvokHitHandler::ReceiveHit(CSarvokAvatar& fighter, const PendingHit& hit
     fighter.bHitFlag = true;
     if (hit.fDamage > 0.0f) {
       if (hit.bRanged) {
-        fighter.SetEventTimer(kRangedTriggerFirst + CosmeticRand() % kRangedTriggerCount, kTriggerTime);
+        fighter.SetEventTimer(kRangedTriggerFirst + plat::CosmeticRand() % kRangedTriggerCount, kTriggerTime);
       } else if (attacker) {
         const CSarvokWeaponInfo* w = attacker->GetWeaponInfo();
         if (w && hit.iCommand >= 0 && static_cast<size_t>(hit.iCommand) < w->vAttacks.size())

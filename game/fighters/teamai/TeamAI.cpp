@@ -63,7 +63,8 @@ void CTeamAI::PlayPreFightAnimations() {
     if (!two || !one) continue;
     const AnimationClip* first = (k & 1) ? two : one;
     const AnimationClip* second = (k & 1) ? one : two;
-    const float start = static_cast<float>(plat::Rand()) / 32767.0f * 0.1f;
+    // When an idle starts only shows: the cosmetic stream.
+    const float start = static_cast<float>(plat::CosmeticRand()) / 32767.0f * 0.1f;
     f->PlayAnimationThen(first, start, 0.1f, 1.0f, second, 0.0f, 0.1f, 1.0f);
     ++k;
   }
