@@ -35,10 +35,10 @@ void CSarvokPresentation::PlayMissSound(CSarvokAvatar& fighter, const PendingHit
 }
 void CSarvokPresentation::SampleWeaponTrails(CSarvokAvatar& fighter) { WeaponTrails::SampleWeaponTrails(fighter); }
 
-void CSarvokPresentation::OnConstructed(CSarvokAvatar& fighter) {
+void CSarvokPresentation::OnConstructed(CSarvokAvatar&) {
   CResourceCache* cache = Cache();
   FighterTextures::LoadSelectionTextures(cache);
-  FighterSounds::FillFootstepTable(cache);
+  FighterSounds::FillFootstepTable(GetGameWorld());
 }
 
 void CSarvokPresentation::OnSpawnVisuals(CSarvokAvatar& fighter) {

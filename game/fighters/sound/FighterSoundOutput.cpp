@@ -1,6 +1,7 @@
 #include "game/fighters/sound/FighterSoundOutput.h"
 
 #include "audio/SoundMan.h"
+#include "core/resource/ResourceCache.h"
 #include "world/GameWorld.h"
 
 namespace {
@@ -19,6 +20,11 @@ bool CFighterSoundOutput::IsSourcePlaying(CGameWorld* world, int sourceId) {
   if (!sm || sourceId < 0) return false;
   const int index = sm->FindSoundOfSource(sourceId);
   return index >= 0 && sm->IsSoundActive(index);
+}
+
+int CFighterSoundOutput::FindSource(CGameWorld* world, const char* file) {
+  CResourceCache* cache = world ? world->GetResourceCache() : nullptr;
+  return cache && file ? cache->GetIndex(file) : -1;
 }
 
 void SetFighterSoundOutput(CFighterSoundOutput* output) { gOutput = output; }

@@ -12,6 +12,8 @@ public:
   // The sound's index, or -1 when refused (no sound manager, source -1).
   virtual int Play(CGameWorld* world, int sourceId, ActiveSoundDesc& desc, int variant);
   virtual bool IsSourcePlaying(CGameWorld* world, int sourceId);
+  // The sound source of a file name (wildcards allowed); -1 when none.
+  virtual int FindSource(CGameWorld* world, const char* file);
 };
 
 // Registration; null restores the world's sound manager.

@@ -4,7 +4,6 @@
 #include <strings.h>
 
 #include "audio/SoundMan.h"
-#include "core/resource/ResourceCache.h"
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/fighters/combat/PendingHit.h"
 #include "game/fighters/sound/FighterSoundOutput.h"
@@ -32,8 +31,7 @@ bool CameraPosition(CGameWorld* world, TVector3& out) {
 
 void PlayAtFighter(CSarvokAvatar& fighter, const char* file, float range) {
   CGameWorld* world = GetGameWorld();
-  CResourceCache* cache = world ? world->GetResourceCache() : nullptr;
-  const int source = cache && file ? cache->GetIndex(file) : -1;
+  const int source = GetFighterSoundOutput().FindSource(world, file);
   if (source < 0) return;
   ActiveSoundDesc desc = ActiveSoundDesc::ActiveSoundDescAtPoint(fighter.transform.origin, false, range, 0, 1.0f,
                                                                 kSoundCategoryEffects);
@@ -67,11 +65,12 @@ const char* GetFootstepSoundName(int surfaceType) {
   }
 }
 
-void FillFootstepTable(CResourceCache* cache) {
+void FillFootstepTable(CGameWorld* world) {
   // A fighter made without a cache (a headless world) leaves the table for
   // the first one that has one.
-  if (gFootstepsFilled || !cache) return;
-  for (int t = 0; t < kSurfaceTypeCount; ++t) gFootsteps[t] = cache->GetIndex(GetFootstepSoundName(t));
+  if (gFootstepsFilled || !world || !world->GetResourceCache()) return;
+  CFighterSoundOutput& out = GetFighterSoundOutput();
+  for (int t = 0; t < kSurfaceTypeCount; ++t) gFootsteps[t] = out.FindSource(world, GetFootstepSoundName(t));
   gFootstepsFilled = true;
 }
 

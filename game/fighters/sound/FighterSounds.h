@@ -5,7 +5,7 @@
 #include "core/math/Vector.h"
 
 class CSarvokAvatar;
-class CResourceCache;
+class CGameWorld;
 struct CollisionInfo;
 struct IntersectionHit;
 struct PendingHit;
@@ -27,9 +27,9 @@ constexpr float kStepRange = 40.0f;
 constexpr float kJumpRange = 50.0f;
 
 const char* GetFootstepSoundName(int surfaceType);
-// The shared footstep table, filled once from the cache (-1 entries while
-// it has not been).
-void FillFootstepTable(CResourceCache* cache);
+// The shared footstep table, filled once, by the first fighter made in a
+// world with a resource cache (-1 entries before).
+void FillFootstepTable(CGameWorld* world);
 int GetFootstepSource(int surfaceType);
 // Forgets the table (tests, a new resource cache).
 void ResetFootstepTable();
