@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <strings.h>
 
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/rules/tables/ItemInfo.h"
@@ -28,6 +29,14 @@ TTransform Turned(const TVector3& from, const TVector3& to) {
 
 const AnimationClip* Clip(CMeshInstance* body, const std::string& name) {
   return body->pClipTable ? body->pClipTable->FindClip(name.c_str()) : nullptr;
+}
+
+// A weapon without an idle clip of its own (the "No Weapon" entry names
+// the junk placeholder) idles as the fighter does.
+std::string IdleName(const CSarvokWeaponInfo* weapon) {
+  if (!weapon || weapon->sIdleAnimationName.empty() || strcasecmp(weapon->sIdleAnimationName.c_str(), "_THIS_IS_JUNK_") == 0)
+    return "Fidle";
+  return weapon->sIdleAnimationName;
 }
 }  // namespace
 
@@ -70,10 +79,10 @@ void CFighterFigure::PlayPreviewAnimation(bool turning, bool showAttack) {
     const size_t n = weapon->vAttacks.size();
     const WeaponAttack& attack = n >= 5 ? weapon->vAttacks[static_cast<size_t>(3 + plat::Rand() % 2)] : weapon->vAttacks[0];
     pFighter->PlayAnimationThen(Clip(body, attack.sAnimation), 0.0f, kBlend, 1.0f,
-                                Clip(body, weapon->sIdleAnimationName), 0.0f, kBlend, 1.0f);
+                                Clip(body, IdleName(weapon)), 0.0f, kBlend, 1.0f);
     return;
   }
-  const AnimationClip* idle = Clip(body, weapon ? weapon->sIdleAnimationName : std::string("Fidle"));
+  const AnimationClip* idle = Clip(body, IdleName(weapon));
   if (idle && idle != body->operations.GetCurrentClip()) body->PlayAnimation(idle, 0.0f, 0.0f, true, nullptr, 1.0f);
 }
 
