@@ -4,6 +4,7 @@
 #include "app/EngineEffectServices.h"
 #include "app/FighterServices.h"
 #include "app/NavServices.h"
+#include "app/PresentationServices.h"
 
 #include <map>
 #include <memory>
@@ -130,6 +131,7 @@ void InstallScriptTriggers() {
 void InstallServices() {
   InstallFighterServices();
   InstallNavServices();
+  InstallPresentationServices();
   RegisterSessionObjectTypes();
   InstallAudienceServices();
   InstallCombatServices();
