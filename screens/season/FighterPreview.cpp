@@ -4,6 +4,7 @@
 
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/fighters/render/FighterFigure.h"
+#include "spatial/octree/Octree.h"
 #include "game/rules/GameRules.h"
 #include "screens/common/ScreenKit.h"
 #include "ui/toolkit/element/UIManager.h"
@@ -14,6 +15,8 @@
 CFighterPreviewStandIn::CFighterPreviewStandIn(const FighterRecord& record) : fighter(record) {
   pFighter = std::make_unique<CSarvokAvatar>();
   pFighter->ApplyFighterRecord(&fighter, true);
+  // Shown alone: the figure takes no part in the world's spatial database.
+  if (COctree* octree = pFighter->GetOctree()) octree->Remove(pFighter.get());
   pFigure = std::make_unique<CFighterFigure>(pFighter.get());
   pFigure->AddPreviewLights();
 }
