@@ -18,14 +18,20 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-20}
-for f in build-fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
-  name=$(basename "$f" | sed 's/^fuzz_//')
+# Each target runs on one core; a few at once keep the run short without
+# crowding the memory limit each is given.
+FUZZ_JOBS=${FUZZ_JOBS:-$(( JOBS > 1 ? JOBS / 2 : 1 ))}
+export FUZZ_SECONDS ROOT="$PWD"
+ls build-fuzz/fuzz_* 2>/dev/null | xargs -r -n 1 -P "$FUZZ_JOBS" sh -c '
+  f=$1
+  [ -x "$f" ] || exit 0
+  name=$(basename "$f" | sed "s/^fuzz_//")
   # Absolute paths: a target may change its working directory.
-  work=$PWD/build-fuzz/corpus-$name
+  work=$ROOT/build-fuzz/corpus-$name
   mkdir -p "$work"
   echo "fuzzing $name for ${FUZZ_SECONDS}s"
   "$f" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-    "$work" "$PWD/fuzz/corpus/$name" >build-fuzz/$name.log 2>&1 || { tail -50 build-fuzz/$name.log; exit 1; }
-done
+    "$work" "$ROOT/fuzz/corpus/$name" >"$ROOT/build-fuzz/$name.log" 2>&1 || {
+      tail -50 "$ROOT/build-fuzz/$name.log"; echo "fuzz target $name failed"; exit 255; }
+' sh
 echo "all tests passed"

@@ -9,8 +9,10 @@
 #include <map>
 #include <memory>
 
+#include "app/LevelServices.h"
 #include "app/Shell.h"
 #include "app/ShellState.h"
+#include "app/VehicleServices.h"
 #include "effects/world/attach/AttachCarrier.h"
 #include "objects/creature/Creature.h"
 #include "audio/SoundMan.h"
@@ -129,6 +131,7 @@ void InstallScriptTriggers() {
 }
 
 void InstallServices() {
+  InstallLevelServices();
   InstallFighterServices();
   InstallNavServices();
   InstallPresentationServices();
@@ -149,6 +152,7 @@ void InstallServices() {
   RegisterResourceType(kResourceTypeRigidBody, CreateMeshOrRigidResource, FreeRigidResource);
   RegisterTextureResourceTypes();
   RegisterSoundResourceTypes();
+  InstallVehicleServices();
 
   // Meshes play and stop their triggered sounds through the world's sound
   // manager, and keep the cursor moving while they load.

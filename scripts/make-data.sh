@@ -22,3 +22,33 @@ if [ -d content/layouts ] && [ -x "$BUILD/spritepack" ]; then
     "$BUILD/spritepack" "$layout" "$out" >/dev/null
   done
 fi
+# Meshes, arenas and their level files, made by our generator; it remakes
+# only what is missing or older than itself and the tables it reads.
+if [ -d content/data ] && [ -x "$BUILD/gendata" ]; then
+  if ! "$BUILD/gendata" content/data "$RUN/data" >"$RUN/gendata.log" 2>&1; then
+    cat "$RUN/gendata.log" >&2
+    exit 1
+  fi
+fi
+# Crowd sprite sets, baked from the spectator meshes. Our four spectators
+# have one look each, so types 4 to 11 repeat types 0 to 3 and every arena
+# shares the one bake (hard links: no copies on disk).
+BAKED=$RUN/data/terrain/ColosseumC
+if [ -x "$BUILD/crowdbake" ] && [ -f "$BAKED/audience/AudienceA.MESH" ]; then
+  if [ ! -f "$BAKED/audience/sprites/3/Frames.dat" ] ||
+     [ "$BAKED/audience/AudienceA.MESH" -nt "$BAKED/audience/sprites/3/Frames.dat" ]; then
+    rm -rf "$BAKED/audience/sprites"
+    "$BUILD/crowdbake" "$BAKED" --types 4 >"$RUN/crowdbake.log" 2>&1 || {
+      cat "$RUN/crowdbake.log" >&2; exit 1; }
+    for t in 4 5 6 7 8 9 10 11; do
+      cp -al "$BAKED/audience/sprites/$((t % 4))" "$BAKED/audience/sprites/$t"
+    done
+  fi
+  for arena in "$RUN"/data/terrain/*/ "$RUN"/data/terrain/*/*/; do
+    arena=${arena%/}
+    [ -f "$arena/audience/AudienceA.MESH" ] || continue
+    [ "$arena" = "$BAKED" ] && continue
+    rm -rf "$arena/audience/sprites"
+    cp -al "$BAKED/audience/sprites" "$arena/audience/sprites"
+  done
+fi

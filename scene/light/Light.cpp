@@ -1,5 +1,7 @@
 #include "scene/light/Light.h"
 
+#include "spatial/octree/ObjectFlags.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -322,5 +324,8 @@ CAmbientLight& GetDefaultAmbientLight() {
   static CAmbientLight light(TVector3(0.1f, 0.1f, 0.1f),
                              TAabb(TVector3(-100000, -100000, -100000), TVector3(100000, 100000, 100000)),
                              lightflag::kOn, 0.0f);
+  // A static of the scene: whatever database it joins must never delete it
+  // with a level.
+  light.uObjectFlags |= ObjectFlags::DoNotDelete;
   return light;
 }

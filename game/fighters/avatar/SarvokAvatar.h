@@ -23,6 +23,7 @@ class CSarvokShield;
 class CSarvokArmor;
 class CSarvokWeaponInfo;
 class CTexture;
+class CUIManager;
 
 // The collision record by which touching objects learn who the fighter is.
 struct FighterIdentityRecord : CollisionInfo {
@@ -139,6 +140,21 @@ public:
   // The hot-key digit drawn under the fighter: 0-9 with the texture
   // rectangle of the digit {ua, ub, va, vb}; anything else stores -1.
   void SetSelectionNumber(int n);
+
+  // ---- statistics text, crowd stoking, weighted target choice
+  float GetHitChance(const CSarvokWeapon* weapon) const;
+  float GetDodgeChance() const;
+  // The three statistics list boxes (IDs 100-102) side by side or stacked.
+  void CreateStatsBoxesRow(CUIManager* ui, int x, int y);
+  void CreateStatsBoxesColumn(CUIManager* ui, int x, int y);
+  // 0, the boxes untouched, without a weapon.
+  int FillStatsText(CUIManager* ui);
+  void StokeCrowd();
+  // The best-scoring living, in-play enemy under the eight weights (the
+  // candidate team indexes, or null for every enemy team), written to
+  // chosen (null for none); the best score, -FLT_MAX without a candidate.
+  float ChooseTargetByWeights(CSarvokAvatar*& chosen, const std::vector<int>* teams, const float weights[8],
+                              const TVector3& point);
 
   // Kill and knock-out counts of the current match (8-bit in the record).
   int GetKillCount() const { return record.uMatchKills; }

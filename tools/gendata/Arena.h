@@ -1,0 +1,35 @@
+#pragma once
+// The arena folders: terrain.mesh (sand floor, wall ring with gates, tiers
+// of stands, lights, the level stamp, the grid origin, each mode's markers,
+// team start markers and the opening and exit camera nodes with their
+// "Idle" fly-overs), sky.mesh, terrain.ini fog, and the challenges'
+// start-point meshes.
+#include <string>
+#include <vector>
+
+#include "scene/mesh/MeshWriter.h"
+#include "tools/gendata/IniScan.h"
+
+namespace gendata {
+
+struct ArenaStyle {
+  std::string sFolder;  // e.g. "ColosseumC"
+  uint32_t uSand = 0xffc8a878;
+  uint32_t uStone = 0xffa89880;
+  uint32_t uFogColour = 0xffc8b8a0;
+  float fWallRadius = 22.0f;
+  uint32_t uStamp = 1;  // level words: identify the terrain for the caches
+};
+
+std::vector<ArenaStyle> ArenaStyles();
+
+bool BuildTerrain(const ArenaStyle& style, MeshDescription& out);
+bool BuildSky(const ArenaStyle& style, MeshDescription& out);
+std::string TerrainIni(const ArenaStyle& style);
+bool BuildStartPoints(const ArenaStyle& style, const ChallengeInfo& challenge, MeshDescription& out);
+
+// The markers every terrain carries (text markers; start markers are
+// counted apart).
+const std::vector<std::string>& TerrainMarkerNames();
+
+}  // namespace gendata
