@@ -1,15 +1,16 @@
 #pragma once
 // What the fighter's drawing needs to know of the match above this layer:
 // the truce of a team with the player's team and whether the match shows
-// health bars (its game logic exists and is in display mode 0). The match
-// registers its own; without one no team has a truce and the bars show.
+// health bars (its game logic exists and is in display mode 0). By default
+// the truce is the team AI directory's and the bars show; the match may
+// register its own.
 class CGameWorld;
 class CTeam;
 
 class CFighterSceneLink {
 public:
   virtual ~CFighterSceneLink() = default;
-  virtual bool HasPlayerTruce(CTeam* team) { (void)team; return false; }
+  virtual bool HasPlayerTruce(CTeam* team);
   virtual bool ShowsHealthBars(CGameWorld* world) { (void)world; return true; }
 };
 

@@ -7,6 +7,7 @@
 #include "game/fighters/render/FighterSceneLink.h"
 #include "game/fighters/render/FighterTextures.h"
 #include "game/fighters/render/SarvokPresentation.h"
+#include "game/fighters/teamai/TeamAIDirectory.h"
 #include "scene/texture/Texture.h"
 #include "session/Team.h"
 #include "support/FighterTestWorld.h"
@@ -201,6 +202,17 @@ TEST_F(FighterMarksTest, TruceMarkerUnderTeamsAtTruce) {
   Clear();
   Fighter(Team(4), {2, 0, 0})->Render(&rm);
   EXPECT_TRUE(Quads(&truce).empty());
+}
+
+TEST_F(FighterMarksTest, TheTruceComesFromTheTeamDirectoryByDefault) {
+  CSarvokAvatar* f = Fighter(Team(5), {0, 0, 0});
+  f->Render(&rm);
+  EXPECT_TRUE(Quads(&truce).empty());
+  GetTeamAIDirectory().GetSlot(5)->bPlayerTruce = true;
+  Clear();
+  f->Render(&rm);
+  EXPECT_EQ(Quads(&truce).size(), 1u);
+  GetTeamAIDirectory().Clear();
 }
 
 TEST_F(FighterMarksTest, TheDigitLiesUprightAsSeenFromTheCamera) {
