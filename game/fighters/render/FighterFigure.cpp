@@ -12,6 +12,8 @@
 #include "scene/light/Light.h"
 #include "scene/render/RasterizerInterface.h"
 #include "scene/render/RenderManager.h"
+#include "scene/shadow/ShadowManager.h"
+#include "world/GameWorld.h"
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -109,6 +111,8 @@ void CFighterFigure::RenderPreview(CRenderManager* rm, bool* backBufferLocked, c
     raster->UnlockBackBuffer();
     *backBufferLocked = false;
   }
+  if (CGameWorld* world = GetGameWorld())
+    if (CShadowManager* shadows = world->GetShadowManager()) shadows->Update();
   CameraView& view = rm->GetCamera();
   view.Assign(CameraView());
   const SurfaceDesc* target = raster->GetSurfaceDesc();
