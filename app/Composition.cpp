@@ -4,6 +4,7 @@
 #include "app/EngineEffectServices.h"
 #include "app/FighterServices.h"
 #include "app/NavServices.h"
+#include "app/PresentationServices.h"
 
 #include <map>
 #include <memory>
@@ -133,6 +134,7 @@ void InstallServices() {
   InstallLevelServices();
   InstallFighterServices();
   InstallNavServices();
+  InstallPresentationServices();
   RegisterSessionObjectTypes();
   InstallAudienceServices();
   InstallCombatServices();

@@ -209,6 +209,6 @@ void CSelectTeamScreen::Render(CRenderManager* renderManager, void** frameLockSl
     if (!aFigures[i]) continue;
     int x, y;
     TogglePosition(i, x, y);
-    aFigures[i]->RenderPreview(x, y, x + 83, y + 74);
+    aFigures[i]->RenderPreview(renderManager, frameLockSlot, x, y, x + 83, y + 74);
   }
 }

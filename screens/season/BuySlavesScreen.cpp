@@ -53,8 +53,8 @@ constexpr int kPrevView[4] = {229, 87, 320, 195};
 constexpr int kCurrentView[4] = {351, 83, 453, 204};
 constexpr int kNextView[4] = {480, 87, 571, 195};
 
-void Render(CFighterPreviewStandIn* f, const int r[4]) {
-  if (f) f->RenderPreview(r[0], r[1], r[2], r[3]);
+void Render(CFighterPreviewStandIn* f, const int r[4], CRenderManager* rm, void** frameLockSlot) {
+  if (f) f->RenderPreview(rm, frameLockSlot, r[0], r[1], r[2], r[3]);
 }
 
 }  // namespace
@@ -255,10 +255,10 @@ void CBuySlavesScreen::Render(CRenderManager* renderManager, void** frameLockSlo
   CUIActionLayer::Render(renderManager, frameLockSlot);
   bClear = 0;
   std::swap(pManager, pPlate);
-  if (iCurrent != -1) ::Render(pCurrent, kLarge);
+  if (iCurrent != -1) ::Render(pCurrent, kLarge, renderManager, frameLockSlot);
   CUIActionLayer::Render(renderManager, frameLockSlot);
   const int prev = Neighbour(-1), next = Neighbour(1);
-  ::Render(prev >= 0 ? aFigures[prev].get() : nullptr, kPrevView);
-  ::Render(next >= 0 ? aFigures[next].get() : nullptr, kNextView);
-  ::Render(pCurrent, kCurrentView);
+  ::Render(prev >= 0 ? aFigures[prev].get() : nullptr, kPrevView, renderManager, frameLockSlot);
+  ::Render(next >= 0 ? aFigures[next].get() : nullptr, kNextView, renderManager, frameLockSlot);
+  ::Render(pCurrent, kCurrentView, renderManager, frameLockSlot);
 }

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-#include "core/DebugLog.h"
+#include "game/fighters/avatar/SarvokAvatar.h"
+#include "game/fighters/render/FighterFigure.h"
+#include "spatial/octree/Octree.h"
 #include "game/rules/GameRules.h"
 #include "screens/common/ScreenKit.h"
 #include "ui/toolkit/element/UIManager.h"
@@ -11,21 +13,51 @@
 #include "ui/toolkit/text/TrueTypeFont.h"
 
 CFighterPreviewStandIn::CFighterPreviewStandIn(const FighterRecord& record) : fighter(record) {
-  static bool logged = false;
-  if (!logged) DebugPrintf("FighterPreview: no fighter figures yet; the preview slots stay empty.\n");
-  logged = true;
+  pFighter = std::make_unique<CSarvokAvatar>();
+  pFighter->ApplyFighterRecord(&fighter, true);
+  // Shown alone: the figure takes no part in the world's spatial database.
+  if (COctree* octree = pFighter->GetOctree()) octree->Remove(pFighter.get());
+  pFigure = std::make_unique<CFighterFigure>(pFighter.get());
+  pFigure->AddPreviewLights();
 }
+
+CFighterPreviewStandIn::~CFighterPreviewStandIn() {
+  // The figure's lights go before the body that lists them.
+  pFigure.reset();
+  pFighter.reset();
+}
+
+void CFighterPreviewStandIn::ApplyFighterRecord(const FighterRecord& record) {
+  fighter = record;
+  pFighter->ApplyFighterRecord(&fighter, false);
+}
+
+void CFighterPreviewStandIn::AddPreviewLights() { pFigure->AddPreviewLights(); }
 
 void CFighterPreviewStandIn::PlayPreviewAnimation(bool attack, bool turning) {
   bTurning = turning ? 1 : 0;
   if (attack) bAttackShown = 1;
+  pFighter->fPreviewHeading = fHeading;
+  pFigure->PlayPreviewAnimation(turning, attack);
+  fHeading = pFighter->fPreviewHeading;
 }
 
 void CFighterPreviewStandIn::UpdatePreview(float seconds) {
-  if (bTurning) fHeading += seconds;
+  // The screens set the flag and the heading directly.
+  pFighter->bPreviewTurning = bTurning != 0;
+  pFighter->fPreviewHeading = fHeading;
+  pFigure->UpdatePreview(seconds);
+  fHeading = pFighter->fPreviewHeading;
 }
 
-void CFighterPreviewStandIn::RenderPreview(int, int, int, int) {}
+void CFighterPreviewStandIn::RenderPreview(CRenderManager* renderManager, void** frameLockSlot, int left, int top,
+                                           int right, int bottom) {
+  bool locked = frameLockSlot && *frameLockSlot;
+  const int rect[4] = {left, top, right, bottom};
+  pFighter->fPreviewHeading = fHeading;
+  pFigure->RenderPreview(renderManager, &locked, rect);
+  if (!locked && frameLockSlot) *frameLockSlot = nullptr;
+}
 
 void CFighterPreviewStandIn::CreateStatsBoxesRow(CUIManager* manager, int x, int y) {
   CreateStatsBoxes(manager, x, y, 96, 0);

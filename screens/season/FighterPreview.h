@@ -1,14 +1,18 @@
 #pragma once
-// The turning 3D figure of a fighter on the front-end screens. The fighter
-// bodies are not built yet: CFighterPreviewStandIn keeps the figure's place
-// (its record, its turning and attack-shown flags, its heading) and draws
-// nothing, so the screens around it work as they will with the real one.
-// Its stats boxes are real: three list boxes of the figure's derived
-// combat figures, read from its record and the rule tables.
+// The turning 3D figure of a fighter on the front-end screens: a fighter
+// made from the record, shown alone through its front-end figure (its
+// body mesh lit and drawn into the screen rectangle), with the screens'
+// own turning and attack-shown flags and heading. Its stats boxes are
+// three list boxes of the figure's derived combat figures, read from its
+// record and the rule tables.
 #include <cstdint>
+#include <memory>
 
 #include "game/rules/season/FighterRecord.h"
 
+class CFighterFigure;
+class CRenderManager;
+class CSarvokAvatar;
 class CUIManager;
 class CUIListBox;
 
@@ -18,13 +22,15 @@ public:
   static constexpr int kStatsBoxIds[3] = {100, 101, 102};
 
   explicit CFighterPreviewStandIn(const FighterRecord& record);
+  ~CFighterPreviewStandIn();
 
-  void ApplyFighterRecord(const FighterRecord& record) { fighter = record; }
+  void ApplyFighterRecord(const FighterRecord& record);
   void PlayPreviewAnimation(bool attack, bool turning);
-  void AddPreviewLights() {}
+  void AddPreviewLights();
   void UpdatePreview(float seconds);
-  // Into a screen rectangle, after the UI; nothing yet.
-  void RenderPreview(int left, int top, int right, int bottom);
+  // Into a screen rectangle, after the UI; a locked frame is unlocked
+  // first (the slot is then emptied).
+  void RenderPreview(CRenderManager* renderManager, void** frameLockSlot, int left, int top, int right, int bottom);
 
   // The three boxes (ids 100 to 102) side by side or one above the other
   // from (x, y), added to the manager.
@@ -41,5 +47,7 @@ public:
   CUIListBox* pStatsBoxes[3] = {};
 
 private:
+  std::unique_ptr<CSarvokAvatar> pFighter;
+  std::unique_ptr<CFighterFigure> pFigure;
   void CreateStatsBoxes(CUIManager* manager, int x, int y, int stepX, int stepY);
 };

@@ -38,7 +38,8 @@ void CFigureScreen::Render(CRenderManager* renderManager, void** frameLockSlot) 
   CUIActionLayer::Render(renderManager, frameLockSlot);
   bClear = 0;
   std::swap(pManager, pPlate);
-  if (pFigure && ShowsFigure()) pFigure->RenderPreview(kFigureView[0], kFigureView[1], kFigureView[2], kFigureView[3]);
+  if (pFigure && ShowsFigure())
+    pFigure->RenderPreview(renderManager, frameLockSlot, kFigureView[0], kFigureView[1], kFigureView[2], kFigureView[3]);
   CUIActionLayer::Render(renderManager, frameLockSlot);
 }
 

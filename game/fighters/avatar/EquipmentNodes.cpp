@@ -103,9 +103,10 @@ void CSarvokAvatar::SelectEquipmentNodes(CMeshInstance* instance) {
 }
 
 void CSarvokAvatar::RebuildTrailSegments(CMeshInstance* instance) {
-  // The trail ribbons are drawn by the rendering side; the logic keeps
-  // only which node the weapon shows.
+  // The trail ribbons are sampled and drawn by the rendering side; the
+  // logic keeps which node the weapon shows.
   pTrailInstance = instance;
+  GetFighterPresentation().RebuildTrailSegments(*this, instance);
 }
 
 void CSarvokAvatar::SetSelectionNumber(int n) {

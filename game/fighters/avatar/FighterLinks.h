@@ -10,6 +10,8 @@
 
 class CSarvokAvatar;
 class CCollisionObject;
+class CMeshInstance;
+class CRenderManager;
 struct CollisionInfo;
 struct IntersectionHit;
 struct PendingHit;
@@ -57,6 +59,23 @@ public:
   virtual void PlayHitSound(CSarvokAvatar& fighter, const PendingHit& hit) { (void)fighter, (void)hit; }
   virtual void PlayMissSound(CSarvokAvatar& fighter, const PendingHit& hit) { (void)fighter, (void)hit; }
   virtual void SampleWeaponTrails(CSarvokAvatar& fighter) { (void)fighter; }
+  // End of construction: the shared textures and sound sources.
+  virtual void OnConstructed(CSarvokAvatar& fighter) { (void)fighter; }
+  // The body mesh was made afresh (its shadow texture).
+  virtual void OnSpawnVisuals(CSarvokAvatar& fighter) { (void)fighter; }
+  // The shown weapon node changed (null: none); its trail points follow.
+  virtual void RebuildTrailSegments(CSarvokAvatar& fighter, CMeshInstance* instance) {
+    (void)fighter, (void)instance;
+  }
+  // A hit against a static object, before the sphere object handles it.
+  virtual void OnGroundContact(CSarvokAvatar& fighter, const CollisionInfo* partner, const IntersectionHit& hit) {
+    (void)fighter, (void)partner, (void)hit;
+  }
+  // The world pass around the body: ground marks before the floating
+  // texts, the health bar after them, the trails after the body.
+  virtual void DrawGroundMarks(CSarvokAvatar& fighter, CRenderManager* rm) { (void)fighter, (void)rm; }
+  virtual void DrawHealthBar(CSarvokAvatar& fighter, CRenderManager* rm) { (void)fighter, (void)rm; }
+  virtual void DrawWeaponTrails(CSarvokAvatar& fighter, CRenderManager* rm) { (void)fighter, (void)rm; }
 };
 
 // The navigation grid and the control AI's set-up at spawn.

@@ -85,6 +85,7 @@ CSarvokAvatar::CSarvokAvatar(int32_t radarMode) {
       iLandingSound = cache->GetIndex("data/sounds/in_game_sound/land_jump.wav");
     }
   }
+  GetFighterPresentation().OnConstructed(*this);
 }
 
 CSarvokAvatar::~CSarvokAvatar() {
@@ -316,6 +317,12 @@ int CSarvokAvatar::PopNextCommand() {
 void CSarvokAvatar::SpawnVisuals(int meshResource, const TTransform& start) {
   CSarvokCreature::SpawnVisuals(meshResource, start);
   if (pMeshInstance) pMeshInstance->PushMarker(1, true, -1);
+  GetFighterPresentation().OnSpawnVisuals(*this);
+}
+
+bool CSarvokAvatar::OnHitStatic(CollisionInfo* partner, const IntersectionHit& hit) {
+  GetFighterPresentation().OnGroundContact(*this, partner, hit);
+  return CSarvokCreature::OnHitStatic(partner, hit);
 }
 
 void CSarvokAvatar::Spawn(const TTransform& start) {
@@ -335,6 +342,7 @@ void CSarvokAvatar::SpawnWithBodyMesh(ShadedMesh* mesh, const TTransform& start)
     // the mesh's spawn marker itself.
     SpawnVisualsWithMesh(iMeshResource, mesh, start);
     if (pMeshInstance) pMeshInstance->PushMarker(1, true, -1);
+    GetFighterPresentation().OnSpawnVisuals(*this);
     RefreshEquipment();
   }
   ShadedMesh* body = pMeshInstance ? pMeshInstance->GetMesh() : mesh;
@@ -639,7 +647,11 @@ void CSarvokAvatar::PlayHitSound(const PendingHit& hit) { GetFighterPresentation
 void CSarvokAvatar::PlayMissSound(const PendingHit& hit) { GetFighterPresentation().PlayMissSound(*this, hit); }
 
 void CSarvokAvatar::Render(CRenderManager* rm) {
+  CFighterPresentation& presentation = GetFighterPresentation();
+  presentation.DrawGroundMarks(*this, rm);
   for (CFighterFloatingText* t : vFloatingTexts)
     if (t) t->Draw(rm);
+  presentation.DrawHealthBar(*this, rm);
   CSarvokCreature::Render(rm);
+  presentation.DrawWeaponTrails(*this, rm);
 }

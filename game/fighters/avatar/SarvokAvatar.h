@@ -22,6 +22,7 @@ class CSarvokWeapon;
 class CSarvokShield;
 class CSarvokArmor;
 class CSarvokWeaponInfo;
+class CTexture;
 class CUIManager;
 
 // The collision record by which touching objects learn who the fighter is.
@@ -41,6 +42,19 @@ public:
   // False once finished (the fighter then deletes it).
   virtual bool Update(float dt) = 0;
   virtual void Draw(CRenderManager* rm) = 0;
+};
+
+// A point of the shown weapon node that bounds the trail ribbons.
+struct TrailSegmentPoint {
+  int iAttribute = -1;
+  CMeshInstance* pInstance = nullptr;  // not owned
+};
+
+// One trail point at one step: where it was and the squared distance it
+// moved since the step before (0 when the fighter itself moved).
+struct TrailSample {
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  float fMotion = 0.0f;
 };
 
 class CSarvokAvatar : public CSarvokCreature {
@@ -79,6 +93,7 @@ public:
   float GetModeSpeed1() override;
   float GetModeSpeed2() override;
   void SpawnVisuals(int meshResource, const TTransform& start) override;
+  bool OnHitStatic(CollisionInfo* partner, const IntersectionHit& hit) override;
   float GetAnimationRate() override;
   virtual void DropCarriedFlags();
 
@@ -210,7 +225,16 @@ public:
   bool bInPlay = true;
   // Weapon trails: the shown weapon node and its segment points.
   CMeshInstance* pTrailInstance = nullptr;  // not owned
-  std::vector<TVector3> vTrailSegments;
+  std::vector<TrailSegmentPoint> vTrailSegments;
+  int iTrailRing = 0;
+  std::vector<TrailSample> vTrailSamples[3];
+  std::vector<CTexture*> vTrailTextures;
+  TVector3 vLastTrailPosition{0, 0, 0};
+  // The camera forward axis seen at the last digit draw, and the digit's
+  // right and far axes made from it.
+  TVector3 vMarkerCameraForward{0, 0, 0};
+  TVector3 vDigitRight{0, 0, 0};
+  TVector3 vDigitFar{0, 0, 0};
   // The record arrived in a state message: it is another machine's and is
   // never written into this machine's roster.
   bool bRecordFromMessage = false;

@@ -1,0 +1,5 @@
+#include "app/PresentationServices.h"
+
+#include "game/fighters/render/SarvokPresentation.h"
+
+void InstallPresentationServices() { InstallSarvokPresentation(); }
