@@ -141,13 +141,10 @@ bool CVehicle::SetupFromType(const TTransform& transform, int32_t vehicleType, b
   for (CollisionInfo* r : vReactions) listed = listed || r == &inventoryRecord;
   if (!listed) vReactions.push_back(&inventoryRecord);
 
-  for (const WheelParams& p : model->vWheels) {
-    auto wheel = std::make_unique<CWheel>();
-    wheel->Attach(this, p.fRestLength, 0.0f, p);
-    vWheels.push_back(std::move(wheel));
-  }
-  vLastWheelCentres.assign(vWheels.size(), TVector3(0, 0, 0));
-  for (size_t i = 0; i < vWheels.size(); ++i) vLastWheelCentres[i] = vWheels[i]->GetCentreWorld();
+  // Made in place, once: the wheels are stepped as one array.
+  std::vector<CWheel>(model->vWheels.size()).swap(vWheels);
+  for (size_t i = 0; i < vWheels.size(); ++i)
+    vWheels[i].Attach(this, model->vWheels[i].fRestLength, 0.0f, model->vWheels[i]);
 
   vPropellers.clear();
   CollectPropellers(pMeshInstance);
@@ -164,9 +161,9 @@ bool CVehicle::SetupFromType(const TTransform& transform, int32_t vehicleType, b
   fFuelUse = p.fFuelUse;
   if (pMeshInstance)
     for (size_t i = 0; i < vWheels.size(); ++i) {
-      const int node = vWheels[i]->params.iWheelNode;
+      const int node = vWheels[i].params.iWheelNode;
       const auto& children = pMeshInstance->GetChildren();
-      if (!vWheels[i]->params.bFlagA && node >= 0 && static_cast<size_t>(node) < children.size() &&
+      if (!vWheels[i].params.bFlagA && node >= 0 && static_cast<size_t>(node) < children.size() &&
           children[static_cast<size_t>(node)].pInstance)
         children[static_cast<size_t>(node)].pInstance->bHidden = 1;
     }
@@ -254,8 +251,8 @@ void CVehicle::OnAdded(bool created) {
 // ---------------------------------------------------------------- step
 
 bool CVehicle::AnyWheelOnGround() const {
-  for (const auto& w : vWheels)
-    if (w->pContactObject) return true;
+  for (const CWheel& w : vWheels)
+    if (w.pContactObject) return true;
   return false;
 }
 
@@ -263,7 +260,7 @@ float CVehicle::GetGroundSpeed() const {
   const int32_t kind = Params().iDriveKind;
   const size_t n = vWheels.size();
   float sum = 0.0f;
-  auto spin = [this](size_t i) { return vWheels[i]->fSpinRate * vWheels[i]->fRadius; };
+  auto spin = [this](size_t i) { return vWheels[i].fSpinRate * vWheels[i].fRadius; };
   if (kind == VehicleDrive::kFront && n >= 2) {
     sum = 0.5f * (spin(0) + spin(1));
   } else if (kind == VehicleDrive::kRear && n >= 2) {
@@ -324,8 +321,8 @@ void CVehicle::FadeStep(float dt) {
     }
     const float opacity = fFadeTimer * 0.25f;
     if (pMeshInstance) pMeshInstance->SetOpacity(opacity, true);
-    for (auto& w : vWheels)
-      if (w->pMeshInstance) w->pMeshInstance->SetOpacity(opacity, true);
+    for (CWheel& w : vWheels)
+      if (w.pMeshInstance) w.pMeshInstance->SetOpacity(opacity, true);
     return;
   }
   if (fFadeTimer < kFadeInTime) {
@@ -376,42 +373,29 @@ void CVehicle::Steer(float dt) {
   }
   const size_t n = vWheels.size();
   if (n >= 2) {
-    vWheels[0]->SetLocked(bFrontLock);
-    vWheels[1]->SetLocked(bFrontLock);
-    vWheels[n - 2]->SetLocked(bRearLock);
-    vWheels[n - 1]->SetLocked(bRearLock);
+    vWheels[0].SetLocked(bFrontLock);
+    vWheels[1].SetLocked(bFrontLock);
+    vWheels[n - 2].SetLocked(bRearLock);
+    vWheels[n - 1].SetLocked(bRearLock);
   }
   if (n >= 4 && fAxis2526 != 0.0f && (InContact() || !AnyWheelOnGround()))
     body.AddTorque(body.transform.rot.rows[0] * (body.fMass * fAxis2526 * 16.0f));
-  if (n >= 1) vWheels[0]->fSteeringAngle = fSteeringAngle;
-  if (n >= 2) vWheels[1]->fSteeringAngle = fSteeringAngle;
+  if (n >= 1) vWheels[0].fSteeringAngle = fSteeringAngle;
+  if (n >= 2) vWheels[1].fSteeringAngle = fSteeringAngle;
   if (n >= 4 && p.fRearSteering > 0.0f) {
-    vWheels[n - 2]->fSteeringAngle = -p.fRearSteering * fSteeringAngle;
-    vWheels[n - 1]->fSteeringAngle = -p.fRearSteering * fSteeringAngle;
+    vWheels[n - 2].fSteeringAngle = -p.fRearSteering * fSteeringAngle;
+    vWheels[n - 1].fSteeringAngle = -p.fRearSteering * fSteeringAngle;
   }
 }
 
 void CVehicle::StepPhysics(float seconds) {
-  COctree* octree = GetOctree();
-  const uint32_t collider = uObjectFlags & ObjectFlags::ColliderObject;
-  uObjectFlags &= ~ObjectFlags::ColliderObject;
-  if (vLastWheelCentres.size() != vWheels.size()) vLastWheelCentres.assign(vWheels.size(), TVector3(0, 0, 0));
-  for (size_t i = 0; i < vWheels.size(); ++i) {
-    CWheel& w = *vWheels[i];
-    if (octree) w.Sweep(octree, seconds);
-    const TVector3 c = w.GetCentreWorld();
-    w.vVelocity = seconds > 0.0f ? (c - vLastWheelCentres[i]) * (1.0f / seconds) : TVector3(0, 0, 0);
-    vLastWheelCentres[i] = c;
-  }
-  uObjectFlags |= collider;
+  // The wheels' suspensions read the body's force accumulator as their
+  // load, so gravity and the contact go in first and the wheels are then
+  // stepped phase by phase over all of them (each sweep leaves the body
+  // out of its own candidates).
   ApplyGravityAndDrag(WorldInverseStep(seconds));
   ResolveContacts(seconds);
-  for (auto& wp : vWheels) {
-    CWheel& w = *wp;
-    w.UpdateSuspension(seconds);
-    body.ApplyForceAtPoint(w.vSuspensionForce, w.GetMountWorld());
-    w.ApplyTyreForces(seconds);
-  }
+  StepWheels(vWheels.data(), vWheels.size(), GetOctree(), seconds);
   if (IsAlive()) Engine(seconds);
 }
 
@@ -450,23 +434,23 @@ void CVehicle::Engine(float dt) {
   switch (p.iDriveKind) {
     case VehicleDrive::kFront:
       if (n >= 2) {
-        vWheels[0]->ApplyDriveTorque(0.5f * torque, dt);
-        vWheels[1]->ApplyDriveTorque(0.5f * torque, dt);
+        vWheels[0].ApplyDriveTorque(0.5f * torque, dt);
+        vWheels[1].ApplyDriveTorque(0.5f * torque, dt);
       }
       break;
     case VehicleDrive::kRear:
       if (n >= 2) {
-        vWheels[n - 2]->ApplyDriveTorque(0.5f * torque, dt);
-        vWheels[n - 1]->ApplyDriveTorque(0.5f * torque, dt);
+        vWheels[n - 2].ApplyDriveTorque(0.5f * torque, dt);
+        vWheels[n - 1].ApplyDriveTorque(0.5f * torque, dt);
       }
       break;
     case VehicleDrive::kAll:
       if (n >= 4) {
         const float w = FrontShare(forward.Dot(body.vVelocity));
-        vWheels[0]->ApplyDriveTorque(w * torque, dt);
-        vWheels[1]->ApplyDriveTorque(w * torque, dt);
-        vWheels[n - 2]->ApplyDriveTorque((0.5f - w) * torque, dt);
-        vWheels[n - 1]->ApplyDriveTorque((0.5f - w) * torque, dt);
+        vWheels[0].ApplyDriveTorque(w * torque, dt);
+        vWheels[1].ApplyDriveTorque(w * torque, dt);
+        vWheels[n - 2].ApplyDriveTorque((0.5f - w) * torque, dt);
+        vWheels[n - 1].ApplyDriveTorque((0.5f - w) * torque, dt);
       }
       break;
     default:
@@ -492,14 +476,14 @@ void CVehicle::Step(float dt) {
     CollideWithWorld(octree, dt);
     if (pLinked) pLinked->CollideWithWorld(octree, dt);
   }
-  for (auto& w : vWheels) w->UpdateTransform(octree);
+  for (CWheel& w : vWheels) w.UpdateTransform(octree);
   StepPhysics(dt);
   if (pLinked) {
     pLinked->StepPhysics(dt);
     HitchForces();
     pLinked->body.IntegrateEuler(dt);
     pLinked->body.ClearAccumulators();
-    for (auto& w : pLinked->vWheels) w->UpdateTransform(octree);
+    for (CWheel& w : pLinked->vWheels) w.UpdateTransform(octree);
   }
   body.IntegrateEuler(dt);
   body.ClearAccumulators();
@@ -546,8 +530,7 @@ void CVehicle::WheelEffects(float dt) {
   if (!effects) return;
   CSoundMan* sm = world ? world->GetSoundManager() : nullptr;
   const float n = static_cast<float>(vWheels.size());
-  for (auto& wp : vWheels) {
-    CWheel& w = *wp;
+  for (CWheel& w : vWheels) {
     if (!w.pContactObject) continue;
     const TVector3 v = w.GetContactPointVelocity();
     if (w.pGroundMaterial && w.pGroundMaterial->uReserved != 0) {
@@ -617,16 +600,17 @@ void CVehicle::PlaceWheelNodes() {
     return i >= 0 && static_cast<size_t>(i) < children.size() ? children[static_cast<size_t>(i)].pInstance : nullptr;
   };
   for (size_t i = 0; i < vWheels.size(); ++i) {
-    const CWheel& w = *vWheels[i];
+    const CWheel& w = vWheels[i];
     if (!w.params.bFlagA) continue;
     const TVector3 centre = w.GetCentreLocal();
     if (CMeshInstance* wheel = node(w.params.iWheelNode)) {
-      // Steered about the vertical, spun about the axle (its second axis).
+      // Steered about the vertical (a positive angle to the right, as the
+      // wheel itself), spun about the axle (its second axis).
       const float cs = std::cos(w.fSteeringAngle), ss = std::sin(w.fSteeringAngle);
       const float cr = std::cos(w.fSpinAngle), sr = std::sin(w.fSpinAngle);
       TTransform steer = TTransform::Identity(), spin = TTransform::Identity();
-      steer.rot.rows[0].Set(cs, ss, 0);
-      steer.rot.rows[1].Set(-ss, cs, 0);
+      steer.rot.rows[0].Set(cs, -ss, 0);
+      steer.rot.rows[1].Set(ss, cs, 0);
       spin.rot.rows[0].Set(cr, 0, -sr);
       spin.rot.rows[2].Set(sr, 0, cr);
       TTransform placed;
@@ -644,7 +628,7 @@ void CVehicle::PlaceWheelNodes() {
     // their centres.
     if ((i & 1) == 0 && i + 1 < vWheels.size()) {
       if (CMeshInstance* axle = node(w.params.iAxleNode)) {
-        const TVector3 other = vWheels[i + 1]->GetCentreLocal();
+        const TVector3 other = vWheels[i + 1].GetCentreLocal();
         TVector3 side = centre - other;
         const float len = side.Length();
         if (len > 0.0f) {
@@ -676,7 +660,7 @@ void CVehicle::Render(CRenderManager* rm) {
   }
   PlaceWheelNodes();
   CBody::Render(rm);
-  for (auto& w : vWheels) w->CActiveCollisionObject::Render(rm);
+  for (CWheel& w : vWheels) w.CActiveCollisionObject::Render(rm);
   if (pInventory) pInventory->Render(rm);
   if (pLinked) pLinked->Render(rm);
   if (g_bEngineDebugging) {

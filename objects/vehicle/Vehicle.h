@@ -12,13 +12,13 @@
 
 #include "objects/body/Body.h"
 #include "physics/vehicle/WheeledVehicleModel.h"
+#include "physics/wheel/Wheel.h"
 #include "world/interfaces/AIControlInterface.h"
 #include "world/interfaces/ControllableObject.h"
 
 class CControlInterface;
 class CInventory;
 class CMeshInstance;
-class CWheel;
 
 // What vehicles ask of the effects layer above them; without an answer the
 // wheel effects are skipped.
@@ -142,8 +142,9 @@ public:
   CollisionInfo inventoryRecord;
   int32_t iVehicleType = -1;
   CWheeledVehicleModel* pModel = nullptr;
-  std::vector<std::unique_ptr<CWheel>> vWheels;
-  std::vector<TVector3> vLastWheelCentres;
+  // Made once per set-up and never resized: StepWheels takes them as one
+  // array.
+  std::vector<CWheel> vWheels;
   std::vector<int> vActuators;
   std::vector<CMeshInstance*> vPropellers;
   std::unique_ptr<CInventory> pInventory;

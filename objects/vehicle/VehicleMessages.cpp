@@ -34,10 +34,10 @@ void CVehicle::WriteBodyAndWheels(uint8_t* p) const {
   body.GetState(state);
   for (int i = 0; i < kRigidStateFloats; ++i) WriteF32(p + kBodyStateAt + 4 * i, state[i]);
   uint8_t* w = p + kHeaderSize;
-  for (const auto& wheel : vWheels) {
-    WriteF32(w, wheel->fLength);
-    WriteF32(w + 4, wheel->fRate);
-    WriteF32(w + 8, wheel->fSpinRate);
+  for (const CWheel& wheel : vWheels) {
+    WriteF32(w, wheel.fLength);
+    WriteF32(w + 4, wheel.fRate);
+    WriteF32(w + 8, wheel.fSpinRate);
     w += kWheelStateSize;
   }
 }
@@ -54,9 +54,9 @@ bool CVehicle::ReadBodyAndWheels(const uint8_t* p, size_t room) {
   motion.SetState(state);
   body.SetMotion(motion);
   const uint8_t* w = p + kHeaderSize;
-  for (auto& wheel : vWheels) {
+  for (CWheel& wheel : vWheels) {
     const float v[3] = {ReadF32(w), ReadF32(w + 4), ReadF32(w + 8)};
-    if (Finite(v, 3)) wheel->ResetState(v[0], v[1], v[2]);
+    if (Finite(v, 3)) wheel.ResetState(v[0], v[1], v[2]);
     w += kWheelStateSize;
   }
   return true;

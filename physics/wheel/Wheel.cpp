@@ -154,7 +154,10 @@ float CWheel::GetRollingResistance() const {
 void CWheel::UpdateTransform(COctree* octree) {
   wheelTransform.origin = GetCentreWorld();
   const TMatrix bodyRot = pBody ? pBody->body.transform.rot : TTransform::Identity().rot;
-  wheelTransform.rot = RowRotationY(-fSpinAngle) * (RowRotationZ(fSteeringAngle) * bodyRot);
+  // A positive steering angle turns the wheel to the right (clockwise seen
+  // from above), the sense in which the controls, the AI and the handbrake
+  // turn read it.
+  wheelTransform.rot = RowRotationY(-fSpinAngle) * (RowRotationZ(-fSteeringAngle) * bodyRot);
   box.SetAroundPoint(wheelTransform.origin, fRadius);
   if (octree && HasFlag(ObjectFlags::InOctree)) octree->Move(this, 3);
   PlaceMeshInstance(pMeshInstance, wheelTransform);

@@ -77,6 +77,7 @@ public:
   float fSweptRate = 0.0f;
   float fSpinRate = 0.0f;
   float fSpinAngle = 0.0f;
+  // Positive to the right.
   float fSteeringAngle = 0.0f;
   TVector3 vSuspensionForce{0, 0, 0};
   TVector3 vVelocity{0, 0, 0};

@@ -81,7 +81,7 @@ TEST_F(VehicleWorld, ACarSettlesOnItsWheelsDrivesSteersAndBrakes) {
   CVehicle* car = Place(model);
   Settle(car);
   int grounded = 0;
-  for (const auto& w : car->vWheels) grounded += w->pContactObject ? 1 : 0;
+  for (const CWheel& w : car->vWheels) grounded += w.pContactObject ? 1 : 0;
   EXPECT_EQ(grounded, 4);
   EXPECT_NEAR(car->body.vPosition.z, 1.1f, 0.1f);
   EXPECT_LT(car->body.vVelocity.Length(), 0.2f);
@@ -101,14 +101,15 @@ TEST_F(VehicleWorld, ACarSettlesOnItsWheelsDrivesSteersAndBrakes) {
   EXPECT_LT(std::fabs(Yaw(*car) - startYaw), 0.1f);
   EXPECT_NEAR(car->fFuel, fuel - 2.0f, 0.05f);
 
-  // Steers: the front wheels turned, it turns.
+  // Steers: the front wheels turned, it turns. A positive angle is to the
+  // right (the Right key raises it), so the heading turns clockwise.
   const float yaw = Yaw(*car);
   for (int i = 0; i < 45; ++i) {
     car->fThrottle = 1.0f;
     car->fSteeringAngle = 0.5f;
     car->Update(kDt);
   }
-  EXPECT_GT(std::fabs(Yaw(*car) - yaw), 0.3f);
+  EXPECT_LT(Yaw(*car) - yaw, -0.3f);
 
   // Brakes: all four wheels locked stop it within 2 s.
   car->fSteeringAngle = 0.0f;
@@ -127,20 +128,29 @@ TEST_F(VehicleWorld, TheAIDrivesToAPointAndStopsThere) {
   VehicleParamBlock p;
   p.iDriveKind = VehicleDrive::kRear;
   p.torque[0].fTorque = 120.0f;
+  // A handbrake turn sized for this 40 kg car: the block's default yaw
+  // torque is a heavy vehicle's and spins it round within a step.
+  p.fHandbrakeYaw = 40.0f;
   CWheeledVehicleModel model;
   ASSERT_TRUE(Build(model, p));
-  CVehicle* car = Place(model);
-  Settle(car);
-  const TVector3 goal(8.0f, 4.0f, 0.0f);
-  for (int i = 0; i < 400; ++i) {
-    car->MoveToward(goal, kDt, 1.0f, 1.5f);
-    car->Update(kDt);
+  // Ahead to either side, where it has to turn the right way, and behind.
+  const TVector3 goals[] = {{8.0f, 4.0f, 0.0f}, {8.0f, -4.0f, 0.0f}, {-6.0f, 3.0f, 0.0f}};
+  for (const TVector3& goal : goals) {
+    SCOPED_TRACE(goal.y);
+    CVehicle* car = Place(model);
+    Settle(car);
+    for (int i = 0; i < 400; ++i) {
+      car->MoveToward(goal, kDt, 1.0f, 1.5f);
+      car->Update(kDt);
+    }
+    TVector3 d = goal - car->body.vPosition;
+    d.z = 0;
+    EXPECT_LT(d.Length(), 2.5f);
+    EXPECT_TRUE(car->bFrontLock && car->bRearLock);
+    EXPECT_EQ(car->fThrottle, 0.0f);
+    EXPECT_LT(car->body.vVelocity.Length(), 0.1f);
+    world.DestroyObject(car->GetObjectId());
   }
-  TVector3 d = goal - car->body.vPosition;
-  d.z = 0;
-  EXPECT_LT(d.Length(), 2.5f);
-  EXPECT_TRUE(car->bFrontLock && car->bRearLock);
-  EXPECT_EQ(car->fThrottle, 0.0f);
 }
 
 TEST(Vehicle, DriveTorqueShareBoostAndFuel) {
@@ -237,7 +247,7 @@ TEST_F(VehicleWorld, StateMessageRecreatesTheVehicleAndDamagedOnesAreRefused) {
   EXPECT_NEAR((copy.body.vPendingPosition - car->body.vPosition).Length(), 0.0f, 1e-5f);
   EXPECT_FLOAT_EQ(copy.fSteeringAngle, 0.3f);
   EXPECT_FLOAT_EQ(copy.fDamage, 25.0f);
-  EXPECT_FLOAT_EQ(copy.vWheels[2]->fLength, car->vWheels[2]->fLength);
+  EXPECT_FLOAT_EQ(copy.vWheels[2].fLength, car->vWheels[2].fLength);
 
   // Cut short, or claiming more than arrived: refused, nothing changed.
   copy.fSteeringAngle = 0.0f;
@@ -314,18 +324,23 @@ TEST_F(VehicleWorld, TheWheelNodesFollowTheSuspensionAndTheSteering) {
   ASSERT_TRUE(Build(model));
   CVehicle* car = Place(model);
   Settle(car, 30);
-  car->vWheels[0]->fSteeringAngle = 0.5f;
+  car->vWheels[0].fSteeringAngle = 0.5f;
   car->PlaceWheelNodes();
   ASSERT_NE(car->pMeshInstance, nullptr);
   const auto& children = car->pMeshInstance->GetChildren();
-  const int32_t node = car->vWheels[0]->params.iWheelNode;
+  const int32_t node = car->vWheels[0].params.iWheelNode;
   ASSERT_GE(node, 0);
   ASSERT_LT(static_cast<size_t>(node), children.size());
   ASSERT_NE(children[static_cast<size_t>(node)].pInstance, nullptr);
   const TTransform& t = children[static_cast<size_t>(node)].pInstance->GetBaseLocalTransform();
-  const TVector3 centre = car->vWheels[0]->GetCentreLocal();
+  const TVector3 centre = car->vWheels[0].GetCentreLocal();
   EXPECT_NEAR((t.origin - centre).Length(), 0.0f, 1e-5f);
-  EXPECT_NEAR(std::atan2(t.rot.rows[0].y, t.rot.rows[0].x), 0.5f, 1e-4f);
+  // Steered to the right, as the wheel's own transform is.
+  EXPECT_NEAR(std::atan2(t.rot.rows[0].y, t.rot.rows[0].x), -0.5f, 1e-4f);
+  car->vWheels[0].UpdateTransform(nullptr);
+  TVector3 rolling;
+  car->body.transform.InverseTransformVector(rolling, car->vWheels[0].wheelTransform.rot.rows[0]);
+  EXPECT_NEAR(std::atan2(rolling.y, rolling.x), -0.5f, 1e-4f);
 }
 
 TEST_F(VehicleWorld, ACarThatDrivesOverAPickupTakesItIntoItsInventory) {
@@ -371,8 +386,8 @@ TEST_F(VehicleWorld, TheLocalDriversSteeringFollowsItsInputAtItsRates) {
   car->fSteeringInput = 1.0f;
   for (int i = 0; i < 30; ++i) car->Steer(kDt);
   EXPECT_FLOAT_EQ(car->fSteeringAngle, 0.78f);
-  EXPECT_FLOAT_EQ(car->vWheels[0]->fSteeringAngle, 0.78f);
-  EXPECT_EQ(car->vWheels[3]->fSteeringAngle, 0.0f);
+  EXPECT_FLOAT_EQ(car->vWheels[0].fSteeringAngle, 0.78f);
+  EXPECT_EQ(car->vWheels[3].fSteeringAngle, 0.0f);
   // Let go: back to 0 at 8.0 a second without overshooting.
   car->fSteeringInput = 0.0f;
   car->Steer(0.05f);
