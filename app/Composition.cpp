@@ -10,6 +10,7 @@
 
 #include "app/Shell.h"
 #include "app/ShellState.h"
+#include "app/VehicleServices.h"
 #include "effects/world/attach/AttachCarrier.h"
 #include "objects/creature/Creature.h"
 #include "audio/SoundMan.h"
@@ -147,6 +148,7 @@ void InstallServices() {
   RegisterResourceType(kResourceTypeRigidBody, CreateMeshOrRigidResource, FreeRigidResource);
   RegisterTextureResourceTypes();
   RegisterSoundResourceTypes();
+  InstallVehicleServices();
 
   // Meshes play and stop their triggered sounds through the world's sound
   // manager, and keep the cursor moving while they load.

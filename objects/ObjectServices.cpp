@@ -4,8 +4,9 @@
 #include "objects/camera/ObserverCam.h"
 #include "objects/creature/Creature.h"
 #include "objects/path/PathGraphAccessImpl.h"
-#include "objects/types/EngineObjects.h"
+#include "objects/pickup/PickupItem.h"
 #include "objects/types/ItemTypeRegistry.h"
+#include "objects/vehicle/Vehicle.h"
 #include "world/ObjectTypes.h"
 #include "world/WorldServices.h"
 

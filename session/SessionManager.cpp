@@ -17,6 +17,7 @@
 #include "session/transport/TransportFactory.h"
 #include "world/GameMessage.h"
 #include "world/GameWorld.h"
+#include "world/camera/GenericCam.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ namespace {
 constexpr size_t kJoinPasswordOffset = 47;
 
 CSessionManager::TriggerUpdateFn gTriggerUpdate = nullptr;
+CSessionManager::TrackerFactoryFn gTrackerFactory = nullptr;
 
 constexpr uint32_t kTeamColours[8] = {0xFF808080u, 0xFF0000FFu, 0xFFFF0000u, 0xFF00FF00u,
                                       0xFFFFFF00u, 0xFFFF00FFu, 0xFF00FFFFu, 0xFFFF8080u};
@@ -38,9 +40,11 @@ std::string Cut(const std::string& s) { return s.substr(0, strnlen(s.c_str(), 31
 }  // namespace
 
 void CSessionManager::SetTriggerUpdate(TriggerUpdateFn update) { gTriggerUpdate = update; }
+void CSessionManager::SetTrackerFactory(TrackerFactoryFn factory) { gTrackerFactory = factory; }
 
 CSessionManager::CSessionManager() : CGameObject(-1, GameObjectFlags::Networked | GameObjectFlags::UpdatedLocal) {
   SetSenderAuthority(this);
+  if (gTrackerFactory) pTracker.reset(gTrackerFactory());
   CGameWorld* world = GetGameWorld();
   if (CNetServer* server = world ? dynamic_cast<CNetServer*>(world->GetNetTransport()) : nullptr)
     server->SetSenderAuthority(this);
@@ -629,6 +633,11 @@ void CSessionManager::Update(float seconds) {
   if (state != SessionState::Running) return;
   if (gTriggerUpdate) gTriggerUpdate(seconds);
   UpdateRadar(seconds);
+  if (pTracker) {
+    CGameWorld* w = GetGameWorld();
+    CGenericCam* cam = w ? w->GetCurrentCamera() : nullptr;
+    if (cam) pTracker->Update(seconds, cam->view);
+  }
   if (GetNetworkMode() == NetworkMode::Server) ResendChangedObjects(seconds);
 }
 

@@ -25,6 +25,16 @@ class CMessageManager;
 class CPlayer;
 class CTeam;
 struct SessionMessageView;
+struct CameraView;
+
+// A part a running session steps each update with the current camera's
+// view: the aim-target tracker of the objects layer. Its owner, the session
+// manager, deletes it with itself.
+class CSessionTracker {
+public:
+  virtual ~CSessionTracker() = default;
+  virtual void Update(float seconds, const CameraView& view) = 0;
+};
 
 enum class SessionState : int32_t { Initial = 0, Waiting = 1, Paused = 2, Running = 3, GameOver = 4, Ending = 5 };
 
@@ -112,6 +122,11 @@ public:
   // set at start-up by the layer that has them.
   using TriggerUpdateFn = void (*)(float seconds);
   static void SetTriggerUpdate(TriggerUpdateFn update);
+  // The optional aim-target tracker each session manager makes and owns;
+  // set at start-up by the layer that has it (null: none is made).
+  using TrackerFactoryFn = CSessionTracker* (*)();
+  static void SetTrackerFactory(TrackerFactoryFn factory);
+  CSessionTracker* GetTracker() const { return pTracker.get(); }
 
   std::vector<int32_t> viPlayers;
   std::vector<int32_t> viTeams;
@@ -144,6 +159,7 @@ private:
   std::vector<RadarContact> vRadarEntries;  // reused by every radar round
   std::vector<int32_t> viResendIds;         // reused by every resend round
   CMessageManager* pMessageLayer = nullptr;
+  std::unique_ptr<CSessionTracker> pTracker;
 };
 
 // The world's object 1 as the session manager, or null.

@@ -17,6 +17,8 @@ public:
     (void)action;
     return 0.0f;
   }
+  // While paused, the avatar's look input is not read.
+  virtual bool IsPaused() const { return false; }
   // The cursor in client coordinates; false when the device has none.
   virtual bool GetMousePosition(int& x, int& y) {
     (void)x;

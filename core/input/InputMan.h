@@ -118,6 +118,9 @@ private:
   uint8_t bButtonHeld[3] = {0, 0, 0};
   uint8_t bFreeCursor = 0;
   uint8_t bHoldMouse = 0;
+  // Set while the look input is held back (the avatar's turn and pitch).
+  uint8_t bPaused = 0;
+  bool IsPaused() const override { return bPaused != 0; }
   float fSensitivityY = 1.0f, fSensitivityX = 1.0f;
   plat::JoystickPosition joyState[2];
   plat::JoystickCaps joyCaps[2];

@@ -5,11 +5,15 @@
 
 #include "core/ByteStream.h"
 #include "core/DebugLog.h"
+#include "core/debug/DebugFlags.h"
 #include "core/input/ControlInterface.h"
 #include "core/input/InputEvent.h"
 #include "core/resource/ResourceCache.h"
 #include "core/settings/Settings.h"
 #include "objects/items/Inventory.h"
+#include "platform/input/KeyState.h"
+#include "scene/render/RenderManager.h"
+#include "objects/creature/ControlRelease.h"
 #include "objects/items/Item.h"
 #include "scene/anim/AnimationClip.h"
 #include "scene/instance/MeshInstance.h"
@@ -63,6 +67,16 @@ bool InsideBox(const TVector3& p, const TAabb& box) {
 
 void SetCreatureMeshEffectsHook(CreatureMeshEffectsHook hook) { gMeshEffects = hook; }
 
+void DrawBoxWireframe(CRenderManager* rm, const TAabb& b, TColor color) {
+  const TVector3& lo = b.min;
+  const TVector3& hi = b.max;
+  auto corner = [&](int k) { return TVector3(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z); };
+  // The twelve edges: the corners one bit apart.
+  for (int k = 0; k < 8; ++k)
+    for (int bit = 1; bit < 8; bit <<= 1)
+      if (!(k & bit)) rm->DrawLine(corner(k), corner(k | bit), color);
+}
+
 CCreature::CCreature() {
   SetNetworkFlags(true, true, true, false, true, true, false);
   inventoryRecord.iKind = kInventoryRecordKind;
@@ -75,6 +89,7 @@ CCreature::~CCreature() {
   }
   delete pInventory;
   pInventory = nullptr;
+  RemoveControl(*this);
   vActionClips.clear();
 }
 
@@ -169,7 +184,10 @@ void CCreature::UpdateControls(float dt) {
   CGameWorld* w = GetGameWorld();
   if (w && IsLocalPlayerAvatar()) {
     CControlInterface* input = w->GetInputManager();
-    if (input) {
+    if (input && input->IsPaused()) {
+      fForwardInput = fSideInput = 0.0f;
+      fTurnRate = fPitchRate = 0.0f;
+    } else if (input) {
       float turn = input->GetActionValue(30) - input->GetActionValue(29);
       float pitch = input->GetActionValue(27) - input->GetActionValue(28);
       const CSettings* settings = GetCurrentSettings();
@@ -613,6 +631,11 @@ void CCreature::Render(CRenderManager* rm) {
   CSphereCollisionObject::Render(rm);
   if (pInventory) pInventory->Render(rm);
   DrawEffects(rm);
+  if (!g_bEngineDebugging || !rm) return;
+  if (plat::GetAsyncKeyState('O') & plat::kKeyPressedBit) bDebugWireframe = !bDebugWireframe;
+  if (!bDebugWireframe) return;
+  DrawBoxWireframe(rm, box, TColor(0xFFFF00FFu));
+  if (CAIActionScript* script = GetBehaviour()) script->DebugRender(rm);
 }
 
 namespace {

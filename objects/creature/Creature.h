@@ -31,6 +31,9 @@ struct InputEvent;
 using CreatureMeshEffectsHook = void (*)(CAttachObjectCarrier& carrier, CMeshInstance* instance);
 void SetCreatureMeshEffectsHook(CreatureMeshEffectsHook hook);
 
+// The twelve edges of a box as lines (the debug view of creatures).
+void DrawBoxWireframe(CRenderManager* rm, const TAabb& box, TColor color);
+
 class CCreature : public CSimpleBody,
                   public CControllableObject,
                   public CAIControlInterface,
@@ -169,6 +172,8 @@ public:
   float fTurnGain = 1.0f;
   bool bUseItem = false;
   int32_t iRadarMode = 0;
+  // The debug view (engine debugging on, toggled by the O key).
+  bool bDebugWireframe = false;
 
 private:
   bool bRadarRegistered = false;

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "objects/ObjectServices.h"
-#include "objects/types/EngineObjects.h"
 #include "world/GameWorld.h"
 #include "world/ObjectTypes.h"
 #include "world/WorldServices.h"
@@ -19,7 +18,7 @@ TEST(ObjectServices, FactoryTypesAndDefaultCamera) {
   struct Case {
     int type;
     const char* name;
-  } cases[] = {{4, "CVehicle"}, {5, "<Creature>"}, {6, "CPickupItem"}};
+  } cases[] = {{4, "<Vehicle>"}, {5, "<Creature>"}, {6, "<Game Object>"}};
   for (const Case& c : cases) {
     std::unique_ptr<CGameObject> o(CreateEngineObject(c.type));
     ASSERT_NE(o, nullptr) << c.type;
