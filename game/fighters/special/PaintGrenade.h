@@ -96,6 +96,8 @@ public:
   float fEmissionTimer = 0.0f;
   int iCurrentJet = 0;
   PaintJet jets[kJetCount];
+  // Splat rays cast and splats laid.
+  int iSplatRays = 0;
   int iSplatsMade = 0;
 
 private:

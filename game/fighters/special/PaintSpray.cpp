@@ -102,6 +102,7 @@ void CPaintGrenade::MoveParticles(float dt) {
 void CPaintGrenade::MakeSplat() {
   TVector3 e = paintrandom::RandomNormal();
   if (e.Dot(vImpactNormal) > 0.0f) e = e * -1.0f;
+  ++iSplatRays;
   COctree* octree = GetOctree();
   if (!octree) return;
   RayInfo ray(transform.origin, transform.origin + e * GetBlastRadius());
