@@ -125,8 +125,11 @@ bool CFlagBase::OnCollision(CollisionInfo* partner, const IntersectionHit& hit) 
   if (!partner || partner->iKind != FighterIdentityRecord::kKind || GetNetworkMode() == NetworkMode::Client)
     return CStructureBody::OnCollision(partner, hit);
   auto* record = static_cast<FighterIdentityRecord*>(partner);
-  if (!record->bCarryingFlag || record->iTeamId != GetOwnerId()) return false;
   auto* carrier = dynamic_cast<CSarvokAvatar*>(record->pObject);
+  // The record's team is written when the fighter enters the world; a
+  // fighter that changed teams since answers for its current one.
+  const int32_t carrierTeam = carrier ? carrier->GetOwnerTeamId() : record->iTeamId;
+  if (!record->bCarryingFlag || carrierTeam != GetOwnerId()) return false;
   const int32_t carried = record->iFlagTeamId;
   record->bCarryingFlag = false;
   if (carrier) Capture(*carrier, carried);
