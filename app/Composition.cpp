@@ -4,6 +4,7 @@
 #include "app/CombatServices.h"
 #include "app/FighterServices.h"
 #include "app/NavServices.h"
+#include "app/SpecialServices.h"
 
 #include <map>
 #include <memory>
@@ -131,6 +132,7 @@ void InstallScriptTriggers() {
 void InstallServices() {
   InstallFighterServices();
   InstallNavServices();
+  InstallSpecialServices();
   RegisterSessionObjectTypes();
   InstallAudienceServices();
   InstallCombatServices();
