@@ -119,7 +119,18 @@ GameMessage* CFlagBase::MakeStateMessage(bool) {
   return m;
 }
 
-void CFlagBase::Render(CRenderManager* rm) { CStructureBody::Render(rm); }
+void CFlagBase::Render(CRenderManager* rm) {
+  // The marker's material shows the texture of the owning team's colour;
+  // the textures are slots of the base mesh.
+  ShadedMesh* mesh = pMeshInstance ? pMeshInstance->GetMesh() : nullptr;
+  if (bHasMarker && mesh && iMarkerMaterial >= 0) {
+    const int32_t slot = aiMarkerTextures[iRedFlag ? 1 : 0];
+    if (slot >= 0)
+      if (CTexture* texture = mesh->GetSlotTexture(static_cast<uint32_t>(slot)))
+        mesh->SetFaceTexture(static_cast<uint32_t>(iMarkerMaterial), texture);
+  }
+  CStructureBody::Render(rm);
+}
 
 bool CFlagBase::OnCollision(CollisionInfo* partner, const IntersectionHit& hit) {
   if (!partner || partner->iKind != FighterIdentityRecord::kKind || GetNetworkMode() == NetworkMode::Client)

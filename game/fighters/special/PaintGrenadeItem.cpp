@@ -4,7 +4,9 @@
 #include <string>
 
 #include "core/settings/Settings.h"
+#include "game/fighters/special/Flag.h"
 #include "game/fighters/special/PaintGrenade.h"
+#include "objects/types/ItemTypeRegistry.h"
 #include "scene/mesh/MeshAttribute.h"
 #include "world/GameWorld.h"
 
@@ -57,4 +59,9 @@ void CPaintGrenadeItem::Use(CGameObject* owner, CActiveCollisionObject* collisio
   if (world->GetNetworkMode() == NetworkMode::Client)
     grenade->SetFlags(grenade->GetFlags() & ~GameObjectFlags::Networked);
   world->CreateObjectLocal(grenade, -1);
+}
+
+void RegisterSpecialItemTypes(int flagMesh) {
+  RegisterFlagItemTypes(flagMesh);
+  RegisterItemType(CPaintGrenadeItem::kItemType, new CPaintGrenadeItem);
 }

@@ -29,3 +29,7 @@ public:
 
   PaintThrowParams params;
 };
+
+// The item types of the arena's specials for the level loader: the three
+// flags (2, 3, 4) with the flag mesh and the paint grenade (5).
+void RegisterSpecialItemTypes(int flagMesh);

@@ -6,7 +6,9 @@
 
 #include "core/ByteStream.h"
 #include "game/fighters/special/PaintGrenade.h"
+#include "game/fighters/special/Flag.h"
 #include "game/fighters/special/PaintGrenadeItem.h"
+#include "objects/types/ItemTypeRegistry.h"
 #include "SpecialWorld.h"
 
 namespace {
@@ -133,7 +135,9 @@ TEST_F(PaintWorldTest, BlastRadiusFollowsTheExplosionTimeAndTheGrenadeGoesAt18) 
   // the same frame, so by at most one frame's shrinking).
   EXPECT_GT(g->vParticles.size(), 0u);
   for (const PaintParticle& p : g->vParticles)
-    if (p.bActive) EXPECT_LE((p.vPosition - g->transform.origin).Length(), g->GetBlastRadius() + 0.05f);
+    if (p.bActive) {
+      EXPECT_LE((p.vPosition - g->transform.origin).Length(), g->GetBlastRadius() + 0.05f);
+    }
   Run(g, 0.4f + kDt);
   EXPECT_TRUE(g->IsDead());
   // Splats at 0, 0.4, 0.8, 1.2 and 1.6 s.
@@ -170,6 +174,22 @@ TEST_F(PaintWorldTest, ReplicatedGrenadeIsSetUpOnceFromItsMessage) {
   CPaintGrenade other;
   EXPECT_TRUE(other.HandleMessageBytes(0, shortBytes, sizeof shortBytes));
   EXPECT_FALSE(other.HasCollisionSpheres());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpecialItemTypes, FlagsAndTheGrenadeTakeTheirSlots) {
+  RegisterSpecialItemTypes(-1);
+  for (int type : {2, 3, 4}) {
+    ASSERT_NE(dynamic_cast<CInventoryFlag*>(GetItemType(type)), nullptr) << type;
+    EXPECT_EQ(GetItemType(type)->iTypeNumber, type);
+  }
+  EXPECT_NE(dynamic_cast<CPaintGrenadeItem*>(GetItemType(5)), nullptr);
+  EXPECT_EQ(GetItemType(0), nullptr);
+  EXPECT_EQ(GetItemType(1), nullptr);
+  ClearItemTypeRegistry();
 }
 
 }  // namespace
