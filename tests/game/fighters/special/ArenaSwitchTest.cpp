@@ -117,3 +117,28 @@ TEST(SwitchSounds, ArrowsCarryFurtherAndBareHandsPunch) {
 }
 
 }  // namespace
+
+#include "support/PhysicsMeshes.h"
+
+namespace {
+
+TEST(SwitchDamageStages, ShowOnlyTheNodesNumberedOneAboveTheStage) {
+  struct Case {
+    const char* name;
+    int stage;
+    uint8_t hidden;
+  } cases[] = {{"switch_DAMAGE3", 2, 0}, {"switch_damage3", 1, 1}, {"Switch_DaMaGe4x", 3, 0},
+               {"switch_DAMAGE", 0, 1},  {"plain", 2, 0},          {"DAMAGE1", 0, 0}};
+  for (const Case& c : cases) {
+    MeshDescription d = phystest::Floor(1, 1.0f);
+    d.sName = c.name;
+    auto mesh = phystest::Build(d);
+    CMeshInstance instance;
+    instance.InitFromMesh(mesh.get(), false, false, false, 0, 0, nullptr, false, nullptr);
+    instance.bHidden = 1 - c.hidden;
+    CSwitch::ShowDamageStage(&instance, c.stage);
+    EXPECT_EQ(instance.bHidden, c.hidden) << c.name << " stage " << c.stage;
+  }
+}
+
+}  // namespace
