@@ -13,6 +13,19 @@ public:
   virtual bool SetWakeFlag(int slot) = 0;
 };
 
+// The flags themselves, for a team AI to embed: one per member slot, set
+// from outside, read by the AI's think step.
+class CWakeFlagSet : public CTeamWakeFlags {
+public:
+  bool SetWakeFlag(int slot) override;
+  // False outside the slots.
+  bool IsAwake(int slot) const;
+  void Clear();
+
+private:
+  bool abWake[kMaxSlots] = {};
+};
+
 // The wake flags of a team's AI, or null when it has none.
 using TeamWakeLookup = CTeamWakeFlags* (*)(CGameObject* team);
 void SetTeamWakeLookup(TeamWakeLookup lookup);

@@ -106,6 +106,20 @@ TEST_F(MinotaurTest, TerrainBetweenHidesTheFighter) {
   EXPECT_TRUE(m->bAwake);
 }
 
+TEST(TeamWake, FlagSetKeepsThirtySlots) {
+  CWakeFlagSet flags;
+  EXPECT_TRUE(flags.SetWakeFlag(0));
+  EXPECT_TRUE(flags.SetWakeFlag(29));
+  EXPECT_FALSE(flags.SetWakeFlag(30));
+  EXPECT_FALSE(flags.SetWakeFlag(-1));
+  EXPECT_TRUE(flags.IsAwake(0));
+  EXPECT_FALSE(flags.IsAwake(1));
+  EXPECT_TRUE(flags.IsAwake(29));
+  EXPECT_FALSE(flags.IsAwake(30));
+  flags.Clear();
+  EXPECT_FALSE(flags.IsAwake(0));
+}
+
 TEST(TeamWake, SlotsOutsideThirtyAreRefused) {
   g_wake.slots.clear();
   CTeam team;
