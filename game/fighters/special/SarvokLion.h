@@ -44,8 +44,8 @@ public:
   TVector3 GetCollarPoint();
   TTransform GetChainStartTransform();
 
-  float fTetherDistance = -1.0f;
-  float fReactionDistance = -1.0f;
+  // The chain's length follows the body's tether distance, copied from the
+  // opponent record before the first spawn.
   CStructureBody* pChainPost = nullptr;  // owned by the world
   CLionChain chain;
   int iCollarAttribute = -1;
