@@ -63,9 +63,13 @@ void CWeaponPowerup::Place(const TTransform& at, bool powerful) {
   if (world) world->CreateObjectLocal(this, -1);
 }
 
+bool CWeaponPowerup::IsFighterTaker(CCollisionObject* other) {
+  return other && dynamic_cast<CSarvokAvatar*>(other) && !dynamic_cast<CSarvokLion*>(other);
+}
+
 bool CWeaponPowerup::IsUnarmedFighter(CCollisionObject* other) {
-  if (!other || dynamic_cast<CSarvokLion*>(other)) return false;
-  auto* fighter = dynamic_cast<CSarvokAvatar*>(other);
+  if (!IsFighterTaker(other)) return false;
+  auto* fighter = static_cast<CSarvokAvatar*>(other);
   if (!fighter || !fighter->pWeapon || !fighter->pWeapon->pInfo) return false;
   return strcasecmp(fighter->pWeapon->pInfo->sName.c_str(), kUnarmedWeaponName) == 0;
 }
@@ -73,9 +77,10 @@ bool CWeaponPowerup::IsUnarmedFighter(CCollisionObject* other) {
 bool CWeaponPowerup::AcceptsCollision(CCollisionObject* other) { return bAvailable && IsUnarmedFighter(other); }
 
 bool CWeaponPowerup::OnCollision(CollisionInfo* partner, const IntersectionHit&) {
-  // The acceptance test runs only when both sides ask for it, so the taker
-  // is checked again here.
-  if (!bAvailable || !partner || !IsUnarmedFighter(partner->pObject)) return true;
+  // The acceptance test (unarmed) ran before the hit was told, and the
+  // taker may already hold the weapon by now: only its kind is checked
+  // again, so that no grenade, arrow or body passing through takes it.
+  if (!bAvailable || !partner || !IsFighterTaker(partner->pObject)) return true;
   bAvailable = false;
   fRespawnTimer = kRespawnTime;
   SetShown(false);

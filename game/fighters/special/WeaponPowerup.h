@@ -43,6 +43,8 @@ public:
   // Whether an object may take a power-up: an unarmed fighter that is not
   // a lion.
   static bool IsUnarmedFighter(CCollisionObject* other);
+  // A fighter other than a lion.
+  static bool IsFighterTaker(CCollisionObject* other);
 
   bool bAvailable = true;
   bool bPowerful = false;

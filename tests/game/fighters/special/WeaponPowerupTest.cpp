@@ -32,8 +32,7 @@ TEST_F(PowerupTest, OnlyUnarmedFightersTakeItAndItReturnsAfterNinetySeconds) {
   CWeaponPowerup* p = Placed(false);
   CSarvokAvatar* armed = AddFighter(fightertest::Record(10, true), {0, 0, 0.3f});
   CSarvokAvatar* unarmed = AddFighter(fightertest::Record(10, false), {2, 0, 0.3f});
-  EXPECT_FALSE(p->AcceptsCollision(armed));
-  p->OnCollision(&armed->identityRecord, IntersectionHit{});
+  EXPECT_FALSE(Touch(p, armed));
   EXPECT_TRUE(p->bAvailable);
 
   EXPECT_TRUE(Touch(p, unarmed));
@@ -101,6 +100,31 @@ TEST(WeaponPowerupTiers, DrawsAWeaponOfTheTierAndNamesItByItsCrc) {
             static_cast<int32_t>(CWeaponPowerup::WeaponItemId(CWeaponPowerup::GetTierEntry(true, expected).pWeaponName)));
   ASSERT_EQ(p.vReactions.size(), 1u);
   EXPECT_EQ(p.vReactions[0]->iKind, 16);
+}
+
+}  // namespace
+
+#include "game/fighters/avatar/FighterLinks.h"
+#include "game/fighters/combat/HitReceiver.h"
+
+namespace {
+
+// The whole path: a falling unarmed fighter's sweep meets the power-up,
+// the power-up hides and the fighter's hit handler arms it with the
+// power-up's weapon.
+TEST_F(PowerupTest, FighterLandingOnItIsArmedByTheSweep) {
+  InstallFighterHitHandler();
+  CWeaponPowerup* p = Placed(false);
+  const CSarvokWeaponInfo* sword = CGameRules::Get().vWeapons[1].get();
+  p->weaponRecord.iItemId = static_cast<int32_t>(sword->uId);
+  p->SetCollisionSpheres(0.5f, world->GetOctree());
+  CSarvokAvatar* f = AddFighter(fightertest::Record(10, false), {4, 4, 1.5f});
+  ASSERT_TRUE(CWeaponPowerup::IsUnarmedFighter(f));
+  Step(f, 45);
+  EXPECT_FALSE(p->bAvailable);
+  ASSERT_NE(f->GetWeaponInfo(), nullptr);
+  EXPECT_EQ(f->GetWeaponInfo()->uId, sword->uId);
+  SetFighterCombatHandler(nullptr);
 }
 
 }  // namespace
