@@ -215,3 +215,30 @@ TEST_F(FlagWorldTest, ReplicatedFlagTakesItsPlaceAndTeamFromTheMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same through the collision sweeps: a fighter falling onto a flag
+// takes it, and falling onto its own base with it captures it.
+TEST_F(FlagWorldTest, SweepsTakeAndCapture) {
+  Base(1, {-4, -4, 0});
+  Base(2, {6, 6, 0});
+  CFlag* red = Flag(2, {4, 4, 0});
+  teams[2]->iKey2Id = red->GetObjectId();
+  CSarvokAvatar* blue = Fighter(1, {4, 4, 1.5f});
+  Step(blue, 45);
+  ASSERT_EQ(blue->GetInventory()->GetCount(3), 1);
+  EXPECT_EQ(teams[2]->iKey2Id, blue->GetObjectId());
+
+  TTransform above = TTransform::Identity();
+  above.origin.Set(-4, -4, 1.5f);
+  blue->PlaceAt(above);
+  Step(blue, 45);
+  EXPECT_EQ(blue->GetInventory()->GetCount(3), 0);
+  CFlag* back = CurrentFlag(2);
+  ASSERT_NE(back, nullptr);
+  EXPECT_NE(back, red);
+  EXPECT_NEAR(back->transform.origin.x, teams[2]->vKey3Centre.x, 1e-3f);
+}
+
+}  // namespace
