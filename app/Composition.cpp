@@ -5,6 +5,7 @@
 #include "app/FighterServices.h"
 #include "app/NavServices.h"
 #include "app/PresentationServices.h"
+#include "app/SpecialServices.h"
 
 #include <map>
 #include <memory>
@@ -135,6 +136,7 @@ void InstallServices() {
   InstallFighterServices();
   InstallNavServices();
   InstallPresentationServices();
+  InstallSpecialServices();
   RegisterSessionObjectTypes();
   InstallAudienceServices();
   InstallCombatServices();
