@@ -1,7 +1,7 @@
 #pragma once
-// The 15-bit generator of the paint's cosmetic draws (splat and particle
-// directions, sizes and tints), kept apart from the game logic's generator
-// so that drawing more or fewer particles never changes a match.
+// The paint's cosmetic draws (splat and particle directions, sizes and
+// tints), from the program's cosmetic stream, so that drawing more or fewer
+// particles never changes a match.
 #include <cstdint>
 
 #include "core/math/Vector.h"
