@@ -107,6 +107,8 @@ public:
   // The record of the current motion; logs a position outside the world
   // box but fills it anyway.
   CreatureMotionRecord MakeMotionRecord();
+  // The class name the creature's log lines begin with.
+  virtual const char* GetLogName() const { return "CCreature"; }
   void ApplyMotionRecord(const CreatureMotionRecord& record);
 
   // ---- AI control interface
