@@ -11,38 +11,25 @@
 #include <vector>
 
 #include "game/fighters/avatar/SarvokAvatar.h"
-#include "physics/terrain/TerrainPolygons.h"
-#include "scene/instance/MeshInstance.h"
 #include "scene/instance/MeshInstanceCollision.h"
-#include "spatial/octree/Octree.h"
 #include "support/FighterMeshes.h"
 #include "support/FighterRules.h"
-#include "support/PhysicsMeshes.h"
-#include "world/GameWorld.h"
+#include "support/FloorWorld.h"
 
 namespace {
 
 constexpr int kFighters = 20;
 constexpr float kStep = 1.0f / 30.0f;
 
-struct CFighterScene {
-  std::unique_ptr<CGameWorld> world;
-  std::unique_ptr<ShadedMesh> floorMesh, fighterMesh;
-  std::unique_ptr<CMeshInstance> floor;
-  CTerrainPolygonSet set;
+struct CFighterScene : floortest::CFloorWorld {
+  std::unique_ptr<ShadedMesh> fighterMesh;
   CSarvokEffectInfo slow;
   std::vector<CSarvokAvatar*> fighters;
 
   CFighterScene() {
     RegisterMeshInstanceCollisionHooks();
     fightertest::InstallRules();
-    world = std::make_unique<CGameWorld>(nullptr, nullptr);
-    world->SetNetworkMode(NetworkMode::Local);
-    floorMesh = phystest::Build(phystest::Floor(20, 4.0f));
-    floor = std::make_unique<CMeshInstance>();
-    floor->InitFromMesh(floorMesh.get(), false, false, false, 0, 0, nullptr, false, nullptr);
-    world->GetOctree()->CreateRoot(TAabb{{-100, -100, -100}, {100, 100, 100}});
-    BuildTerrainPolygons(world->GetOctree(), floor.get(), set, 7, nullptr, false, false);
+    MakeFloorWorld();
     fighterMesh = fightermesh::BuildFighter();
     slow.fSpeedMultiplyer = 0.9f;
     for (int i = 0; i < kFighters; ++i) {
