@@ -16,21 +16,13 @@
 #include "game/rules/tables/ItemInfo.h"
 #include "objects/items/Inventory.h"
 #include "spatial/octree/Octree.h"
+#include "support/FighterRules.h"
 #include "world/GameMessage.h"
 #include "world/GameWorld.h"
 
 namespace {
 
-template <typename T>
-T* AddItem(std::vector<std::unique_ptr<T>>& list, int type, const char* id, int appearance) {
-  auto item = std::make_unique<T>();
-  item->sId = id;
-  item->uId = ComputeItemId(item->sId);
-  item->iEquipmentType = type;
-  item->iAppearanceIndex = appearance;
-  list.push_back(std::move(item));
-  return list.back().get();
-}
+using fightertest::AddItem;
 
 struct Setting {
   CGameWorld world{nullptr, nullptr};
