@@ -4,7 +4,7 @@
 // (none: clips are bound at spawn and the effect lists only shrink).
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "bench/support/SteadySteps.h"
 
 #include <cmath>
 #include <memory>
@@ -62,14 +62,7 @@ struct CFighterScene : floortest::CFloorWorld {
 void BM_FighterUpdate(benchmark::State& state) {
   CFighterScene scene;
   // Settle the landing and grow the shared query lists first.
-  for (int i = 0; i < 120; ++i) scene.Step();
-  const long before = gBenchAllocations;
-  for (auto _ : state) scene.Step();
-  const double steps = double(state.iterations());
-  state.counters["us/fighter"] =
-      benchmark::Counter(steps * kFighters, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                         benchmark::Counter::kIs1000);
-  state.counters["allocs/step"] = double(gBenchAllocations - before) / steps;
+  TimeSteadySteps(state, scene, 120, kFighters, "us/fighter");
 }
 BENCHMARK(BM_FighterUpdate);
 

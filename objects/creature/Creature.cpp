@@ -214,12 +214,7 @@ void CCreature::UpdateControls(float dt) {
 
 void CCreature::UpdateSpeeds() {
   float f = fForwardInput, s = fSideInput;
-  const float lengthSq = f * f + s * s;
-  if (lengthSq > 1.0f) {
-    const float k = 1.0f / std::sqrt(lengthSq);
-    f *= k;
-    s *= k;
-  }
+  LimitToUnitDisc(f, s);
   const float* speeds = movementParams.speeds[iMovementMode];
   fDesiredSide = -s * speeds[2];
   fDesiredForward = f > 0.0f ? f * speeds[0] : f * speeds[1];

@@ -205,12 +205,7 @@ void CSarvokCreature::UpdateControls(float dt) {
 
 void CSarvokCreature::UpdateSpeeds() {
   float f = fForwardInput, s = fSideInput;
-  const float lengthSq = f * f + s * s;
-  if (lengthSq > 1.0f) {
-    const float k = 1.0f / std::sqrt(lengthSq);
-    f *= k;
-    s *= k;
-  }
+  LimitToUnitDisc(f, s);
   fDesiredSide = -(GetModeSpeed0() * s);
   fDesiredForward = f > 0.0f ? f * GetModeSpeed1() : f * GetModeSpeed2();
 }
