@@ -153,9 +153,7 @@ void CCreature::SetMovementMode(int mode) {
 void CCreature::Update(float dt) {
   if (IsAlive()) {
     if (CAIActionScript* script = GetBehaviour()) {
-      fDesiredForward = fDesiredSide = 0.0f;
-      fForwardInput = fSideInput = 0.0f;
-      fTurnRate = fPitchRate = 0.0f;
+      ClearSteering();
       script->Update(dt);
     }
     UpdateControls(dt);
@@ -500,6 +498,12 @@ void CCreature::GetViewTransform(TTransform& out) {
 }
 
 // ---------------------------------------------------------------- AI commands
+
+void CCreature::ClearSteering() {
+  fDesiredForward = fDesiredSide = 0.0f;
+  fForwardInput = fSideInput = 0.0f;
+  fTurnRate = fPitchRate = 0.0f;
+}
 
 void CCreature::Stop() { fForwardInput = fSideInput = fTurnRate = fPitchRate = 0.0f; }
 

@@ -102,6 +102,9 @@ public:
   void UpdateSpeeds();
   void UpdateMotion(float dt);
   void SteerVelocity(float dt);
+  // No desired speeds, stick input or turning: what a behaviour or a body
+  // that cannot move starts its step from.
+  void ClearSteering();
   bool IsGrounded() const;
   void BuildActionTable();
   // The record of the current motion; logs a position outside the world

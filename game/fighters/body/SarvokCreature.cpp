@@ -163,18 +163,14 @@ void CSarvokCreature::Update(float dt) {
 
   if (IsAlive()) {
     if (CAIActionScript* script = GetBehaviour()) {
-      fDesiredForward = fDesiredSide = 0.0f;
-      fForwardInput = fSideInput = 0.0f;
-      fTurnRate = fPitchRate = 0.0f;
+      ClearSteering();
       script->Update(dt);
     }
   } else {
     const AnimationClip* clip = pMeshInstance ? pMeshInstance->operations.GetCurrentClip() : nullptr;
     // Knock-back clips carry their own motion to the end.
     if (!(clip && strncasecmp(clip->GetName(), "KBDIn", 5) == 0)) {
-      fDesiredForward = fDesiredSide = 0.0f;
-      fForwardInput = fSideInput = 0.0f;
-      fTurnRate = fPitchRate = 0.0f;
+      ClearSteering();
       vVelocity.Set(0, 0, 0);
     }
   }
