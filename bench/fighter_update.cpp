@@ -4,45 +4,32 @@
 // (none: clips are bound at spawn and the effect lists only shrink).
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "bench/support/SteadySteps.h"
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "game/fighters/avatar/SarvokAvatar.h"
-#include "physics/terrain/TerrainPolygons.h"
-#include "scene/instance/MeshInstance.h"
 #include "scene/instance/MeshInstanceCollision.h"
-#include "spatial/octree/Octree.h"
 #include "support/FighterMeshes.h"
 #include "support/FighterRules.h"
-#include "support/PhysicsMeshes.h"
-#include "world/GameWorld.h"
+#include "support/FloorWorld.h"
 
 namespace {
 
 constexpr int kFighters = 20;
 constexpr float kStep = 1.0f / 30.0f;
 
-struct CFighterScene {
-  std::unique_ptr<CGameWorld> world;
-  std::unique_ptr<ShadedMesh> floorMesh, fighterMesh;
-  std::unique_ptr<CMeshInstance> floor;
-  CTerrainPolygonSet set;
+struct CFighterScene : floortest::CFloorWorld {
+  std::unique_ptr<ShadedMesh> fighterMesh;
   CSarvokEffectInfo slow;
   std::vector<CSarvokAvatar*> fighters;
 
   CFighterScene() {
     RegisterMeshInstanceCollisionHooks();
     fightertest::InstallRules();
-    world = std::make_unique<CGameWorld>(nullptr, nullptr);
-    world->SetNetworkMode(NetworkMode::Local);
-    floorMesh = phystest::Build(phystest::Floor(20, 4.0f));
-    floor = std::make_unique<CMeshInstance>();
-    floor->InitFromMesh(floorMesh.get(), false, false, false, 0, 0, nullptr, false, nullptr);
-    world->GetOctree()->CreateRoot(TAabb{{-100, -100, -100}, {100, 100, 100}});
-    BuildTerrainPolygons(world->GetOctree(), floor.get(), set, 7, nullptr, false, false);
+    MakeFloorWorld();
     fighterMesh = fightermesh::BuildFighter();
     slow.fSpeedMultiplyer = 0.9f;
     for (int i = 0; i < kFighters; ++i) {
@@ -75,14 +62,7 @@ struct CFighterScene {
 void BM_FighterUpdate(benchmark::State& state) {
   CFighterScene scene;
   // Settle the landing and grow the shared query lists first.
-  for (int i = 0; i < 120; ++i) scene.Step();
-  const long before = gBenchAllocations;
-  for (auto _ : state) scene.Step();
-  const double steps = double(state.iterations());
-  state.counters["us/fighter"] =
-      benchmark::Counter(steps * kFighters, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                         benchmark::Counter::kIs1000);
-  state.counters["allocs/step"] = double(gBenchAllocations - before) / steps;
+  TimeSteadySteps(state, scene, 120, kFighters, "us/fighter");
 }
 BENCHMARK(BM_FighterUpdate);
 

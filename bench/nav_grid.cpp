@@ -11,9 +11,9 @@
 #include "core/DebugLog.h"
 #include "game/fighters/nav/NavGrid.h"
 #include "platform/PlatformRandom.h"
-#include "spatial/octree/ObjectFlags.h"
 #include "spatial/octree/Octree.h"
 #include "support/AllocationCounter.h"
+#include "support/TerrainBox.h"
 
 namespace {
 
@@ -21,21 +21,13 @@ constexpr int kSide = 100;
 constexpr float kOrigin = 10.0f;
 constexpr int kFighters = 20;
 
-class CBlock : public CBoundedObject {
-public:
-  explicit CBlock(const TAabb& b) {
-    box = b;
-    uObjectFlags = ObjectFlags::StaticTerrain;
-  }
-};
-
 // Floor tiles of 4 by 4, walls with gaps every 20 columns, and a few
 // platforms a step or a ledge high.
 struct Arena {
   Arena() {
     octree.Rebuild(TAabb{{0, 0, -64}, {128, 128, 64}});
     auto add = [this](const TAabb& b) {
-      blocks.push_back(std::make_unique<CBlock>(b));
+      blocks.push_back(std::make_unique<CTerrainBox>(b));
       octree.Insert(blocks.back().get());
     };
     for (int y = 0; y < 26; ++y)
@@ -54,7 +46,7 @@ struct Arena {
     }
   }
   COctree octree;
-  std::vector<std::unique_ptr<CBlock>> blocks;
+  std::vector<std::unique_ptr<CTerrainBox>> blocks;
 };
 
 Arena& TheArena() {

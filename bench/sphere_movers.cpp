@@ -3,7 +3,7 @@
 // allocations per step (none once the shared lists have grown).
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "bench/support/SteadySteps.h"
 
 #include <memory>
 #include <random>
@@ -54,14 +54,7 @@ struct CMoverScene {
 void BM_SphereMoversOnFloor(benchmark::State& state) {
   CMoverScene scene;
   // Grow the shared lists first.
-  for (int i = 0; i < 300; ++i) scene.Step();
-  const long before = gBenchAllocations;
-  for (auto _ : state) scene.Step();
-  const double steps = double(state.iterations());
-  state.counters["us/mover"] =
-      benchmark::Counter(steps * kMovers, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                         benchmark::Counter::kIs1000);
-  state.counters["allocs/step"] = double(gBenchAllocations - before) / steps;
+  TimeSteadySteps(state, scene, 300, kMovers, "us/mover");
   state.counters["triangles"] = double(scene.ground.vTriangles.size());
 }
 BENCHMARK(BM_SphereMoversOnFloor);

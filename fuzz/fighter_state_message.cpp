@@ -6,40 +6,23 @@
 // the rest is the message, copied to an exact-size buffer.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "fuzz/support/MessageFuzz.h"
 #include "game/fighters/avatar/FighterStateMessage.h"
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/tables/ItemInfo.h"
 #include "objects/items/Inventory.h"
-#include "objects/items/Item.h"
-#include "objects/types/ItemTypeRegistry.h"
 #include "spatial/octree/Octree.h"
+#include "support/FighterRules.h"
 #include "world/GameMessage.h"
 #include "world/GameWorld.h"
 
 namespace {
 
-class CFuzzItem : public CItem {
-public:
-  const char* GetSingularName() const override { return "item"; }
-  const char* GetPluralName() const override { return "items"; }
-  void Use(CGameObject*, CActiveCollisionObject*, const TTransform*, const TVector3*, int) override {}
-};
-
-template <typename T>
-T* AddItem(std::vector<std::unique_ptr<T>>& list, int type, const char* id, int appearance) {
-  auto item = std::make_unique<T>();
-  item->sId = id;
-  item->uId = ComputeItemId(item->sId);
-  item->iEquipmentType = type;
-  item->iAppearanceIndex = appearance;
-  list.push_back(std::move(item));
-  return list.back().get();
-}
+using fightertest::AddItem;
 
 struct Setting {
   CGameWorld world{nullptr, nullptr};
@@ -58,7 +41,7 @@ struct Setting {
     AddItem(rules.vNeckWear, kEquipNeck, "NONE", 0);
     AddItem(rules.vArmors, kEquipBody, "NONE", 0);
     for (int type = 2; type <= 5; ++type) RegisterItemType(type, new CFuzzItem);
-    std::atexit(ClearItemTypeRegistry);
+    ClearFuzzItemTypesAtExit();
 
     // A good full state from a fighter of this world.
     auto* host = new CSarvokAvatar;
@@ -80,27 +63,25 @@ struct Setting {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Setting* setting = new Setting;
-  if (size < 1) return 0;
-  CGameWorld& world = setting->world;
-  const int32_t modes[3] = {NetworkMode::Local, NetworkMode::Server, NetworkMode::Client};
-  world.SetNetworkMode(NetworkMode::Local);
-  auto* fighter = new CSarvokAvatar;
-  const int32_t id = world.AddObject(fighter, -1);
-  if (data[0] & 4) {
-    if (!fighter->HandleMessageBytes(-1, setting->goodState.data(), setting->goodState.size())) __builtin_trap();
-  }
-  world.SetNetworkMode(modes[(data[0] & 3) % 3]);
-  const int32_t senders[4] = {-1, 0, 0x0A000002, -2};
-  std::vector<uint8_t> bytes(data + 1, data + size);
-  fighter->HandleMessageBytes(senders[(data[0] >> 3) & 3], bytes.data(), bytes.size());
-  fighter->Update(0.05f);
-  // Whatever it took, its own state reads back through the same reader.
-  if (fighter->pInventory) {
-    GameMessage* state = fighter->MakeStateMessage(true);
-    FighterStateView view;
-    if (state && !ReadFighterState(MessageBytes(state), GetMessageSize(state), view)) __builtin_trap();
-  }
-  world.SetNetworkMode(NetworkMode::Local);
-  world.DestroyObject(id);
-  return 0;
+  return RunMessageFuzz(data, size, [](uint8_t selector, const uint8_t* msg, size_t n) {
+    CGameWorld& world = setting->world;
+    world.SetNetworkMode(NetworkMode::Local);
+    auto* fighter = new CSarvokAvatar;
+    const int32_t id = world.AddObject(fighter, -1);
+    if (selector & 4) {
+      if (!fighter->HandleMessageBytes(-1, setting->goodState.data(), setting->goodState.size())) __builtin_trap();
+    }
+    world.SetNetworkMode(FuzzNetworkMode(selector & 3));
+    const int32_t senders[4] = {-1, 0, 0x0A000002, -2};
+    fighter->HandleMessageBytes(senders[(selector >> 3) & 3], msg, n);
+    fighter->Update(0.05f);
+    // Whatever it took, its own state reads back through the same reader.
+    if (fighter->pInventory) {
+      GameMessage* state = fighter->MakeStateMessage(true);
+      FighterStateView view;
+      if (state && !ReadFighterState(MessageBytes(state), GetMessageSize(state), view)) __builtin_trap();
+    }
+    world.SetNetworkMode(NetworkMode::Local);
+    world.DestroyObject(id);
+  });
 }

@@ -11,18 +11,10 @@
 
 #include "core/ByteStream.h"
 #include "game/fighters/nav/NavGrid.h"
-#include "spatial/octree/ObjectFlags.h"
 #include "spatial/octree/Octree.h"
+#include "support/TerrainBox.h"
 
 namespace {
-
-class CBlock : public CBoundedObject {
-public:
-  explicit CBlock(const TAabb& b) {
-    box = b;
-    uObjectFlags = ObjectFlags::StaticTerrain;
-  }
-};
 
 // The grid sizes a build is tried for; larger ones are only checked.
 constexpr int64_t kBuildCells = 48 * 48;
@@ -50,13 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!laidOut) (void)grid.SetLayout({2, 2, 0}, (width & 31) + 1, (height & 31) + 1);
   if (static_cast<int64_t>(grid.GetWidth()) * grid.GetHeight() > kBuildCells) return 0;
 
-  std::vector<std::unique_ptr<CBlock>> blocks;
+  std::vector<std::unique_ptr<CTerrainBox>> blocks;
   const int blockCount = in.U8() % 32;
   for (int i = 0; i < blockCount && in.Ok(); ++i) {
     const float x = static_cast<float>(in.U8() % 60), y = static_cast<float>(in.U8() % 60);
     const float w = 0.1f + static_cast<float>(in.U8() % 16) * 0.25f;
     const float top = static_cast<float>(in.I8()) * 0.1f;
-    blocks.push_back(std::make_unique<CBlock>(TAabb{{x, y, top - 1.0f}, {x + w, y + w, top}}));
+    blocks.push_back(std::make_unique<CTerrainBox>(TAabb{{x, y, top - 1.0f}, {x + w, y + w, top}}));
     octree.Insert(blocks.back().get());
   }
   if (!grid.AllocateNodes()) __builtin_trap();

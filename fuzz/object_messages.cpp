@@ -6,28 +6,19 @@
 // messages go on to select, use and replace records.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
+#include "fuzz/support/MessageFuzz.h"
 #include "objects/creature/Creature.h"
 #include "objects/creature/CreatureMessages.h"
 #include "objects/items/Inventory.h"
 #include "objects/items/InventoryMessages.h"
-#include "objects/items/Item.h"
-#include "objects/types/ItemTypeRegistry.h"
 #include "spatial/octree/BoundedObject.h"
 #include "world/GameMessage.h"
 #include "world/GameObject.h"
 #include "world/GameWorld.h"
 
 namespace {
-
-class CFuzzItem : public CItem {
-public:
-  const char* GetSingularName() const override { return "item"; }
-  const char* GetPluralName() const override { return "items"; }
-  void Use(CGameObject*, CActiveCollisionObject*, const TTransform*, const TVector3*, int) override {}
-};
 
 class COwner : public CGameObject, public CBoundedObject {
 public:
@@ -50,8 +41,7 @@ struct Setting {
       item->iMaxCount = 1000;
       RegisterItemType(type, item);
     }
-    // The registry owns the items; they go before the registry itself.
-    std::atexit(ClearItemTypeRegistry);
+    ClearFuzzItemTypesAtExit();
   }
 };
 
@@ -59,38 +49,34 @@ struct Setting {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Setting* setting = new Setting;
-  if (size < 1) return 0;
-  const int32_t modes[3] = {NetworkMode::Local, NetworkMode::Server, NetworkMode::Client};
-  setting->world.SetNetworkMode(modes[(data[0] >> 1) % 3]);
-  // An exact-size copy, so reading one byte past the received ones is
-  // caught.
-  std::vector<uint8_t> bytes(data + 1, data + size);
-  if (data[0] & 0x80) {
-    CCreature* creature = setting->creature;
-    creature->HandleMessageBytes(static_cast<int32_t>((data[0] >> 3) & 7) - 1, bytes.data(), bytes.size());
-    creature->Update(0.1f);
-    // Whatever it took, its own state reads back through the same reader.
-    GameMessage* state = creature->MakeStateMessage(true);
-    CreatureMessageView view;
-    if (state && !ReadCreatureMessage(MessageBytes(state), GetMessageSize(state), 0, view)) __builtin_trap();
-    return 0;
-  }
-  CInventory inv;
-  inv.SetOwner(setting->owner, 100.0f);
-  inv.AddItems(2, 3);
-  inv.AddItems(3, 1);
-  if (data[0] & 1) {
-    inv.ApplyStateRecord(bytes.data(), bytes.size());
-  } else {
-    inv.HandleUseRequest(static_cast<int32_t>(data[0] >> 3) - 1, bytes.data(), bytes.size());
-  }
-  // Whatever was accepted leaves a consistent inventory behind.
-  inv.Update(0.1f);
-  inv.SelectNext();
-  inv.UseSelectedItem();
-  std::vector<uint8_t> state(inv.GetStateRecordSize());
-  inv.WriteStateRecord(state.data(), state.size());
-  InventoryStateView view;
-  if (!ReadInventoryState(state.data(), state.size(), view)) __builtin_trap();
-  return 0;
+  return RunMessageFuzz(data, size, [](uint8_t selector, const uint8_t* msg, size_t n) {
+    setting->world.SetNetworkMode(FuzzNetworkMode(selector >> 1));
+    if (selector & 0x80) {
+      CCreature* creature = setting->creature;
+      creature->HandleMessageBytes(static_cast<int32_t>((selector >> 3) & 7) - 1, msg, n);
+      creature->Update(0.1f);
+      // Whatever it took, its own state reads back through the same reader.
+      GameMessage* state = creature->MakeStateMessage(true);
+      CreatureMessageView view;
+      if (state && !ReadCreatureMessage(MessageBytes(state), GetMessageSize(state), 0, view)) __builtin_trap();
+      return;
+    }
+    CInventory inv;
+    inv.SetOwner(setting->owner, 100.0f);
+    inv.AddItems(2, 3);
+    inv.AddItems(3, 1);
+    if (selector & 1) {
+      inv.ApplyStateRecord(msg, n);
+    } else {
+      inv.HandleUseRequest(static_cast<int32_t>(selector >> 3) - 1, msg, n);
+    }
+    // Whatever was accepted leaves a consistent inventory behind.
+    inv.Update(0.1f);
+    inv.SelectNext();
+    inv.UseSelectedItem();
+    std::vector<uint8_t> state(inv.GetStateRecordSize());
+    inv.WriteStateRecord(state.data(), state.size());
+    InventoryStateView view;
+    if (!ReadInventoryState(state.data(), state.size(), view)) __builtin_trap();
+  });
 }

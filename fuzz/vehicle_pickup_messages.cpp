@@ -4,13 +4,10 @@
 // sends the rest to the level record reader instead), the rest is the
 // message or record. A local world with one item type stands behind them.
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <vector>
 
-#include "objects/items/Item.h"
+#include "fuzz/support/MessageFuzz.h"
 #include "objects/pickup/PickupItem.h"
-#include "objects/types/ItemTypeRegistry.h"
 #include "objects/vehicle/Vehicle.h"
 #include "scene/mesh/MeshAttribute.h"
 #include "spatial/octree/Octree.h"
@@ -18,13 +15,6 @@
 #include "world/GameWorld.h"
 
 namespace {
-
-class CFuzzItem : public CItem {
-public:
-  const char* GetSingularName() const override { return "item"; }
-  const char* GetPluralName() const override { return "items"; }
-  void Use(CGameObject*, CActiveCollisionObject*, const TTransform*, const TVector3*, int) override {}
-};
 
 struct Setting {
   CGameWorld world{nullptr, nullptr};
@@ -34,8 +24,7 @@ struct Setting {
     world.SetNetworkMode(NetworkMode::Local);
     world.GetOctree()->CreateRoot(TAabb{{-50, -50, -50}, {50, 50, 50}});
     RegisterItemType(3, new CFuzzItem);
-    // The registry owns the item; it goes before the registry itself.
-    std::atexit(ClearItemTypeRegistry);
+    ClearFuzzItemTypesAtExit();
     carMesh = phystest::Build(vehtest::Car());
     car.SetupFromMesh(carMesh.get());
     MeshDescription d = vehtest::Car();
@@ -53,31 +42,25 @@ struct Setting {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Setting& s = *new Setting;
-  if (size < 1) return 0;
-  const uint8_t selector = data[0];
-  // An exact-size copy, so reading one byte past the received ones is
-  // caught.
-  std::vector<uint8_t> bytes(data + 1, data + size);
-  const uint8_t* msg = bytes.data();
-  const size_t n = bytes.size();
-  if (!(selector & 1)) {
-    CVehicle v;
-    v.SetupFromType(TTransform::Identity(), -1, false, (selector & 2) ? &s.pair : &s.car);
-    if (selector & 4) v.SetFlags(v.GetFlags() | GameObjectFlags::PlayerControlled);
-    v.HandleMessageBytes(0, msg, n);
-    v.Update(1.0f / 30.0f);
-    return 0;
-  }
-  if (selector & 2) {
-    MeshAttribute a;
-    a.iType = CPickupItem::kLevelRecordType;
-    a.SetData(msg, n);
+  return RunMessageFuzz(data, size, [](uint8_t selector, const uint8_t* msg, size_t n) {
+    if (!(selector & 1)) {
+      CVehicle v;
+      v.SetupFromType(TTransform::Identity(), -1, false, (selector & 2) ? &s.pair : &s.car);
+      if (selector & 4) v.SetFlags(v.GetFlags() | GameObjectFlags::PlayerControlled);
+      v.HandleMessageBytes(0, msg, n);
+      v.Update(1.0f / 30.0f);
+      return;
+    }
+    if (selector & 2) {
+      MeshAttribute a;
+      a.iType = CPickupItem::kLevelRecordType;
+      a.SetData(msg, n);
+      CPickupItem p;
+      p.SetupFromLevelRecord(a);
+      return;
+    }
     CPickupItem p;
-    p.SetupFromLevelRecord(a);
-    return 0;
-  }
-  CPickupItem p;
-  p.HandleMessageBytes(0, msg, n);
-  p.Update(1.0f / 30.0f);
-  return 0;
+    p.HandleMessageBytes(0, msg, n);
+    p.Update(1.0f / 30.0f);
+  });
 }

@@ -14,6 +14,7 @@
 #include "platform/input/KeyState.h"
 #include "scene/render/RenderManager.h"
 #include "objects/creature/ControlRelease.h"
+#include "objects/creature/CreatureShape.h"
 #include "objects/items/Item.h"
 #include "scene/anim/AnimationClip.h"
 #include "scene/instance/MeshInstance.h"
@@ -35,13 +36,6 @@ constexpr int32_t kSpawnOffsetMarker = 55;
 constexpr int32_t kEyeMarker = 102;
 constexpr int32_t kDeathViewMarker = 103;
 constexpr float kWorldBoxMax = 10000.0f;
-
-TMatrix YawMatrix(float h) {
-  TMatrix m;
-  const float c = std::cos(h), s = std::sin(h);
-  m.Set(c, s, 0, -s, c, 0, 0, 0, 1);
-  return m;
-}
 
 // n × (v × n), rescaled to the speed v had.
 TVector3 ProjectOntoSurface(const TVector3& v, const TVector3& n) {
@@ -159,9 +153,7 @@ void CCreature::SetMovementMode(int mode) {
 void CCreature::Update(float dt) {
   if (IsAlive()) {
     if (CAIActionScript* script = GetBehaviour()) {
-      fDesiredForward = fDesiredSide = 0.0f;
-      fForwardInput = fSideInput = 0.0f;
-      fTurnRate = fPitchRate = 0.0f;
+      ClearSteering();
       script->Update(dt);
     }
     UpdateControls(dt);
@@ -171,7 +163,7 @@ void CCreature::Update(float dt) {
   // The body stays upright; the mesh carries the yaw.
   if (pMeshInstance) {
     TTransform placed;
-    placed.rot = YawMatrix(fHeading);
+    placed.rot = CreatureYawMatrix(fHeading);
     placed.origin = transform.origin;
     pMeshInstance->SetLocalTransform(placed, true);
   }
@@ -220,12 +212,7 @@ void CCreature::UpdateControls(float dt) {
 
 void CCreature::UpdateSpeeds() {
   float f = fForwardInput, s = fSideInput;
-  const float lengthSq = f * f + s * s;
-  if (lengthSq > 1.0f) {
-    const float k = 1.0f / std::sqrt(lengthSq);
-    f *= k;
-    s *= k;
-  }
+  LimitToUnitDisc(f, s);
   const float* speeds = movementParams.speeds[iMovementMode];
   fDesiredSide = -s * speeds[2];
   fDesiredForward = f > 0.0f ? f * speeds[0] : f * speeds[1];
@@ -274,7 +261,7 @@ void CCreature::SteerVelocity(float dt) {
   TVector3 target = vVelocity;
   const int action = GetCurrentAction();
   const float clipTime = GetCurrentClipTime();
-  const TMatrix yaw = YawMatrix(fHeading);
+  const TMatrix yaw = CreatureYawMatrix(fHeading);
   const TVector3 local(fDesiredForward, fDesiredSide, 0.0f);
   const TVector3 world = yaw.rows[0] * local.x + yaw.rows[1] * local.y;
   if (IsSpecialAction(action, clipTime)) {
@@ -311,7 +298,7 @@ void CCreature::GetActionDisplacement(TVector3& out, int action, float clipTime)
   const float t = std::clamp(clipTime * inv, 0.0f, 1.0f);
   const float k = 2.0f * (0.5f - t);
   const float speed = (1.0f - k * k * k * k) * movementParams.speeds[CreatureMode::Crouch][2];
-  const TMatrix yaw = YawMatrix(fHeading);
+  const TMatrix yaw = CreatureYawMatrix(fHeading);
   const TVector3 world = yaw.rows[1] * (action == CreatureAction::RollLeft ? speed : -speed);
   out = pContactObject ? ProjectOntoSurface(world, contactHit.normal) : world;
 }
@@ -441,7 +428,7 @@ TTransform* CCreature::GetWorldTransform() {
   if (pMeshInstance) {
     tWorldCache = pMeshInstance->GetWorldTransform();
   } else {
-    tWorldCache.rot = YawMatrix(fHeading);
+    tWorldCache.rot = CreatureYawMatrix(fHeading);
     tWorldCache.origin = transform.origin;
   }
   return &tWorldCache;
@@ -511,6 +498,12 @@ void CCreature::GetViewTransform(TTransform& out) {
 }
 
 // ---------------------------------------------------------------- AI commands
+
+void CCreature::ClearSteering() {
+  fDesiredForward = fDesiredSide = 0.0f;
+  fForwardInput = fSideInput = 0.0f;
+  fTurnRate = fPitchRate = 0.0f;
+}
 
 void CCreature::Stop() { fForwardInput = fSideInput = fTurnRate = fPitchRate = 0.0f; }
 
@@ -638,39 +631,12 @@ void CCreature::Render(CRenderManager* rm) {
   if (CAIActionScript* script = GetBehaviour()) script->DebugRender(rm);
 }
 
-namespace {
-// The creature's column: the largest horizontal distance of any vertex
-// from the vertical axis and the vertical span, over the instance and its
-// children, in the creature's frame (the root instance's own frame).
-void GrowColumn(CMeshInstance* instance, const TTransform& toCreature, float& radiusSq, float& low, float& high) {
-  ShadedMesh* mesh = instance ? instance->GetMesh() : nullptr;
-  if (!mesh) return;
-  const TVector3* p = mesh->GetPositions();
-  for (uint32_t i = 0; p && i < mesh->uVertexCount; ++i) {
-    TVector3 q;
-    toCreature.TransformPoint(q, p[i]);
-    radiusSq = std::max(radiusSq, q.x * q.x + q.y * q.y);
-    low = std::min(low, q.z);
-    high = std::max(high, q.z);
-  }
-  for (const MeshChildEntry& child : instance->GetChildren()) {
-    if (!child.pInstance) continue;
-    TTransform next;
-    toCreature.Compose(next, child.pInstance->GetLocalTransform());
-    GrowColumn(child.pInstance, next, radiusSq, low, high);
-  }
-}
-}  // namespace
-
 void CCreature::ComputeLocalBounds() {
   CSphereCollisionObject::ComputeLocalBounds();
   if (!pMeshInstance || !pMeshInstance->GetMesh()) return;
-  float radiusSq = 0.0f, low = FLT_MAX, high = -FLT_MAX;
-  GrowColumn(pMeshInstance, TTransform::Identity(), radiusSq, low, high);
-  if (low > high) return;
-  const float r = std::sqrt(radiusSq);
-  localBox.min.Set(std::min(localBox.min.x, -r), std::min(localBox.min.y, -r), std::min(localBox.min.z, low));
-  localBox.max.Set(std::max(localBox.max.x, r), std::max(localBox.max.y, r), std::max(localBox.max.z, high));
+  float radius = 0.0f, low = 0.0f, high = 0.0f;
+  if (!MeasureCreatureColumn(pMeshInstance, radius, low, high)) return;
+  WidenBoxToColumn(localBox, radius, low, high);
 }
 
 void CCreature::OnAdded(bool created) {
@@ -704,7 +670,7 @@ CreatureMotionRecord CCreature::MakeMotionRecord() {
   const TVector3& p = r.vPosition;
   if (!(p.x >= 0.0f && p.y >= 0.0f && p.z >= 0.0f && p.x <= kWorldBoxMax && p.y <= kWorldBoxMax &&
         p.z <= kWorldBoxMax))
-    DebugPrintf("CCreature: Error In Current Position! (%f,%f,%f)\n", p.x, p.y, p.z);
+    DebugPrintf("%s: Error In Current Position! (%f,%f,%f)\n", GetLogName(), p.x, p.y, p.z);
   r.vVelocity = vVelocity;
   r.fHeading = fHeading;
   r.uMode = static_cast<uint8_t>(iMovementMode);
@@ -732,7 +698,7 @@ void CCreature::ApplyMotionRecord(const CreatureMotionRecord& r) {
   placed.origin = at;
   // TestPlacement answers whether the spheres there would overlap a mover.
   if (!octree || !TestPlacement(placed, octree)) {
-    placed.rot = YawMatrix(r.fHeading);
+    placed.rot = CreatureYawMatrix(r.fHeading);
     PlaceAt(placed);
   } else {
     DebugPrintf("Warning: Inconsistency in position - cannot update right now.\n");

@@ -102,11 +102,16 @@ public:
   void UpdateSpeeds();
   void UpdateMotion(float dt);
   void SteerVelocity(float dt);
+  // No desired speeds, stick input or turning: what a behaviour or a body
+  // that cannot move starts its step from.
+  void ClearSteering();
   bool IsGrounded() const;
   void BuildActionTable();
   // The record of the current motion; logs a position outside the world
   // box but fills it anyway.
   CreatureMotionRecord MakeMotionRecord();
+  // The class name the creature's log lines begin with.
+  virtual const char* GetLogName() const { return "CCreature"; }
   void ApplyMotionRecord(const CreatureMotionRecord& record);
 
   // ---- AI control interface

@@ -33,6 +33,15 @@ bool IsLockedCreatureAction(int action) {
   return action == 21 || action == 22 || (action >= 30 && action <= 65) || (action >= 67 && action <= 70);
 }
 
+void LimitToUnitDisc(float& forward, float& side) {
+  const float lengthSq = forward * forward + side * side;
+  if (lengthSq > 1.0f) {
+    const float k = 1.0f / std::sqrt(lengthSq);
+    forward *= k;
+    side *= k;
+  }
+}
+
 int16_t ScaleToS16(float value, float scale) {
   const float v = std::trunc(value * scale);
   if (std::isnan(v)) return 0;

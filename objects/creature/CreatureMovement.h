@@ -92,6 +92,10 @@ struct CreatureMotionRecord {
   static CreatureMotionRecord Read(const uint8_t* in);
 };
 
+// Shortens a (forward, side) stick input longer than one to length one, so
+// that a diagonal is no faster than a straight line.
+void LimitToUnitDisc(float& forward, float& side);
+
 // value × scale truncated toward zero into 16 bits; out-of-range values and
 // NaN saturate (NaN gives 0) instead of wrapping.
 int16_t ScaleToS16(float value, float scale);

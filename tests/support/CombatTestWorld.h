@@ -14,18 +14,15 @@
 #include "game/fighters/combat/CombatLinks.h"
 #include "game/fighters/combat/HitReceiver.h"
 #include "game/rules/GameRules.h"
-#include "physics/terrain/TerrainPolygons.h"
+#include "objects/creature/CreatureShape.h"
 #include "platform/PlatformRandom.h"
-#include "scene/instance/MeshInstance.h"
 #include "scene/instance/MeshInstanceCollision.h"
 #include "session/SessionManager.h"
 #include "session/SessionSettings.h"
 #include "session/SessionTypes.h"
 #include "session/Team.h"
-#include "spatial/octree/Octree.h"
 #include "support/FighterMeshes.h"
-#include "support/PhysicsMeshes.h"
-#include "world/GameWorld.h"
+#include "support/FloorWorld.h"
 
 namespace combattest {
 
@@ -93,7 +90,7 @@ inline void LoadTestRules() {
   rules.vShields.push_back(std::move(shield));
 }
 
-class CombatWorldTest : public ::testing::Test {
+class CombatWorldTest : public ::testing::Test, public floortest::CFloorWorld {
 public:
   static constexpr float kDt = 1.0f / 30.0f;
   static constexpr float kStandHeight = 0.6f;
@@ -105,13 +102,7 @@ public:
     InstallFighterHitHandler();
     SetCombatMatchLink(&link);
     plat::SRand(1234);
-    world = std::make_unique<CGameWorld>(nullptr, nullptr);
-    world->SetNetworkMode(NetworkMode::Local);
-    floorMesh = phystest::Build(phystest::Floor(20, 4.0f));
-    floor = std::make_unique<CMeshInstance>();
-    floor->InitFromMesh(floorMesh.get(), false, false, false, 0, 0, nullptr, false, nullptr);
-    world->GetOctree()->CreateRoot(TAabb{{-100, -100, -100}, {100, 100, 100}});
-    BuildTerrainPolygons(world->GetOctree(), floor.get(), set, 7, nullptr, false, false);
+    MakeFloorWorld();
     SessionSettings s;
     s.iTeamCount = 3;
     s.iMaxPlayers = 1;
@@ -120,9 +111,8 @@ public:
     GetSessionManager(world.get())->StartSession(s);
   }
   void TearDown() override {
-    world.reset();
+    ReleaseFloorWorld();
     fighterMesh.reset();
-    set.vBlocks.clear();
     SetCombatMatchLink(nullptr);
     SetFighterCombatHandler(nullptr);
     CGameRules::Get().ClearAll();
@@ -146,7 +136,7 @@ public:
       f->SetBehaviour(ai);
     }
     TTransform start = TTransform::Identity();
-    start.rot.Set(std::cos(heading), std::sin(heading), 0, -std::sin(heading), std::cos(heading), 0, 0, 0, 1);
+    start.rot = CreatureYawMatrix(heading);
     // The body's sphere rests on the floor.
     start.origin = at + TVector3(0, 0, kStandHeight);
     if (withMesh && !fighterMesh) fighterMesh = fightermesh::BuildFighter();
@@ -165,11 +155,7 @@ public:
   }
 
   CRecordingMatchLink link;
-  std::unique_ptr<CGameWorld> world;
-  std::unique_ptr<ShadedMesh> floorMesh;
-  std::unique_ptr<CMeshInstance> floor;
   std::unique_ptr<ShadedMesh> fighterMesh;
-  CTerrainPolygonSet set;
 };
 
 }  // namespace combattest

@@ -8,16 +8,13 @@
 
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/rules/GameRules.h"
-#include "physics/terrain/TerrainPolygons.h"
-#include "scene/instance/MeshInstance.h"
+#include "objects/creature/CreatureShape.h"
 #include "scene/instance/MeshInstanceCollision.h"
-#include "spatial/octree/Octree.h"
 #include "support/FighterMeshes.h"
 #include "support/FighterRules.h"
-#include "support/PhysicsMeshes.h"
-#include "world/GameWorld.h"
+#include "support/FloorWorld.h"
 
-class FighterWorldTest : public ::testing::Test {
+class FighterWorldTest : public ::testing::Test, public floortest::CFloorWorld {
 public:
   static constexpr float kDt = 1.0f / 30.0f;
 
@@ -29,19 +26,12 @@ public:
     RegisterSession();
     RegisterMeshInstanceCollisionHooks();
     fightertest::InstallRules();
-    world = std::make_unique<CGameWorld>(nullptr, nullptr);
-    world->SetNetworkMode(NetworkMode::Local);
-    floorMesh = phystest::Build(phystest::Floor(20, 4.0f));
-    floor = std::make_unique<CMeshInstance>();
-    floor->InitFromMesh(floorMesh.get(), false, false, false, 0, 0, nullptr, false, nullptr);
-    world->GetOctree()->CreateRoot(TAabb{{-100, -100, -100}, {100, 100, 100}});
-    BuildTerrainPolygons(world->GetOctree(), floor.get(), set, 7, nullptr, false, false);
+    MakeFloorWorld();
     fighterMesh = fightermesh::BuildFighter();
     ASSERT_NE(fighterMesh, nullptr);
   }
   void TearDown() override {
-    world.reset();
-    set.vBlocks.clear();
+    ReleaseFloorWorld();
     fightertest::ClearRules();
   }
 
@@ -49,7 +39,7 @@ public:
     auto* f = new CSarvokAvatar;
     f->ApplyFighterRecord(&record, false);
     TTransform start = TTransform::Identity();
-    start.rot.Set(std::cos(heading), std::sin(heading), 0, -std::sin(heading), std::cos(heading), 0, 0, 0, 1);
+    start.rot = CreatureYawMatrix(heading);
     start.origin = at;
     // Spawned before the world takes it, so that it enters the octree
     // with its spheres.
@@ -74,9 +64,5 @@ public:
   }
   static float Planar(const TVector3& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
-  std::unique_ptr<CGameWorld> world;
-  std::unique_ptr<ShadedMesh> floorMesh;
-  std::unique_ptr<CMeshInstance> floor;
-  CTerrainPolygonSet set;
   std::unique_ptr<ShadedMesh> fighterMesh;
 };

@@ -8,17 +8,9 @@
 #include <vector>
 
 #include "game/fighters/nav/NavGrid.h"
-#include "spatial/octree/ObjectFlags.h"
 #include "spatial/octree/Octree.h"
+#include "support/TerrainBox.h"
 #include "support/WorldTestObjects.h"
-
-class CTerrainBox : public CBoundedObject {
-public:
-  explicit CTerrainBox(const TAabb& b) {
-    box = b;
-    uObjectFlags = ObjectFlags::StaticTerrain;
-  }
-};
 
 class NavArena : public ::testing::Test {
 protected:

@@ -168,28 +168,38 @@ void Helmet(CMeshBuilder& m, const Skeleton& k, int v) {
   }
 }
 
-void Bracer(CMeshBuilder& m, const Skeleton& k, int v) {
-  // v: 0 none (a cloth wrap), 1..3 leather to plate; odd tens pick the side.
+// A wrap down a limb bone towards its end bone: a bare look (0) near the
+// end, then leather (1) and metal (2, 3) from higher up, thicker each step.
+struct LimbWrap {
+  Bone left, right;        // the bone wrapped
+  Bone leftEnd, rightEnd;  // the joint below it
+  int iBareTexture;
+  float fBareRadius, fRadius, fRadiusStep;
+  float fBareFrom, fFrom, fTo;  // fractions of the bone's length
+};
+
+// v: the look, plus ten for the right side. Answers the look.
+int WrapLimb(CMeshBuilder& m, const Skeleton& k, int v, const LimbWrap& w) {
   bool right = v >= 10;
   int look = v % 10;
-  Bone b = right ? kRForearm : kLForearm;
-  float len = k.at[b].z - k.at[b == kRForearm ? kRHand : kLHand].z;
-  m.SetTexture(look == 0 ? kCloth : look == 1 ? kLeather : kMetal);
-  float r = look == 0 ? 0.043f : 0.05f + 0.005f * float(look);
-  float from = look == 0 ? 0.75f : 0.2f;
-  m.Tube(TVector3(0, 0, -len * from), TVector3(0, 0, -len * 0.95f), r, r * 0.85f, 8);
+  Bone b = right ? w.right : w.left;
+  float len = k.at[b].z - k.at[right ? w.rightEnd : w.leftEnd].z;
+  m.SetTexture(look == 0 ? w.iBareTexture : look == 1 ? kLeather : kMetal);
+  float r = look == 0 ? w.fBareRadius : w.fRadius + w.fRadiusStep * float(look);
+  float from = look == 0 ? w.fBareFrom : w.fFrom;
+  m.Tube(TVector3(0, 0, -len * from), TVector3(0, 0, -len * w.fTo), r, r * 0.85f, 8);
+  return look;
+}
+
+void Bracer(CMeshBuilder& m, const Skeleton& k, int v) {
+  // The bare look is a cloth wrap at the wrist.
+  static const LimbWrap kBracer{kLForearm, kRForearm, kLHand, kRHand, kCloth, 0.043f, 0.05f, 0.005f, 0.75f, 0.2f, 0.95f};
+  WrapLimb(m, k, v, kBracer);
 }
 
 void Greave(CMeshBuilder& m, const Skeleton& k, int v) {
-  bool right = v >= 10;
-  int look = v % 10;
-  Bone b = right ? kRShin : kLShin;
-  float len = k.at[b].z - k.at[b == kRShin ? kRFoot : kLFoot].z;
-  m.SetTexture(look == 0 ? kLeather : look == 1 ? kLeather : kMetal);
-  float r = look == 0 ? 0.05f : 0.068f + 0.006f * float(look);
-  float from = look == 0 ? 0.85f : 0.1f;
-  m.Tube(TVector3(0, 0, -len * from), TVector3(0, 0, -len * 0.98f), r, r * 0.85f, 8);
-  if (look == 3) m.Ellipsoid(TVector3(0.03f, 0, 0), TVector3(0.05f, 0.06f, 0.06f), 3, 8);
+  static const LimbWrap kGreave{kLShin, kRShin, kLFoot, kRFoot, kLeather, 0.05f, 0.068f, 0.006f, 0.85f, 0.1f, 0.98f};
+  if (WrapLimb(m, k, v, kGreave) == 3) m.Ellipsoid(TVector3(0.03f, 0, 0), TVector3(0.05f, 0.06f, 0.06f), 3, 8);
 }
 
 void NeckPiece(CMeshBuilder& m, const Skeleton& k, int v) {

@@ -29,8 +29,9 @@ struct Context {
     return !ec && t >= stamp;
   }
 
-  void Mesh(const std::string& rel, const std::function<bool(MeshDescription&)>& build) {
-    res.vMeshes.push_back(rel);
+  // Writes one output through write unless it is fresh, counting it as
+  // written, skipped or failed.
+  void Emit(const std::string& rel, const std::function<bool(const fs::path&)>& write) {
     fs::path out = fs::path(opt.sOutData) / rel;
     if (Fresh(out)) {
       ++res.iSkipped;
@@ -38,29 +39,27 @@ struct Context {
     }
     std::error_code ec;
     fs::create_directories(out.parent_path(), ec);
-    MeshDescription d;
-    bool built = build(d);
-    if (built) PruneUnusedTextures(d);
-    if (!built || !WriteMesh(d, out.string())) {
+    if (!write(out)) {
       res.vFailed.push_back(rel);
       return;
     }
     ++res.iWritten;
   }
 
+  void Mesh(const std::string& rel, const std::function<bool(MeshDescription&)>& build) {
+    res.vMeshes.push_back(rel);
+    Emit(rel, [&](const fs::path& out) {
+      MeshDescription d;
+      bool built = build(d);
+      if (built) PruneUnusedTextures(d);
+      return built && WriteMesh(d, out.string());
+    });
+  }
+
   void Text(const std::string& rel, const std::string& text) {
-    fs::path out = fs::path(opt.sOutData) / rel;
-    if (Fresh(out)) {
-      ++res.iSkipped;
-      return;
-    }
-    std::error_code ec;
-    fs::create_directories(out.parent_path(), ec);
-    if (!plat::WriteWholeFileAtomic(out.string(), reinterpret_cast<const uint8_t*>(text.data()), text.size())) {
-      res.vFailed.push_back(rel);
-      return;
-    }
-    ++res.iWritten;
+    Emit(rel, [&](const fs::path& out) {
+      return plat::WriteWholeFileAtomic(out.string(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    });
   }
 };
 

@@ -179,9 +179,7 @@ bool BuildSwitch(MeshDescription& d) {
     d.vChildren.push_back(std::move(c));
     d.vChildAttachment.push_back(0xffffffffu);
   }
-  KeyTrack t;
-  t.SetName("switch");
-  t.fFrameTime = 1.0f;
+  KeyTrack t = Track("switch");
   t.vPositionKeys = {{0, 0, {0, 0, 0}}, {10, 0, {0, 0, 0.05f}}, {59, 0, {0, 0, -1.9f}}};
   t.RecomputeSpans();
   d.vTracks.push_back(std::move(t));

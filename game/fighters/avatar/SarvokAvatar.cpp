@@ -248,13 +248,7 @@ void CSarvokAvatar::StoreRecordInRoster() {
 // ---------------------------------------------------------------- speeds, clips, commands
 
 float CSarvokAvatar::GetSpeedEffectFactor() const {
-  float f = 1.0f;
-  for (const CCombatEffect* e : fighterEffects.Effects()) {
-    if (!e || !e->pInfo || e->pInfo->GetClass() != EffectClass::Fighter) continue;
-    const float m = static_cast<const CSarvokEffectInfo*>(e->pInfo)->fSpeedMultiplyer;
-    if (m >= 0.0f) f *= m;
-  }
-  return f;
+  return fighterEffects.MultiplierProduct(EffectClass::Fighter, &CSarvokEffectInfo::fSpeedMultiplyer);
 }
 
 float CSarvokAvatar::GetModeSpeed0() { return CSarvokCreature::GetModeSpeed0() * GetSpeedEffectFactor(); }

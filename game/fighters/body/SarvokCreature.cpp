@@ -8,6 +8,7 @@
 #include "core/debug/DebugFlags.h"
 #include "core/input/InputEvent.h"
 #include "game/fighters/body/FighterWorldLink.h"
+#include "objects/creature/CreatureShape.h"
 #include "objects/items/Inventory.h"
 #include "platform/input/KeyState.h"
 #include "scene/anim/AnimationClip.h"
@@ -22,17 +23,9 @@
 namespace {
 constexpr int kVkShift = 0x10;
 constexpr int kVkControl = 0x11;
-constexpr float kWorldBoxMax = 10000.0f;
 constexpr const char* kRedPointerMesh = "data/Creatures/Pointers/pointer_red.MESH";
 constexpr const char* kBluePointerMesh = "data/Creatures/Pointers/pointer_blue.MESH";
 constexpr const char* kMarkerParticlesMesh = "DATA/CREATURES/Pointers/particles.MESH";
-
-TMatrix YawMatrix(float h) {
-  TMatrix m;
-  const float c = std::cos(h), s = std::sin(h);
-  m.Set(c, s, 0, -s, c, 0, 0, 0, 1);
-  return m;
-}
 
 CMeshInstance* MakeMarkerInstance(const char* file) {
   auto* instance = new CMeshInstance;
@@ -45,26 +38,6 @@ CMeshInstance* MakeMarkerInstance(const char* file) {
 
 void PlayIdleClip(CMeshInstance* instance) {
   if (instance) instance->PlayAnimationByName("Idle", true);
-}
-
-// The fighter's column: like the creature's but half as wide.
-void GrowColumn(CMeshInstance* instance, const TTransform& toBody, float& radiusSq, float& low, float& high) {
-  ShadedMesh* mesh = instance ? instance->GetMesh() : nullptr;
-  if (!mesh) return;
-  const TVector3* p = mesh->GetPositions();
-  for (uint32_t i = 0; p && i < mesh->uVertexCount; ++i) {
-    TVector3 q;
-    toBody.TransformPoint(q, p[i]);
-    radiusSq = std::max(radiusSq, q.x * q.x + q.y * q.y);
-    low = std::min(low, q.z);
-    high = std::max(high, q.z);
-  }
-  for (const MeshChildEntry& child : instance->GetChildren()) {
-    if (!child.pInstance) continue;
-    TTransform next;
-    toBody.Compose(next, child.pInstance->GetLocalTransform());
-    GrowColumn(child.pInstance, next, radiusSq, low, high);
-  }
 }
 }  // namespace
 
@@ -190,18 +163,14 @@ void CSarvokCreature::Update(float dt) {
 
   if (IsAlive()) {
     if (CAIActionScript* script = GetBehaviour()) {
-      fDesiredForward = fDesiredSide = 0.0f;
-      fForwardInput = fSideInput = 0.0f;
-      fTurnRate = fPitchRate = 0.0f;
+      ClearSteering();
       script->Update(dt);
     }
   } else {
     const AnimationClip* clip = pMeshInstance ? pMeshInstance->operations.GetCurrentClip() : nullptr;
     // Knock-back clips carry their own motion to the end.
     if (!(clip && strncasecmp(clip->GetName(), "KBDIn", 5) == 0)) {
-      fDesiredForward = fDesiredSide = 0.0f;
-      fForwardInput = fSideInput = 0.0f;
-      fTurnRate = fPitchRate = 0.0f;
+      ClearSteering();
       vVelocity.Set(0, 0, 0);
     }
   }
@@ -212,7 +181,7 @@ void CSarvokCreature::Update(float dt) {
   UpdateMotion(dt);
   if (pMeshInstance && IsAlive()) {
     TTransform placed;
-    placed.rot = YawMatrix(fHeading);
+    placed.rot = CreatureYawMatrix(fHeading);
     placed.origin = transform.origin;
     pMeshInstance->SetLocalTransform(placed, true);
   }
@@ -232,12 +201,7 @@ void CSarvokCreature::UpdateControls(float dt) {
 
 void CSarvokCreature::UpdateSpeeds() {
   float f = fForwardInput, s = fSideInput;
-  const float lengthSq = f * f + s * s;
-  if (lengthSq > 1.0f) {
-    const float k = 1.0f / std::sqrt(lengthSq);
-    f *= k;
-    s *= k;
-  }
+  LimitToUnitDisc(f, s);
   fDesiredSide = -(GetModeSpeed0() * s);
   fDesiredForward = f > 0.0f ? f * GetModeSpeed1() : f * GetModeSpeed2();
 }
@@ -329,12 +293,10 @@ void CSarvokCreature::HandleInput(const InputEvent& event) {
 void CSarvokCreature::ComputeLocalBounds() {
   CSphereCollisionObject::ComputeLocalBounds();
   if (!pMeshInstance || !pMeshInstance->GetMesh()) return;
-  float radiusSq = 0.0f, low = FLT_MAX, high = -FLT_MAX;
-  GrowColumn(pMeshInstance, TTransform::Identity(), radiusSq, low, high);
-  if (low > high) return;
-  const float h = 0.5f * std::sqrt(radiusSq);
-  localBox.min.Set(std::min(localBox.min.x, -h), std::min(localBox.min.y, -h), std::min(localBox.min.z, low));
-  localBox.max.Set(std::max(localBox.max.x, h), std::max(localBox.max.y, h), std::max(localBox.max.z, high));
+  float radius = 0.0f, low = 0.0f, high = 0.0f;
+  if (!MeasureCreatureColumn(pMeshInstance, radius, low, high)) return;
+  // The fighter's column is half as wide as the creature's.
+  WidenBoxToColumn(localBox, 0.5f * radius, low, high);
 }
 
 // Keeping the body's texture on the device is the device layer's part; the
@@ -365,43 +327,4 @@ void CSarvokCreature::Render(CRenderManager* rm) {
   DrawEffects(rm);
   if (GetFighterWorldLink().IsAIDisplay(w))
     if (CAIActionScript* script = GetBehaviour()) script->DebugRender(rm);
-}
-
-// ---------------------------------------------------------------- replication
-
-CreatureMotionRecord CSarvokCreature::MakeMotionRecord() {
-  CreatureMotionRecord r;
-  r.vPosition = transform.origin;
-  const TVector3& p = r.vPosition;
-  if (!(p.x >= 0.0f && p.y >= 0.0f && p.z >= 0.0f && p.x <= kWorldBoxMax && p.y <= kWorldBoxMax &&
-        p.z <= kWorldBoxMax))
-    DebugPrintf("CSarvokCreature: Error In Current Position! (%f,%f,%f)\n", p.x, p.y, p.z);
-  r.vVelocity = vVelocity;
-  r.fHeading = fHeading;
-  r.uMode = static_cast<uint8_t>(iMovementMode);
-  r.uAction = static_cast<uint8_t>(iCurrentAction);
-  r.fClipTime = GetCurrentClipTime();
-  r.fForwardInput = fForwardInput;
-  r.fSideInput = fSideInput;
-  r.fFallStartHeight = fFallStartHeight;
-  r.fMaxDrop = fMaxDrop;
-  r.fAirTime = fAirTime;
-  return r;
-}
-
-GameMessage* CSarvokCreature::MakeControlMessage() {
-  CGameWorld* w = GetGameWorld();
-  GameMessage* m = w ? w->AllocMessage(CreatureMessage::kControlSize) : nullptr;
-  if (!m) return nullptr;
-  WriteCreatureControl(MessageBytes(m), GetObjectId(), static_cast<uint32_t>(w->iUpdateCount), MakeMotionRecord());
-  return m;
-}
-
-GameMessage* CSarvokCreature::MakeStateMessage(bool) {
-  CGameWorld* w = GetGameWorld();
-  GameMessage* m = w ? w->AllocMessage(CreatureMessage::kStateSize) : nullptr;
-  if (!m) return nullptr;
-  WriteCreatureState(MessageBytes(m), GetObjectId(), static_cast<uint32_t>(w->iUpdateCount), GetOwnerId(),
-                     iMeshResource, MakeMotionRecord(), fDamage);
-  return m;
 }

@@ -90,9 +90,7 @@ public:
   static int EventTimerIndex(int channel);
 
   // ---- replication: the creature's records with this class's texts
-  CreatureMotionRecord MakeMotionRecord();
-  GameMessage* MakeStateMessage(bool full) override;
-  GameMessage* MakeControlMessage() override;
+  const char* GetLogName() const override { return "CSarvokCreature"; }
 
   // ---- AI control interface
   void SetMovementMode2() override {}

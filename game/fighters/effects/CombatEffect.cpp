@@ -19,6 +19,19 @@ CSarvokAvatar* FindFighter(int32_t id) {
 }
 }  // namespace
 
+template <typename Info>
+float CombatEffectList::MultiplierProduct(EffectClass kind, float Info::*field) const {
+  float product = 1.0f;
+  for (const CCombatEffect* e : vEffects) {
+    if (!e || !e->pInfo || e->pInfo->GetClass() != kind) continue;
+    const float m = static_cast<const Info*>(e->pInfo)->*field;
+    if (m >= 0.0f) product *= m;
+  }
+  return product;
+}
+template float CombatEffectList::MultiplierProduct(EffectClass, float CSarvokEffectInfo::*) const;
+template float CombatEffectList::MultiplierProduct(EffectClass, float CEquipmentEffectInfo::*) const;
+
 bool IsInitiatorFinished(int32_t initiatorId) {
   CGameWorld* w = GetGameWorld();
   CGameObject* object = w ? w->FindObject(initiatorId) : nullptr;

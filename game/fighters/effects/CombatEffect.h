@@ -12,6 +12,7 @@ class CEffectInfo;
 class CSarvokEffectInfo;
 class CEquipmentEffectInfo;
 class CSarvokAvatar;
+enum class EffectClass;
 
 class CCombatEffect {
 public:
@@ -75,6 +76,11 @@ public:
   bool Empty() const { return vEffects.empty(); }
   CCombatEffect* At(size_t i) const { return vEffects[i]; }
   const std::vector<CCombatEffect*>& Effects() const { return vEffects; }
+  // The product of the multipliers the effects of the given class carry in
+  // field (a record of type Info); negative values mean none, so an empty
+  // list gives 1. Made for CSarvokEffectInfo and CEquipmentEffectInfo.
+  template <typename Info>
+  float MultiplierProduct(EffectClass kind, float Info::*field) const;
 
 private:
   std::vector<CCombatEffect*> vEffects;

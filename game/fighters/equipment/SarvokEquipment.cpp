@@ -5,13 +5,7 @@
 #include "game/rules/tables/ItemInfo.h"
 
 float CSarvokEquipment::GetEffectMultiplier() const {
-  float m = 1.0f;
-  for (const CCombatEffect* e : effects.Effects()) {
-    if (!e || !e->pInfo || e->pInfo->GetClass() != EffectClass::Equipment) continue;
-    const float f = static_cast<const CEquipmentEffectInfo*>(e->pInfo)->fEffectivenessMultiplyer;
-    if (f >= 0.0f) m *= f;
-  }
-  return m;
+  return effects.MultiplierProduct(EffectClass::Equipment, &CEquipmentEffectInfo::fEffectivenessMultiplyer);
 }
 
 float CSarvokEquipment::GetQuality() const { return pInfo ? pInfo->fQuality : 1.0f; }

@@ -7,8 +7,7 @@
 #include "effects/particles/ParticleRandom.h"
 #include "effects/world/Smoke.h"
 #include "support/FakeParticleSources.h"
-#include "support/RecordingRasterizer.h"
-#include "scene/render/RenderManager.h"
+#include "support/RecordingScene.h"
 
 namespace {
 struct SmokeFixture : ::testing::Test {
@@ -81,12 +80,7 @@ TEST_F(SmokeFixture, RecordsCannotAskForMoreThanTheLimit) {
 }
 
 TEST_F(SmokeFixture, SmokeRisesAndFades) {
-  CRecordingRasterizer raster;
-  CRenderManager rm;
-  CameraView camera;
-  camera.near = 1.0f;
-  camera.far = 1000.0f;
-  rm.Attach(&raster, camera, nullptr, nullptr, 0);
+  CRecordingScene scene;
   CSmokeManager m;
   ASSERT_TRUE(m.AddPuff(1, {20, 0, 0}, {0, 0, 2}, 0, 4.0f, 1.0f, 2.0f, nullptr));
   const SmokePuff* p = m.GetPuffs(1)[0];
@@ -111,9 +105,9 @@ TEST_F(SmokeFixture, SmokeRisesAndFades) {
   EXPECT_FLOAT_EQ(g.GetPuffs(2)[0]->velocity.z, 1.05f);
   EXPECT_FLOAT_EQ(p->velocity.z, 2.0f);
   // Drawing picks frames and colours without touching the puffs.
-  rm.BeginScene(nullptr, nullptr, true);
-  m.Draw(&rm);
-  rm.EndScene();
+  scene.rm.BeginScene(nullptr, nullptr, true);
+  m.Draw(&scene.rm);
+  scene.rm.EndScene();
 }
 
 TEST_F(SmokeFixture, ChildrenShareTheOwnersTagList) {

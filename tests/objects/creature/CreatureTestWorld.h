@@ -8,39 +8,22 @@
 #include <memory>
 
 #include "objects/creature/Creature.h"
-#include "physics/terrain/TerrainPolygons.h"
-#include "scene/instance/MeshInstance.h"
-#include "spatial/octree/Octree.h"
-#include "support/PhysicsMeshes.h"
-#include "world/GameWorld.h"
+#include "objects/creature/CreatureShape.h"
+#include "support/FloorWorld.h"
 
-class CreatureWorldTest : public ::testing::Test {
+class CreatureWorldTest : public ::testing::Test, public floortest::CFloorWorld {
 public:
   static constexpr float kDt = 1.0f / 30.0f;
   static constexpr float kRadius = 0.5f;
 
   void SetUp() override { MakeWorld(0.0f); }
-  void TearDown() override {
-    world.reset();
-    set.vBlocks.clear();
-  }
+  void TearDown() override { ReleaseFloorWorld(); }
   // A floor through the origin whose height rises by slope per unit of x.
-  void MakeWorld(float slope) {
-    world.reset();
-    world = std::make_unique<CGameWorld>(nullptr, nullptr);
-    world->SetNetworkMode(NetworkMode::Local);
-    MeshDescription d = phystest::Floor(20, 4.0f);
-    for (TVector3& v : d.vPositions) v.z = v.x * slope;
-    floorMesh = phystest::Build(d);
-    floor = std::make_unique<CMeshInstance>();
-    floor->InitFromMesh(floorMesh.get(), false, false, false, 0, 0, nullptr, false, nullptr);
-    world->GetOctree()->CreateRoot(TAabb{{-100, -100, -100}, {100, 100, 100}});
-    BuildTerrainPolygons(world->GetOctree(), floor.get(), set, 7, nullptr, false, false);
-  }
+  void MakeWorld(float slope) { MakeFloorWorld(slope); }
   CCreature* AddCreature(const TVector3& at, float heading = 0.0f) {
     auto* c = new CCreature;
     TTransform start = TTransform::Identity();
-    start.rot.Set(std::cos(heading), std::sin(heading), 0, -std::sin(heading), std::cos(heading), 0, 0, 0, 1);
+    start.rot = CreatureYawMatrix(heading);
     start.origin = at;
     c->SpawnWithMesh(-1, nullptr, start);
     c->SetCollisionSpheres(kRadius, nullptr);
@@ -61,9 +44,4 @@ public:
     return c;
   }
   static float Planar(const TVector3& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-
-  std::unique_ptr<CGameWorld> world;
-  std::unique_ptr<ShadedMesh> floorMesh;
-  std::unique_ptr<CMeshInstance> floor;
-  CTerrainPolygonSet set;
 };

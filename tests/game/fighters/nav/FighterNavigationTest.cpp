@@ -8,18 +8,10 @@
 
 #include "game/fighters/nav/NavGrid.h"
 #include "game/fighters/scripts/ZubNavAI.h"
-#include "spatial/octree/ObjectFlags.h"
 #include "support/FighterTestWorld.h"
+#include "support/TerrainBox.h"
 
 namespace {
-
-class CBlock : public CBoundedObject {
-public:
-  explicit CBlock(const TAabb& b) {
-    box = b;
-    uObjectFlags = ObjectFlags::StaticTerrain;
-  }
-};
 
 class FighterNavigation : public FighterWorldTest {
 protected:
@@ -32,11 +24,11 @@ protected:
   }
   void Block(int c0, int r0, int c1, int r1, float top) {
     const TAabb b{{kX + c0 - 0.5f, kY + r0 - 0.5f, 0}, {kX + c1 + 0.5f, kY + r1 + 0.5f, top}};
-    blocks.push_back(std::make_unique<CBlock>(b));
+    blocks.push_back(std::make_unique<CTerrainBox>(b));
     world->GetOctree()->Insert(blocks.back().get());
   }
   TVector3 At(int c, int r) const { return {kX + static_cast<float>(c), kY + static_cast<float>(r), 0}; }
-  std::vector<std::unique_ptr<CBlock>> blocks;
+  std::vector<std::unique_ptr<CTerrainBox>> blocks;
   std::unique_ptr<CNavGrid> grid;
 };
 

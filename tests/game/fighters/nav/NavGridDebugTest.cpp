@@ -1,33 +1,26 @@
 #include <gtest/gtest.h>
 
-#include "core/math/CameraView.h"
-#include "scene/render/RenderManager.h"
 #include "support/NavArena.h"
-#include "support/RecordingRasterizer.h"
+#include "support/RecordingScene.h"
 
 TEST_F(NavArena, DebugLinesJoinFreeWalkableCellsToTheirNeighbours) {
-  CRecordingRasterizer raster;
-  CRenderManager rm;
-  CameraView camera;
-  camera.near = 1.0f;
-  camera.far = 1000.0f;
-  rm.Attach(&raster, camera, nullptr, nullptr, 0);
+  CRecordingScene scene;
   // In front of the camera, which looks along +x from the origin.
   grid = std::make_unique<CNavGrid>(world.get());
   ASSERT_TRUE(grid->SetLayout({20, -1, 0}, 3, 3));
   ASSERT_TRUE(grid->AllocateNodes());
   grid->MarkAllWalkable();
 
-  grid->DebugRender(&rm);
+  grid->DebugRender(&scene.rm);
   // The last column and row draw nothing: cells (0,0) 3 lines, (1,0) and
   // (0,1) 5 each, (1,1) all 8.
-  EXPECT_EQ(raster.lines.size(), 21u);
-  for (const auto& l : raster.lines) EXPECT_EQ(l.a.diffuse, CNavGrid::kDebugColour);
+  EXPECT_EQ(scene.raster.lines.size(), 21u);
+  for (const auto& l : scene.raster.lines) EXPECT_EQ(l.a.diffuse, CNavGrid::kDebugColour);
 
-  raster.lines.clear();
+  scene.raster.lines.clear();
   grid->GetNode(4)->AddOccupant(3);  // cell (1, 1)
-  grid->DebugRender(&rm);
+  grid->DebugRender(&scene.rm);
   // (1,1) draws nothing and is no one's neighbour; each of the others keeps
   // two orthogonal lines, their diagonals gone with the blocked cell.
-  EXPECT_EQ(raster.lines.size(), 6u);
+  EXPECT_EQ(scene.raster.lines.size(), 6u);
 }
