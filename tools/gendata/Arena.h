@@ -32,7 +32,8 @@ bool BuildStartPoints(const ArenaStyle& style, const ChallengeInfo& challenge, M
 // and the place of weapon marker spot (0..5): the routes lead between them.
 TVector3 TerrainTeamStart(const ArenaStyle& style, int team);
 TVector3 TerrainWeaponSpot(const ArenaStyle& style, int spot);
-// The scrolling cameras' bounds: the "camerabounds" marker's box.
+// The top of the "camerabounds" box: the scrolling cameras' pan point may
+// rise over the wall, not over the stands.
 constexpr float kCameraBoundsTop = 10.0f;
 
 // The markers every terrain carries (text markers; start markers are

@@ -405,6 +405,9 @@ TEST_F(GeneratedData, SpectatorsCarryEveryReactionClip) {
             "ThumbsDownA_Out", "ThumbsDownB_Mirror", "OffWithHead"}) {
         const AnimationClip* c = FindClip(*m, table, name);
         ASSERT_NE(c, nullptr) << name;
+        // Inside the baked frames: a frame past them has no sprite.
+        EXPECT_LE(float(c->iStartFrame + c->iFrameCount), frames) << name;
+        EXPECT_GT(c->fLength, 0.0f) << name;
         const std::string low = Lower(name);
         // The mirrored halves play back and forth; the ins and outs once.
         if (low.find("_mirror") != std::string::npos)
