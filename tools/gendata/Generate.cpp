@@ -152,12 +152,11 @@ GenerateResult GenerateData(const GenerateOptions& given) {
   // Sounds and music.
   for (const SoundFile& f : SoundFiles(CollectSoundFiles(opt.sContentData)))
     cx.Bytes(f.sPath, [&] { return EncodeWave(SynthesizeSound(f.recipe), kSoundRate); });
-  uint32_t serial = 0x5a0b0000u;
   for (const MusicTrack& t : MusicTracks())
     cx.Bytes(t.sPath, [&] {
       std::vector<uint8_t> ogg;
       std::string error;
-      if (!EncodeVorbis(ComposeMusic(t), kSoundRate, ++serial, ogg, error))
+      if (!EncodeVorbis(ComposeMusic(t), kSoundRate, 0x5a0b0000u + t.uSeed, ogg, error))
         std::fprintf(stderr, "gendata: %s: %s\n", t.sPath.c_str(), error.c_str());
       return ogg;
     });
