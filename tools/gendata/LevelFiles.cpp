@@ -23,8 +23,8 @@ ScriptRoute Walk(int type, const std::vector<TVector3>& points) {
 }
 
 // Points between a and b, every few metres, so the route's nodes are near
-// each other on the grid.
-void Line(std::vector<TVector3>& out, const TVector3& a, const TVector3& b) {
+// each other on the grid. The ends are copies: a is often out.back().
+void Line(std::vector<TVector3>& out, const TVector3 a, const TVector3 b) {
   const float length = (b - a).Length();
   const int steps = std::max(1, int(length / 4.0f));
   for (int i = out.empty() ? 0 : 1; i <= steps; ++i) out.push_back(a + (b - a) * (float(i) / float(steps)));
