@@ -168,7 +168,8 @@ std::vector<int16_t> SynthesizeSound(const SoundRecipe& in) {
         const float f = base * detune[v] * (1.0f + r.fVibrato * std::sin(kTwoPi * r.fVibratoHz * t + vibPhase[v]));
         phase[v] += kTwoPi * f / float(kSoundRate);
         if (phase[v] > kTwoPi) phase[v] -= kTwoPi;
-        tone += std::sin(phase[v]) + r.fHarmonics * (0.5f * std::sin(2.0f * phase[v]) + 0.33f * std::sin(3.0f * phase[v]));
+        tone +=
+            std::sin(phase[v]) + r.fHarmonics * (0.5f * std::sin(2.0f * phase[v]) + 0.33f * std::sin(3.0f * phase[v]));
       }
     lp = lp * smooth + (1.0f - smooth) * rng.Signed();
     float env;
@@ -278,9 +279,12 @@ std::vector<SoundFile> SoundFiles(const std::vector<std::string>& iniSounds) {
   out.push_back(Make("sounds/in_game_sound/land_jump.wav", Thud(70.0f, 0.25f)));
   for (int i = 1; i <= 3; ++i) {
     const float k = float(i);
-    out.push_back(Make("sounds/player/hit/player_is_hit" + std::to_string(i) + ".wav", Grunt(130.0f + 25.0f * k, 0.3f)));
-    out.push_back(Make("sounds/Fight/Hit_Shield/hit_shield_" + std::to_string(i) + ".wav", Thud(240.0f + 40.0f * k, 0.2f)));
-    out.push_back(Make("sounds/Fight/Hit_Weapon/Hit_Weapon_" + std::to_string(i) + ".wav", Clang(2100.0f + 300.0f * k, 0.35f)));
+    out.push_back(
+        Make("sounds/player/hit/player_is_hit" + std::to_string(i) + ".wav", Grunt(130.0f + 25.0f * k, 0.3f)));
+    out.push_back(
+        Make("sounds/Fight/Hit_Shield/hit_shield_" + std::to_string(i) + ".wav", Thud(240.0f + 40.0f * k, 0.2f)));
+    out.push_back(
+        Make("sounds/Fight/Hit_Weapon/Hit_Weapon_" + std::to_string(i) + ".wav", Clang(2100.0f + 300.0f * k, 0.35f)));
   }
 
   // The audience (AudienceSoundsIni names these).
