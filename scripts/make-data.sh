@@ -22,8 +22,9 @@ if [ -d content/layouts ] && [ -x "$BUILD/spritepack" ]; then
     "$BUILD/spritepack" "$layout" "$out" >/dev/null
   done
 fi
-# Meshes, arenas and their level files, made by our generator; it remakes
-# only what is missing or older than itself and the tables it reads.
+# Meshes, arenas and their level files, sounds and music, made by our
+# generator; it remakes only what is missing or older than itself and the
+# tables it reads.
 if [ -d content/data ] && [ -x "$BUILD/gendata" ]; then
   if ! "$BUILD/gendata" content/data "$RUN/data" >"$RUN/gendata.log" 2>&1; then
     cat "$RUN/gendata.log" >&2

@@ -162,6 +162,18 @@ std::vector<ArenaStyle> ArenaStyles() {
   return s;
 }
 
+TVector3 TerrainTeamStart(const ArenaStyle& st, int team) {
+  // As AddStartRing lays out the terrain's own ring of twelve teams.
+  const float bearing = 2.0f * kPi * float(team - 1) / 11.0f + 0.3f;
+  const float r = st.fWallRadius * 0.7f;
+  return TVector3(r * std::cos(bearing), r * std::sin(bearing), 0.0f);
+}
+
+TVector3 TerrainWeaponSpot(const ArenaStyle& st, int spot) {
+  const float a = 2.0f * kPi * float(spot % 6) / 6.0f + 0.5f;
+  return TVector3(std::cos(a), std::sin(a), 0) * (st.fWallRadius * 0.55f);
+}
+
 const std::vector<std::string>& TerrainMarkerNames() {
   static const std::vector<std::string> kNames = {"string,GridOrigin,width=52,height=52",
                                                   "string,circle",
@@ -272,10 +284,7 @@ bool BuildTerrain(const ArenaStyle& st, MeshDescription& d) {
     // The first axis points into the arena: fighters come out through it.
     d.vAttributes.back().transform = Facing(TVector3(std::cos(a), std::sin(a), 0) * (R - 0.5f), TVector3(0, 0, 0));
   }
-  for (int w = 0; w < 6; ++w) {
-    float a = 2.0f * kPi * float(w) / 6.0f + 0.5f;
-    d.AddMarker("string,weapon", TVector3(std::cos(a), std::sin(a), 0) * (R * 0.55f));
-  }
+  for (int w = 0; w < 6; ++w) d.AddMarker("string,weapon", TerrainWeaponSpot(st, w));
   d.AddMarker("string,powerfulweapon", TVector3(0, 0, 0.05f));
   d.AddMarker("string,powerfulweapon", TVector3(R * 0.8f, 0, 0));
   for (int team = 0; team < 3; ++team) {
@@ -296,6 +305,14 @@ bool BuildTerrain(const ArenaStyle& st, MeshDescription& d) {
       AddStart(d, 0, TVector3(r * std::cos(a), r * std::sin(a), z));
     }
   }
+  // The scrolling cameras' pan point stays on the sand inside the wall.
+  MeshDescription::Attribute bounds;
+  bounds.iType = meshattr::kCamera;
+  bounds.vData.assign(64, 0);
+  std::memcpy(bounds.vData.data(), "camerabounds", 12);
+  const float inner = R - 1.0f;
+  for (float f : {-inner, -inner, 0.0f, inner, inner, kCameraBoundsTop}) PutF32(bounds.vData, f);
+  d.vAttributes.push_back(std::move(bounds));
   // Lights: an overall fill and a low afternoon sun.
   AddLight(d, kLightAmbient, TVector3(0.4f, 0.38f, 0.35f), TTransform::Identity());
   TTransform sun = TTransform::Identity();

@@ -260,12 +260,14 @@ const std::vector<std::string>& SpectatorClips() {
 }
 
 bool BuildSpectator(int look, MeshDescription& d) {
-  static const FighterKind kLooks[4] = {FighterKind::kSenator, FighterKind::kBarbarian, FighterKind::kTamsk,
+  // Each look stays within half a crowd page in height, so two rows of its
+  // sprites share a page.
+  static const FighterKind kLooks[4] = {FighterKind::kSenator, FighterKind::kWendoFriend, FighterKind::kTamsk,
                                         FighterKind::kRaven};
   static const char* const kNames[4] = {"AudienceA", "AudienceB", "AudienceC", "AudienceD"};
   if (look < 0 || look > 3) return false;
   MakeFigure(kLooks[look], kNames[look], d);
-  AddFighterClips(SpectatorClips(), false, d, 0.25f);
+  AddSpectatorClips(SpectatorClips(), d);
   return true;
 }
 

@@ -479,4 +479,77 @@ void AddFighterClips(const std::vector<std::string>& names, bool fourLegs, MeshD
   for (KeyTrack& t : d.vTracks) t.RecomputeSpans();
 }
 
+namespace {
+
+// Spectator gestures share their poses: the variants of a gesture (ClapB,
+// CheerB, ...) look alike at the crowd's size and play the first one's keys.
+std::string SharedGesture(const std::string& base) {
+  if (base == "clapb") return "clapa";
+  if (base == "cheerb" || base == "cheerc") return "cheera";
+  if (base == "thumbsupb") return "thumbsupa";
+  if (base == "thumbsdownb") return "thumbsdowna";
+  return base;
+}
+
+Pose SpectatorPose(const std::string& gesture, bool second) {
+  if (gesture == "idle") return Relaxed(second ? -0.6f : 0.6f);
+  return Gesture(gesture, second);
+}
+
+// The crowd's clips play slowly: a few key frames carry a whole gesture.
+constexpr float kSpectatorFps = 5.0f;
+
+}  // namespace
+
+void AddSpectatorClips(const std::vector<std::string>& names, MeshDescription& d) {
+  d.vTracks.assign(kBoneCount, KeyTrack());
+  for (int b = 0; b < kBoneCount; ++b) {
+    d.vTracks[size_t(b)].SetName(kBoneNames[b]);
+    d.vTracks[size_t(b)].fFrameTime = 1.0f;
+  }
+  auto key = [&](int frame, const Pose& pose) {
+    for (int b = 0; b < kBoneCount; ++b) {
+      KeyTrack& t = d.vTracks[size_t(b)];
+      t.vRotationKeys.push_back(RotationKey{float(frame), 0, Rotation(pose.r[b])});
+      if (b == kPelvis) t.vPositionKeys.push_back(PositionKey{float(frame), 0, pose.lift});
+    }
+  };
+  // One segment a gesture, rest to rest: s rest, s+1 first pose, s+2 second,
+  // s+3 first again, s+4 rest (the next segment's s).
+  std::vector<std::pair<std::string, int>> segments;
+  int cursor = 0;
+  key(0, Relaxed(0));
+  auto segmentOf = [&](const std::string& gesture) {
+    for (const auto& sg : segments)
+      if (sg.first == gesture) return sg.second;
+    const int s = cursor;
+    key(s + 1, SpectatorPose(gesture, false));
+    key(s + 2, SpectatorPose(gesture, true));
+    key(s + 3, SpectatorPose(gesture, false));
+    key(s + 4, Relaxed(0));
+    cursor += 4;
+    segments.push_back({gesture, s});
+    return s;
+  };
+  for (const std::string& name : names) {
+    const std::string low = LowerCase(name);
+    const bool parted = low.find('_') != std::string::npos;
+    const std::string suffix = parted ? low.substr(low.rfind('_')) : "";
+    const int s = segmentOf(SharedGesture(parted ? GestureBase(low) : low));
+    int start = s, count = 4, mode = AnimationClip::kLoop;
+    if (suffix == "_in")
+      count = 1, mode = AnimationClip::kClamp;
+    else if (suffix == "_out")
+      start = s + 3, count = 1, mode = AnimationClip::kClamp;
+    else if (parted)
+      start = s + 1, count = 2, mode = suffix == "_mirror" ? AnimationClip::kPingPong : AnimationClip::kLoop;
+    d.vClips.push_back(AnimationClip::Make(name.c_str(), AnimationClip::kKeyTrackRange, mode, start, count,
+                                           kSpectatorFps, float(count) / kSpectatorFps, -1));
+  }
+  // The bake renders the frames up to the track's end, the last one past
+  // the last segment's rest included.
+  key(cursor + 1, Relaxed(0));
+  for (KeyTrack& t : d.vTracks) t.RecomputeSpans();
+}
+
 }  // namespace gendata

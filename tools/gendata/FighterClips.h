@@ -16,4 +16,11 @@ namespace gendata {
 void AddFighterClips(const std::vector<std::string>& names, bool fourLegs, MeshDescription& desc,
                      float frameScale = 1.0f);
 
+// The crowd's clips on few key frames (crowdbake renders each key frame its
+// reactions cover, on a budget of about forty): the gestures of a name's
+// part before its last '_' share one segment rest, pose, other pose, pose,
+// rest, with "_In" its first step, "_Out" its last, the loops and the
+// ping-pong "_Mirror" its middle and a name without a part all of it.
+void AddSpectatorClips(const std::vector<std::string>& names, MeshDescription& desc);
+
 }  // namespace gendata

@@ -1,14 +1,19 @@
 #include "tools/gendata/Generate.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
+#include "game/fighters/nav/WorldNavGrid.h"
 #include "platform/PlatformFile.h"
 #include "tools/gendata/Arena.h"
 #include "tools/gendata/Builder.h"
 #include "tools/gendata/Fighter.h"
 #include "tools/gendata/IniScan.h"
 #include "tools/gendata/Items.h"
+#include "tools/gendata/LevelFiles.h"
+#include "tools/gendata/Music.h"
+#include "tools/gendata/Sounds.h"
 
 namespace gendata {
 
@@ -56,10 +61,20 @@ struct Context {
     });
   }
 
-  void Text(const std::string& rel, const std::string& text) {
-    Emit(rel, [&](const fs::path& out) {
-      return plat::WriteWholeFileAtomic(out.string(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  // A file written by write(path), which makes it whole or fails.
+  void File(const std::string& rel, const std::function<bool(const std::string&)>& write) {
+    Emit(rel, [&](const fs::path& out) { return write(out.string()); });
+  }
+
+  void Bytes(const std::string& rel, const std::function<std::vector<uint8_t>()>& make) {
+    File(rel, [&](const std::string& path) {
+      const std::vector<uint8_t> bytes = make();
+      return !bytes.empty() && plat::WriteWholeFileAtomic(path, bytes.data(), bytes.size());
     });
+  }
+
+  void Text(const std::string& rel, const std::string& text) {
+    Bytes(rel, [&] { return std::vector<uint8_t>(text.begin(), text.end()); });
   }
 };
 
@@ -120,11 +135,28 @@ GenerateResult GenerateData(const GenerateOptions& given) {
     cx.Text(folder + "terrain.ini", TerrainIni(st));
     for (const ChallengeInfo& ch : challenges)
       cx.Mesh(folder + ch.sStartPointMesh, [&](MeshDescription& d) { return BuildStartPoints(st, ch, d); });
-    // The crowd's models (their sprite sets are another tool's).
+    // The crowd's models (their sprite sets are another tool's) and sounds.
     for (int look = 0; look < 4; ++look)
       cx.Mesh(folder + "audience/Audience" + char('A' + look) + ".MESH",
               [look](MeshDescription& d) { return BuildSpectator(look, d); });
+    cx.Text(folder + "audience/sounds.ini", AudienceSoundsIni());
+    // Navigation: the grid's marker file and the routes.
+    cx.File(folder + "navpath.bin", [](const std::string& path) { return WriteNavPathFile(path); });
+    cx.File(folder + "scriptlib.bin",
+            [&](const std::string& path) { return SaveScriptLibrary(BuildScriptLibrary(st), path); });
   }
+
+  // Sounds and music.
+  for (const SoundFile& f : SoundFiles(CollectSoundFiles(opt.sContentData)))
+    cx.Bytes(f.sPath, [&] { return EncodeWave(SynthesizeSound(f.recipe), kSoundRate); });
+  for (const MusicTrack& t : MusicTracks())
+    cx.Bytes(t.sPath, [&] {
+      std::vector<uint8_t> ogg;
+      std::string error;
+      if (!EncodeVorbis(ComposeMusic(t), kSoundRate, 0x5a0b0000u + t.uSeed, ogg, error))
+        std::fprintf(stderr, "gendata: %s: %s\n", t.sPath.c_str(), error.c_str());
+      return ogg;
+    });
 
   // Items.
   cx.Mesh("creatures/Pointers/pointer_red.MESH", [](MeshDescription& d) { return BuildPointer(0xffe02020, d); });

@@ -1,5 +1,6 @@
 #pragma once
-// The whole sample data set: which files are made, from what, and where.
+// The whole sample data set (meshes, level files, sounds, music): which
+// files are made, from what, and where.
 #include <string>
 #include <vector>
 

@@ -100,4 +100,20 @@ std::vector<ChallengeInfo> CollectChallenges(const std::string& folder) {
   return out;
 }
 
+std::vector<std::string> CollectSoundFiles(const std::string& folder) {
+  std::vector<std::string> names, seen;
+  for (const auto& file : IniFiles(folder, ""))
+    ForEachKey(file, [&](const std::string&, const std::string&, const std::string& value) {
+      std::string low = Lower(value);
+      if (low.size() < 5 || low.compare(low.size() - 4, 4, ".wav") != 0) return;
+      std::string path = value;
+      std::replace(path.begin(), path.end(), '\\', '/');
+      std::replace(low.begin(), low.end(), '\\', '/');
+      if (std::find(seen.begin(), seen.end(), low) != seen.end()) return;
+      seen.push_back(low);
+      names.push_back(path);
+    });
+  return names;
+}
+
 }  // namespace gendata

@@ -20,5 +20,8 @@ std::vector<std::string> CollectAnimationNames(const std::string& folder);
 // StartPointMesh; a name that is not a plain file name (a folder part, "..")
 // is reported and skipped, as it would be written outside the level folder.
 std::vector<ChallengeInfo> CollectChallenges(const std::string& folder);
+// Every sound file the .ini files of folder name (values ending in ".wav"),
+// each once (case ignored), in the order first met, with '\\' made '/'.
+std::vector<std::string> CollectSoundFiles(const std::string& folder);
 
 }  // namespace gendata

@@ -1,8 +1,8 @@
 // gendata CONTENT_DATA OUT_DATA [--force]
 // gendata --preview MESH CLIP SECONDS OUT.ppm
-// Writes the sample data set made by our own tools (fighters, arenas,
-// items) into OUT_DATA, remaking only what is missing or older than the
-// generator and the tables it reads.
+// Writes the sample data set made by our own tools (fighters, arenas with
+// their navigation files, items, sounds and music) into OUT_DATA, remaking
+// only what is missing or older than the generator and the tables it reads.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

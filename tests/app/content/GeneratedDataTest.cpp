@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "app/content/GeneratedData.h"
 #include "core/text/DefinitionReaders.h"
 #include "effects/world/attach/AttachCarrier.h"
 #include "effects/world/attach/AttachObject.h"
@@ -32,66 +33,18 @@
 #include "tools/gendata/IniScan.h"
 #include "world/interfaces/AttachObjectCarrier.h"
 
-namespace {
-
-std::string ContentData() {
-  const char* src = std::getenv("SARVOK_SOURCE_DIR");
-  return std::string(src ? src : ".") + "/content/data";
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-class GeneratedData : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    dir = new CTempDir();
-    gendata::GenerateOptions opt;
-    opt.sContentData = ContentData();
-    opt.sOutData = dir->File("data");
-    opt.bForce = true;
-    testing::internal::CaptureStderr();
-    result = new gendata::GenerateResult(gendata::GenerateData(opt));
-    testing::internal::GetCapturedStderr();
-  }
-  static void TearDownTestSuite() {
-    delete result;
-    delete dir;
-    result = nullptr;
-    dir = nullptr;
-  }
-
-  static std::string Path(const std::string& rel) { return dir->File("data/" + rel); }
-
-  // Loads with textures, as the resource cache does; the log of the load
-  // goes to log.
-  static std::unique_ptr<ShadedMesh> Load(const std::string& rel, std::string* log = nullptr) {
-    auto mesh = std::make_unique<ShadedMesh>();
-    testing::internal::CaptureStderr();
-    bool ok = mesh->Load(Path(rel).c_str(), nullptr, 0, false, true, false);
-    std::string out = testing::internal::GetCapturedStderr();
-    if (log) *log = out;
-    if (!ok) mesh.reset();
-    return mesh;
-  }
-
-  static std::vector<int> TextAttributes(const ShadedMesh& m, const char* prefix) {
-    std::vector<int> out;
-    for (size_t i = 0; i < m.vAttributes.size(); ++i)
-      if (m.vAttributes[i].iType == meshattr::kTextMarker &&
-          Lower(std::string(m.vAttributes[i].GetText())).rfind(Lower(prefix), 0) == 0)
-        out.push_back(int(i));
-    return out;
-  }
-
-  static CTempDir* dir;
-  static gendata::GenerateResult* result;
-};
+namespace gendatatest {
 
 CTempDir* GeneratedData::dir = nullptr;
 gendata::GenerateResult* GeneratedData::result = nullptr;
+
+}  // namespace gendatatest
+
+namespace {
+
+using gendatatest::ContentData;
+using gendatatest::GeneratedData;
+using gendatatest::Lower;
 
 TEST_F(GeneratedData, EveryMeshLoadsWithoutAComplaintOrAnUpgrade) {
   ASSERT_TRUE(result->vFailed.empty()) << result->vFailed.front();
@@ -444,7 +397,7 @@ TEST_F(GeneratedData, SpectatorsCarryEveryReactionClip) {
       ASSERT_TRUE(m->pKeyTracks);
       float frames = 0;
       for (const KeyTrack& t : m->pKeyTracks->vTracks) frames = std::max(frames, t.GetDuration() / t.fFrameTime);
-      EXPECT_LT(frames, 250.0f);
+      EXPECT_LE(frames, 40.0f);
       AnimationClipTable table;
       for (const char* name :
            {"idle", "idleB", "CrossArm_In", "CrossArm_Idle", "CrossArm_Out", "ClapA_Mirror", "ClapB_Out", "CheerA_In",
@@ -452,6 +405,9 @@ TEST_F(GeneratedData, SpectatorsCarryEveryReactionClip) {
             "ThumbsDownA_Out", "ThumbsDownB_Mirror", "OffWithHead"}) {
         const AnimationClip* c = FindClip(*m, table, name);
         ASSERT_NE(c, nullptr) << name;
+        // Inside the baked frames: a frame past them has no sprite.
+        EXPECT_LE(float(c->iStartFrame + c->iFrameCount), frames) << name;
+        EXPECT_GT(c->fLength, 0.0f) << name;
         const std::string low = Lower(name);
         // The mirrored halves play back and forth; the ins and outs once.
         if (low.find("_mirror") != std::string::npos)

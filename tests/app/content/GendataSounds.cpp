@@ -1,0 +1,3 @@
+// The generator's Sounds module, built into this test so that it checks the
+// data the generator makes (one source a file, as in the tool).
+#include "tools/gendata/Sounds.cpp"
