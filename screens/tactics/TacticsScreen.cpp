@@ -550,8 +550,7 @@ void CTacticsScreen::CollectReadyFighters() {
     if (!ai) continue;
     if (f->fDefenceWindowTime > 0.0f) continue;
     if (ai->GetCombat().fAttackTimer > 0.0f) continue;
-    CZubSearchAI* search = ai->GetSearchScript();
-    if (ai->iMode == CZubControlAI::kMoving && search && search->iMode == 1) continue;
+    if (ai->iMode == CZubControlAI::kMoving && ai->GetSearch().GetMode() == 1) continue;
     if (ai->iMode == CZubControlAI::kFighting && ai->GetCombat().iEngagementState != 0) continue;
     if (f->GetCurrentCommand() != -1 && ai->GetAttackTarget() >= 0) continue;
     viReady.push_back(id);
@@ -767,16 +766,9 @@ void CTacticsScreen::BuildMoveRoute(int32_t fighterId, int node) {
   const CGridNode* n = grid ? grid->GetNode(node) : nullptr;
   CZubSearchAI* search = ai ? ai->GetSearchScript() : nullptr;
   if (!n || !search) return;
-  const int held = plat::IsKeyDownNoQuery(kControlKey) ? 1 : 0;
-  if (held) search->RequestMode(1);
-  else search->SetMode(1);
-  if (ai->iMode == CZubControlAI::kFighting) {
-    ai->iMode = CZubControlAI::kMoving;
-    search->Start();
-  }
-  ai->GiveMoveOrder(held != 0);
+  // With Control held the node queues behind a route being walked.
+  ai->GiveMoveOrder(plat::IsKeyDownNoQuery(kControlKey));
   search->AddRoutePoint(grid->FindNearestNode(n->position));
-  ai->SetAttackTarget(-1);
 }
 
 void CTacticsScreen::CarryOutMove(CSarvokAvatar* f) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/input/InputMan.h"
+#include "game/fighters/ai/GridMovementScripts.h"
 #include "game/fighters/nav/NavGrid.h"
 #include "game/fighters/nav/WorldNavGrid.h"
 #include "platform/PlatformFile.h"
@@ -15,6 +16,7 @@
 #include "session/SessionManager.h"
 #include "support/CombatTestWorld.h"
 #include "support/TempDir.h"
+#include "ui/toolkit/dialog/YesNoDialog.h"
 #include "ui/toolkit/element/UIManager.h"
 #include "world/camera/GenericCam.h"
 
@@ -49,6 +51,7 @@ public:
     ASSERT_TRUE(plat::SetWorkingDirectory(dir.Path()));
     CombatWorldTest::SetUp();
     TacticsMatch::Set(nullptr);
+    InstallGridMovementScripts();
     // A grid over the floor, one node per metre.
     auto grid = std::make_unique<CNavGrid>(world.get());
     ASSERT_TRUE(grid->SetLayout({-8, -8, 0}, 17, 17));
@@ -159,6 +162,7 @@ TEST_F(TacticsScreenTest, SelectionByClickByHotKeyAndByTab) {
   EXPECT_EQ(screen->iSelected, 0);
   LookDownAt({4, 0, 0});
   LeftClick(320, 240);
+  Tick();  // the portrait chosen by the click shows from the next step
   EXPECT_EQ(screen->iSelected, 1) << "a left click on a fighter selects its portrait";
   EXPECT_TRUE(b->bSelected);
   Key(screen, '3', '3');
@@ -233,8 +237,11 @@ TEST_F(TacticsScreenTest, EscapeMenuAbortAsksAndSetsResultSeven) {
   EXPECT_EQ(screen->iPendingMode, 0) << "the HUD ignores input under the menu";
   menu->GetUIManager()->SetStateById(CEscapeMenuScreen::kAbort, On);
   Tick();
-  menu->bAbortConfirmed = 1;  // the dialog's yes
-  Tick(2);
+  auto* dialog = dynamic_cast<CYesNoDialog*>(world->GetLayers().back());
+  ASSERT_NE(dialog, nullptr) << "Abort asks first";
+  EXPECT_EQ(GetSessionManager(world.get())->iMatchResult, 0);
+  dialog->GetUIManager()->SetStateById(CYesNoDialog::kYesId, On);
+  Tick(3);
   EXPECT_EQ(GetSessionManager(world.get())->iMatchResult, TacticsMatch::kResultAborted);
   EXPECT_EQ(TacticsMatch::Get().iPlayerTeamResult, TacticsMatch::kTeamLost);
   EXPECT_EQ(TacticsMatch::Get().iOpponentTeamResult, TacticsMatch::kTeamWon);
