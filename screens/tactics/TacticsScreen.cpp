@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "core/DebugLog.h"
+#include "core/FileLoad.h"
+#include "scene/texture/Texture.h"
 #include "platform/input/KeyState.h"
 #include "scene/render/RenderManager.h"
 #include "spatial/octree/Intersection.h"
@@ -96,6 +98,12 @@ CTacticsScreen::~CTacticsScreen() {
   if (pManager) pManager->DeleteAll();
   pSpecialSet.reset();
   pPopUpSet.reset();
+  if (pMarkerTexture) {
+    CGameWorld* w = GetGameWorld();
+    CRenderManager* rm = w ? w->GetRenderManager() : nullptr;
+    if (CRasterizerInterface* r = rm ? rm->GetRasterizer() : nullptr) r->ReleaseTexture(pMarkerTexture.get(), false);
+    pMarkerTexture.reset();
+  }
   --gLiveScreens;
 }
 
@@ -146,6 +154,11 @@ void CTacticsScreen::Build() {
   using namespace ScreenKit;
   CGameWorld* w = GetGameWorld();
   CTacticsMatchLink& match = TacticsMatch::Get();
+  pMarkerTexture = std::make_unique<CTexture>();
+  if (pMarkerTexture->LoadTarga(FileSource(kMarkerTexture, -1), 275))
+    pMarkerTexture->uFlags = (pMarkerTexture->uFlags & ~0xF0000u) | (3u << 16);
+  else
+    pMarkerTexture.reset();  // the markers are then drawn untextured
   BuildFighterList();
   if (w) w->ClearMouseReleases();
   iGroundNode = -1;
@@ -531,6 +544,27 @@ void CTacticsScreen::UpdateSelectedFlags() {
       f->bSelected = FighterAlive(*f) && static_cast<int>(i) == iSelected;
 }
 
+float CTacticsScreen::MarkerSize(const GroundMarker& m) {
+  float t = m.fAge / (m.fLife * 0.5f);
+  if (m.fAge >= m.fLife * 0.5f) t = 2.0f - t;
+  if (t <= 0.0f) t = 0.00001f;
+  return m.fStartSize + (m.fEndSize - m.fStartSize) * t;
+}
+
+void CTacticsScreen::DrawGroundMarkers(CRenderManager& rm) {
+  for (const GroundMarker& m : vMarkers) {
+    const float size = MarkerSize(m);
+    TVector3 at = m.vPosition;
+    if (CSarvokAvatar* f = FindFighter(m.iFollowedId)) {
+      TVector3 p;
+      f->GetPosition(&p);
+      at = at + p;
+    }
+    rm.DrawBillboard(at, TVector3(size, 0, 0), TVector3(0, size, 0), pMarkerTexture.get(), 0, 0, 1, 1,
+                     TColor(m.uColour));
+  }
+}
+
 void CTacticsScreen::AddMarker(const TVector3& at, uint32_t colour, int32_t follow) {
   GroundMarker m;
   m.vPosition = at;
@@ -838,6 +872,17 @@ void CTacticsScreen::Update(float seconds) {
 }
 
 void CTacticsScreen::Render(CRenderManager* renderManager, void** frameLockSlot) {
+  CRasterizerInterface* r = renderManager ? renderManager->GetRasterizer() : nullptr;
+  if (!vMarkers.empty() && r) {
+    if (frameLockSlot && *frameLockSlot && static_cast<SurfaceDesc*>(*frameLockSlot)->pPixels) {
+      *frameLockSlot = nullptr;
+      r->UnlockBackBuffer();
+    }
+    if (renderManager->BeginScene(nullptr, r, true)) {
+      DrawGroundMarkers(*renderManager);
+      renderManager->EndScene();
+    }
+  }
   CUIActionLayer::Render(renderManager, frameLockSlot);
   if (!pOpenMenu) return;
   SurfaceDesc* surface = LockFrame(renderManager ? renderManager->GetRasterizer() : nullptr, frameLockSlot);

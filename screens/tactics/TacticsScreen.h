@@ -23,7 +23,7 @@ class CUIButton;
 class CUIButtonGroup;
 class CUISprite;
 class CSpriteAnimPlayer;
-class CWeaponInfoView;
+class CTexture;
 
 struct GroundMarker {
   float fAge = 0.0f;
@@ -65,6 +65,10 @@ public:
   void ShowRechargedCommands(CSarvokAvatar& fighter);
   void AgeGroundMarkers(float dt);
   void UpdateHighlights();
+  void DrawGroundMarkers(CRenderManager& renderManager);
+  // The marker's size now: growing to its end size over half its life,
+  // then shrinking back.
+  static float MarkerSize(const GroundMarker& marker);
   void UpdateSelectedFlags();
   static int GetPortraitFrame(const CSarvokAvatar& fighter);
   GaugeRects SplitGaugeRect(const CSpriteAnimPlayer& sprite, int length, float fill) const;
@@ -104,6 +108,8 @@ public:
   std::vector<GroundMarker> vMarkers;
   int iArrowLeft = 0, iArrowRight = 0;
 
+  static constexpr const char* kMarkerTexture = "data/textures/SelectionRect/target.tga";
+  std::unique_ptr<CTexture> pMarkerTexture;
   std::unique_ptr<CUISpriteSet> pSpecialSet;
   std::unique_ptr<CUISpriteSet> pPopUpSet;
   std::unique_ptr<CFriendContextMenu> pFriendMenu;

@@ -248,6 +248,70 @@ TEST_F(TacticsScreenTest, EscapeMenuAbortAsksAndSetsResultSeven) {
   EXPECT_FALSE(CEscapeMenuScreen::IsOpen());
 }
 
+TEST(TacticsDisplayTest, MarkersGrowForHalfTheirLifeThenShrink) {
+  GroundMarker m;
+  m.fLife = 2.0f;
+  m.fEndSize = 0.65f;
+  const struct {
+    float fAge, fSize;
+  } cases[] = {{0.0f, 0.0f}, {0.5f, 0.325f}, {1.0f, 0.65f}, {1.5f, 0.325f}, {2.0f, 0.0f}};
+  for (const auto& c : cases) {
+    m.fAge = c.fAge;
+    EXPECT_NEAR(CTacticsScreen::MarkerSize(m), c.fSize, 1e-4f) << c.fAge;
+  }
+}
+
+TEST_F(TacticsScreenTest, MarkersAgeOutAndPortraitsPickTheirVariant) {
+  CSarvokAvatar* a = AddFighter(1, {0, 0, 0}, 0.0f);
+  Open();
+  Tick();
+  screen->vMarkers.push_back(GroundMarker{});
+  screen->AgeGroundMarkers(1.9f);
+  EXPECT_EQ(screen->vMarkers.size(), 1u);
+  screen->AgeGroundMarkers(0.2f);
+  EXPECT_TRUE(screen->vMarkers.empty()) << "gone after its 2.0 s";
+  const struct {
+    int iModel;
+    const char* szName;
+    int iFrame;
+  } cases[] = {{0, "Anna", 0}, {0, "Brutus", 0}, {2, "Kel", 6}, {3, "Odd", 7}, {5, "Even", 9}, {5, "Odd", 9}};
+  for (const auto& c : cases) {
+    a->record.uBodyModel = static_cast<uint8_t>(c.iModel);
+    a->record.SetName(c.szName);
+    EXPECT_EQ(CTacticsScreen::GetPortraitFrame(*a), c.iFrame) << c.iModel << " " << c.szName;
+  }
+}
+
+TEST_F(TacticsScreenTest, KillBlowRowFollowsTheTargetsDamage) {
+  CSarvokAvatar* a = AddFighter(1, {0, 0, 0}, 0.0f);
+  CSarvokAvatar* enemy = AddFighter(2, {1.5f, 0, 0}, 3.14159265f);
+  Open();
+  Tick();
+  LookDownAt({1.5f, 0, 0});
+  CEnemyContextMenu& menu = *screen->pEnemyMenu;
+  // Large enough that the fighter's own strikes hardly move the fraction.
+  enemy->fMaxDamage = 100000.0f;
+  enemy->fInvMaxDamage = 1.0f / enemy->fMaxDamage;
+  for (float damage : {45000.0f, 90000.0f}) {
+    enemy->fDamage = damage;
+    RightClick(320, 240);
+    Tick();  // the rows are charged by the open menu's step
+    ASSERT_EQ(screen->OpenMenu(), &menu);
+    CUIElement* row = menu.FindById(CEnemyContextMenu::kKillBlowRow);
+    ASSERT_NE(row, nullptr);
+    if (damage < 90000.0f) {
+      EXPECT_EQ(row->iState, Hidden) << "at 45 % the kill blow gives no order";
+      Key(screen, 116, 't');  // F5
+      EXPECT_EQ(screen->OpenMenu(), &menu);
+    } else {
+      EXPECT_NE(row->iState, Hidden) << "at 90 % the kill blow is offered";
+      Key(screen, 116, 't');
+      EXPECT_EQ(screen->OpenMenu(), nullptr);
+      EXPECT_EQ(a->GetCurrentCommand(), 1) << "the kill blow is the fighter's command";
+    }
+  }
+}
+
 TEST_F(TacticsScreenTest, TabOverAnEmptyTeamIsHarmless) {
   Open();
   Tick();
