@@ -97,14 +97,8 @@ protected:
     SetWorldNavGrid(std::move(grid));
   }
   void TearDown() override {
-    if (!sSource.empty()) {
-      CSarvokWorld* w = GetShellWorld();
-      for (CGameActionLayer* l : w->GetLayers())
-        if (l != w->GetMessageLayer()) l->MarkForDeletion();
-      Step(2);
-      for (int32_t id : fighters) w->DestroyObject(id);
-      ClearWorldNavGrid();
-    }
+    // The fighters go with the world when the program closes.
+    ClearWorldNavGrid();
     FrontEndTest::TearDown();
     SetCombatMatchLink(nullptr);
     SetFighterCombatHandler(nullptr);
@@ -130,7 +124,6 @@ protected:
     f->SpawnWithBodyMesh(nullptr, start);
     f->SetCollisionSpheres(0.5f, nullptr);
     f->fTimeSinceSpawn = 10.0f;
-    fighters.push_back(f->GetObjectId());
     return f;
   }
   // The match as the match start leaves it: the fighters, the arena camera
@@ -195,7 +188,6 @@ protected:
   std::unique_ptr<ShadedMesh> floorMesh;
   std::unique_ptr<CMeshInstance> floor;
   CTerrainPolygonSet terrain;
-  std::vector<int32_t> fighters;
   CSarvokAvatar* fighter = nullptr;
   CSarvokAvatar* enemy = nullptr;
   CTacticsScreen* hud = nullptr;
