@@ -3,7 +3,11 @@
 #include "audio/SoundMan.h"
 #include "game/match/SarvokWorld.h"
 #include "screens/common/ScreenKit.h"
+#include "screens/tactics/CursorFlags.h"
 #include "screens/tactics/TacticsMatchLink.h"
+#include "objects/creature/Creature.h"
+#include "session/Player.h"
+#include "session/SessionManager.h"
 #include "ui/toolkit/button/UIButton.h"
 #include "ui/toolkit/dialog/YesNoDialog.h"
 #include "ui/toolkit/element/UIManager.h"
@@ -33,6 +37,8 @@ void CEscapeMenuScreen::OnAdded(bool) {
   pSpriteSet->Load(kLayoutFile);
   bClear = 0;
   bUpdatedOnce = bExitConfirmed = bAbortConfirmed = 0;
+  CursorFlags::Read(aCursorFlags);
+  CursorFlags::Animate();
   Downclick();
   Rollover();
   AltRollover();
@@ -50,6 +56,11 @@ void CEscapeMenuScreen::OnAdded(bool) {
   AddButton(pManager.get(), pSpriteSet.get(), "Exit", kExit, -1, click, rollover, x, y);
   AddButton(pManager.get(), pSpriteSet.get(), "Abort", kAbort, -1, click, rollover, x, y);
   AddButton(pManager.get(), pSpriteSet.get(), "Resume", kResume, 27, click, rollover, x, y);
+  // A fighter under the player's direct control stops where it is.
+  CGameWorld* w = GetGameWorld();
+  CSessionManager* s = w ? GetSessionManager(w) : nullptr;
+  CPlayer* player = s ? s->GetLocalPlayer() : nullptr;
+  if (auto* c = player ? dynamic_cast<CCreature*>(player->GetCurrentAvatar()) : nullptr) c->ClearMovement();
 }
 
 void CEscapeMenuScreen::SetBackground(bool visible) {
@@ -66,7 +77,10 @@ void CEscapeMenuScreen::LeaveMatch() {
   MarkForDeletion();
 }
 
-void CEscapeMenuScreen::Resume() { MarkForDeletion(); }
+void CEscapeMenuScreen::Resume() {
+  MarkForDeletion();
+  CursorFlags::Write(aCursorFlags);
+}
 
 void CEscapeMenuScreen::Update(float seconds) {
   CUIActionLayer::Update(seconds);

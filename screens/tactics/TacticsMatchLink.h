@@ -9,6 +9,7 @@
 
 class CTeam;
 class CNavGrid;
+struct TTransform;
 
 class CTacticsMatchLink {
 public:
@@ -22,6 +23,9 @@ public:
   virtual void SelectFighter(int32_t objectId) { iDirectFighter = objectId; }
   // The local player's team, else the session's team 1.
   virtual CTeam* GetPlayerTeam();
+  // The match opens on the player's first fighter: the arena camera takes
+  // its transform and becomes the world's current camera.
+  virtual void FocusArenaCamera(const TTransform& /*fighter*/) {}
   virtual bool IsAllied(int32_t /*teamObjectId*/) { return false; }
   // Every fighter of the match (default: every fighter in the world).
   virtual void GetMatchFighters(std::vector<int32_t>& out);

@@ -25,6 +25,7 @@
 #include "game/rules/tables/ItemInfo.h"
 #include "screens/common/ScreenKit.h"
 #include "screens/tactics/ContextMenu.h"
+#include "screens/tactics/CursorFlags.h"
 #include "screens/tactics/EscapeMenuScreen.h"
 #include "screens/tactics/TacticsMatchLink.h"
 #include "session/Team.h"
@@ -154,12 +155,15 @@ void CTacticsScreen::Build() {
   using namespace ScreenKit;
   CGameWorld* w = GetGameWorld();
   CTacticsMatchLink& match = TacticsMatch::Get();
+  CursorFlags::Animate();
   pMarkerTexture = std::make_unique<CTexture>();
   if (pMarkerTexture->LoadTarga(FileSource(kMarkerTexture, -1), 275))
     pMarkerTexture->uFlags = (pMarkerTexture->uFlags & ~0xF0000u) | (3u << 16);
   else
     pMarkerTexture.reset();  // the markers are then drawn untextured
   BuildFighterList();
+  if (CSarvokAvatar* first = viFighters.empty() ? nullptr : FindFighter(viFighters[0]))
+    match.FocusArenaCamera(first->transform);
   if (w) w->ClearMouseReleases();
   iGroundNode = -1;
   // Every fighter, the player's own included, runs under its control AI.
