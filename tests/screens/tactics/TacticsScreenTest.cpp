@@ -18,6 +18,7 @@
 #include "support/TempDir.h"
 #include "ui/toolkit/dialog/YesNoDialog.h"
 #include "ui/toolkit/element/UIManager.h"
+#include "ui/toolkit/element/UISprite.h"
 #include "world/camera/GenericCam.h"
 
 namespace fs = std::filesystem;
@@ -310,6 +311,27 @@ TEST_F(TacticsScreenTest, KillBlowRowFollowsTheTargetsDamage) {
       EXPECT_EQ(a->GetCurrentCommand(), 1) << "the kill blow is the fighter's command";
     }
   }
+}
+
+TEST_F(TacticsScreenTest, NoToExitKeepsTheMatchAndTheMenu) {
+  AddFighter(1, {0, 0, 0}, 0.0f);
+  Open();
+  auto* menu = new CEscapeMenuScreen();
+  world->PushLayer(menu);
+  Tick();
+  menu->GetUIManager()->SetStateById(CEscapeMenuScreen::kExit, On);
+  Tick();
+  auto* dialog = dynamic_cast<CYesNoDialog*>(world->GetLayers().back());
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(menu->pBackground, nullptr);
+  EXPECT_EQ(menu->pBackground->iState, Hidden) << "the panel hides behind the question";
+  dialog->GetUIManager()->SetStateById(CYesNoDialog::kNoId, On);
+  Tick(3);
+  EXPECT_TRUE(CEscapeMenuScreen::IsOpen());
+  EXPECT_FALSE(menu->IsDead());
+  EXPECT_NE(menu->pBackground->iState, Hidden) << "and shows again after the no";
+  EXPECT_EQ(GetSessionManager(world.get())->iMatchResult, 0);
+  EXPECT_FALSE(screen->IsDead());
 }
 
 TEST_F(TacticsScreenTest, TabOverAnEmptyTeamIsHarmless) {
