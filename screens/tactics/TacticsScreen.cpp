@@ -232,7 +232,7 @@ void CTacticsScreen::Build() {
     c.pFrame = placed("StatusBar", x, top);
     c.pHealth = placed("StatusHealthBar", x + L.iStatusBarOffset, top + L.iStatusHealthY);
     c.pSwing = placed("StatusSwingBar", x + L.iStatusBarOffset, top + L.iStatusSwingY);
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof(name), "Button%i", i + 1);
     if (CSpriteAnimPlayer* p = FindLayoutSprite(s, name)) {
       const int key = i < 9 ? '1' + i : '0';
