@@ -169,8 +169,18 @@ void CTacticsScreen::Build() {
   // Every fighter, the player's own included, runs under its control AI.
   match.SelectFighter(-1);
 
+  // The display mode is the back buffer's size, which the window shows
+  // letterboxed; the client size stands in before a device exists.
   iDisplayWidth = UIWorldInput::ClientWidth();
   iDisplayHeight = UIWorldInput::ClientHeight();
+  CRenderManager* rm = w ? w->GetRenderManager() : nullptr;
+  CRasterizerInterface* raster = rm ? rm->GetRasterizer() : nullptr;
+  if (const SurfaceDesc* back = raster ? raster->GetSurfaceDesc() : nullptr) {
+    if (back->uWidth > 0 && back->uHeight > 0) {
+      iDisplayWidth = static_cast<int>(back->uWidth);
+      iDisplayHeight = static_cast<int>(back->uHeight);
+    }
+  }
   pLayout = FindHudLayout(iDisplayWidth);
   if (!pLayout) {
     // Only the three widths are offered; anything else is drawn with the

@@ -200,6 +200,10 @@ TEST_F(TacticsFlowTest, RightClickTheEnemyPressF1AndTheFighterStrikes) {
   const int cx = hud->iDisplayWidth / 2, cy = hud->iDisplayHeight / 2;
   RightClick(cx, cy);
   ASSERT_EQ(hud->OpenMenu(), hud->pEnemyMenu.get()) << "the enemy menu opens on the release";
+  if (bReal && std::getenv("TACTICS_SHOT")) {
+    GetD3DRasterizer()->SetScreenshotFileName(std::getenv("TACTICS_SHOT"));
+    Step(1);
+  }
   EXPECT_EQ(hud->pEnemyMenu->iDx, cx - hud->pEnemyMenu->iHalfWidth);
   EXPECT_EQ(GetControlAI(*fighter)->GetAttackTarget(), enemy->GetObjectId());
   synth::Key(SDL_SCANCODE_F1, plat::VKey::F1);
