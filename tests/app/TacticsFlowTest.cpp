@@ -200,8 +200,8 @@ TEST_F(TacticsFlowTest, RightClickTheEnemyPressF1AndTheFighterStrikes) {
   const int cx = hud->iDisplayWidth / 2, cy = hud->iDisplayHeight / 2;
   RightClick(cx, cy);
   ASSERT_EQ(hud->OpenMenu(), hud->pEnemyMenu.get()) << "the enemy menu opens on the release";
-  if (bReal && std::getenv("TACTICS_SHOT")) {
-    GetD3DRasterizer()->SetScreenshotFileName(std::getenv("TACTICS_SHOT"));
+  if (const char* keep = bReal ? std::getenv("SARVOK_SCREENSHOT_DIR") : nullptr) {
+    GetD3DRasterizer()->SetScreenshotFileName((std::string(keep) + "/tactics-enemy-menu.bmp").c_str());
     Step(1);
   }
   EXPECT_EQ(hud->pEnemyMenu->iDx, cx - hud->pEnemyMenu->iHalfWidth);
