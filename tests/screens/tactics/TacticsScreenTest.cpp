@@ -195,6 +195,30 @@ TEST_F(TacticsScreenTest, GroundRightClickOpensTheMoveMenuAndF3MovesOverTheGrid)
       << "the fighter walked to the chosen node";
 }
 
+TEST_F(TacticsScreenTest, PendingMoveTurnsAClickOnAnEnemyIntoAGroundOrder) {
+  CSarvokAvatar* a = AddFighter(1, {0, 0, 0}, 0.0f);
+  CSarvokAvatar* enemy = AddFighter(2, {4, 0, 0}, 3.14159265f);
+  Open();
+  Tick();
+  // F1 without a target still replaces the commands and fights.
+  a->QueueCommand(3);
+  Key(screen, 112, 'p');
+  EXPECT_EQ(AI(a)->iMode, CZubControlAI::kFighting);
+  EXPECT_EQ(a->GetCurrentCommand(), 0);
+  a->ClearCommands();
+  a->iCurrentCommand = -1;
+  AI(a)->iMode = CZubControlAI::kMoving;
+  Tick();
+  Key(screen, 114, 'r');  // F3: the next ground click moves
+  ASSERT_EQ(screen->iPendingMode, CTacticsScreen::kMoveMode);
+  LookDownAt({4, 0, 0});
+  RightClick(320, 240);
+  EXPECT_EQ(screen->OpenMenu(), nullptr) << "no enemy menu: the pick ignored the fighters";
+  EXPECT_EQ(screen->iPendingMode, CTacticsScreen::kNoMode);
+  EXPECT_NE(AI(a)->GetAttackTarget(), enemy->GetObjectId());
+  EXPECT_EQ(AI(a)->GetSearch().GetMode(), 1) << "walking the route to the node under the enemy";
+}
+
 TEST_F(TacticsScreenTest, PauseAndTheMapKeys) {
   AddFighter(1, {0, 0, 0}, 0.0f);
   Open();
