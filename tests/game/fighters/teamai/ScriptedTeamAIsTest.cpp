@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "game/fighters/ai/GridMovementScripts.h"
+#include "game/fighters/equipment/SarvokEquipment.h"
+#include "game/rules/tables/ItemInfo.h"
 #include "game/fighters/special/TeamWake.h"
 #include "game/fighters/teamai/TeamAIFactory.h"
 #include "game/fighters/teamai/scripted/ScriptedMatchLink.h"
@@ -371,6 +374,60 @@ TEST_F(ScriptedTeamAIs, PedestalMembersLeaveTheDroppingSectionAndTargetThePlayer
   Think(*ai);
   EXPECT_EQ(Target(safe), -1);
   (void)onDrop;
+}
+
+TEST_F(ScriptedTeamAIs, UnarmedScrambleFighterFetchesAWeaponOrdinaryFirst) {
+  UseGrid();
+  CFakeMatchLink link;
+  SetScriptedMatchLink(&link);
+  CSarvokAvatar* m = AddFighter(2, {0, 0, 0}, 0.0f);
+  AddFighter(1, {3, 0, 0}, 0.0f);
+  ASSERT_NE(m->pWeapon, nullptr);
+  const CSarvokWeaponInfo* sword = m->pWeapon->pWeaponInfo;
+  CSarvokWeaponInfo bare;
+  bare.sName = "NO WEAPON";
+  m->pWeapon->pWeaponInfo = &bare;
+  auto ai = Make<CThunderdomeAI>(2);
+  Think(*ai);
+  ASSERT_EQ(ai->aiState[0], 1);
+  // Nothing on the ground: it fights bare-handed.
+  m->ClearCommands();
+  Think(*ai);
+  EXPECT_EQ(ai->aiState[0], 1);
+  EXPECT_FALSE(m->lCommandQueue.empty());
+  // Only a powerful weapon lies about: it goes for that one.
+  link.iPowerful = 12;
+  Think(*ai);
+  EXPECT_EQ(ai->aiState[0], 3);
+  EXPECT_TRUE(OnRoute(m));
+  EndRoute(m);
+  Think(*ai);
+  ASSERT_EQ(ai->aiState[0], 1);
+  // Armed again: no more fetching.
+  m->pWeapon->pWeaponInfo = sword;
+  Think(*ai);
+  EXPECT_EQ(ai->aiState[0], 1);
+}
+
+TEST_F(ScriptedTeamAIs, HelpfulAndBeastManTeamsFightItOut) {
+  auto run = [this](std::vector<std::string>& kills) {
+    UseGrid();
+    for (int i = 0; i < 2; ++i) {
+      AddFighter(2, {-4.0f, float(i) * 2.0f, 0}, 0.0f);
+      AddFighter(3, {4.0f, float(i) * 2.0f, 0}, 3.14159f);
+    }
+    auto helpful = Make<CHelpfulTeamAI>(2);
+    auto beast = Make<CBeastManAI>(3);
+    for (int step = 0; step < 30 * 120 && link.kills.size() < 2; ++step) {
+      helpful->Update(kDt);
+      beast->Update(kDt);
+      Step(1);
+    }
+    for (const auto& k : link.kills) kills.push_back(std::to_string(k.killer) + ">" + std::to_string(k.victim));
+  };
+  std::vector<std::string> first;
+  run(first);
+  EXPECT_FALSE(first.empty());
 }
 
 TEST_F(ScriptedTeamAIs, FactoryMakesEachScriptedKind) {
