@@ -136,9 +136,12 @@ CSarvokAvatar* CCustomTeamAI::FindAttackerBehind(CSarvokAvatar* member) {
 
 void CCustomTeamAI::WalkTo(CSarvokAvatar* f, int node) {
   CZubControlAI* ai = f ? GetControlAI(*f) : nullptr;
-  if (!ai) return;
+  CZubSearchAI* search = ai ? ai->GetSearchScript() : nullptr;
+  // A fighter that does not move over the grid could never finish the
+  // route: it would wait for its end for ever.
+  if (!search) return;
   ai->GiveMoveOrder(false);
-  if (CZubSearchAI* search = ai->GetSearchScript()) search->AddRoutePoint(node);
+  search->AddRoutePoint(node);
 }
 
 bool CCustomTeamAI::IsRouteDone(CSarvokAvatar* f) {

@@ -53,6 +53,8 @@ public:
   void ReadMarkers();
 
   TTransform aMarkers[2][kMarkers];
+  // A level without one of the markers leaves that member where it is.
+  bool abMarkerFound[2][kMarkers] = {};
   int iSelectedSet = 0;
   bool bMarkersRead = false;
   bool bWalkingToMarkers = false;

@@ -1,3 +1,4 @@
+#include "core/DebugLog.h"
 #include "game/fighters/ai/ZubControlAI.h"
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/fighters/combat/FighterLookup.h"
@@ -31,7 +32,10 @@ CWendoAndHisMinions::CWendoAndHisMinions() {
 
 void CWendoAndHisMinions::ReadMarkers() {
   for (int s = 0; s < 2; ++s)
-    for (int m = 0; m < kMarkers; ++m) FindTerrainMarker(kMarkerNames[s][m], aMarkers[s][m]);
+    for (int m = 0; m < kMarkers; ++m) {
+      abMarkerFound[s][m] = FindTerrainMarker(kMarkerNames[s][m], aMarkers[s][m]);
+      if (!abMarkerFound[s][m]) DebugPrintf("Boss team AI: the level has no marker \"%s\"\n", kMarkerNames[s][m]);
+    }
   bMarkersRead = true;
 }
 
@@ -41,9 +45,9 @@ void CWendoAndHisMinions::SendToMarkers() {
   for (int i = 0; i < GetSlotCount() && i < kMarkers; ++i) {
     CSarvokAvatar* f = GetSlotFighter(i);
     if (!IsAliveFighter(f) || !GetControlAI(*f)) continue;
-    const int node = NearestNode(aMarkers[iSelectedSet][i].origin);
-    if (node == -1) continue;
-    WalkTo(f, node);
+    const int node = abMarkerFound[iSelectedSet][i] ? NearestNode(aMarkers[iSelectedSet][i].origin) : -1;
+    if (abMarkerFound[iSelectedSet][i] && node == -1) continue;
+    if (node != -1) WalkTo(f, node);
     SetMayAttack(f, false);
     SetMemberState(4, i);
   }
@@ -60,7 +64,8 @@ void CWendoAndHisMinions::UpdateMember(CSarvokAvatar* f, int slot) {
       CSarvokAvatar* m = GetSlotFighter(i);
       CZubControlAI* ai = IsAliveFighter(m) ? GetControlAI(*m) : nullptr;
       if (!ai) continue;
-      ai->GetSearch().SetMode(1);
+      if (ai->GetSearchScript()) ai->GetSearch().SetMode(1);
+      if (!abMarkerFound[0][i]) continue;
       TTransform at = aMarkers[0][i];
       at.rot = m->transform.rot;
       m->PlaceAt(at);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "game/fighters/teamai/scripted/ScriptedMatchLink.h"
 #include "game/fighters/teamai/scripted/ScriptedTeamAIs.h"
 #include "game/rules/tables/LevelInfo.h"
+#include "scene/mesh/MeshAttribute.h"
 #include "support/TeamAITestWorld.h"
 
 namespace {
@@ -28,10 +30,21 @@ public:
   int FindNearestWeapon(const TVector3&, bool powerful) override { return powerful ? iPowerful : iOrdinary; }
   bool IsOnDroppingSection(const TVector3& p) override { return p.x < 0.0f; }
   int FindSafeNode(const TVector3&, float) override { return iSafe; }
+  CMeshInstance* GetTerrainInstance() override { return pTerrain; }
   int iOrdinary = -1;
   int iPowerful = -1;
   int iSafe = -1;
+  CMeshInstance* pTerrain = nullptr;
 };
+
+void AddTextMarker(ShadedMesh& mesh, const char* text, const TVector3& at) {
+  MeshAttribute a;
+  a.iType = meshattr::kTextMarker;
+  a.transform.SetIdentity();
+  a.transform.origin = at;
+  a.vData.assign(text, text + std::strlen(text) + 1);
+  mesh.vAttributes.push_back(a);
+}
 
 class ScriptedTeamAIs : public TeamAIWorldTest {
 public:
@@ -235,6 +248,13 @@ TEST_F(ScriptedTeamAIs, BossAnswersAProvokedMinionAndAllChangeMarkerSets) {
   CSarvokAvatar* m2 = AddFighter(2, {-4, 0, 0}, 0.0f);
   CSarvokAvatar* extra = AddFighter(2, {0, 6, 0}, 0.0f);  // no marker of its own
   CSarvokAvatar* player = AddFighter(1, {10, 10, 0}, 0.0f);
+  CFakeMatchLink markers;
+  markers.pTerrain = floor.get();
+  const float x[3] = {0.0f, 4.0f, -4.0f};
+  for (int set = 0; set < 2; ++set)
+    for (int i = 0; i < 3; ++i)
+      AddTextMarker(*floorMesh, CWendoAndHisMinions::kMarkerNames[set][i], {x[i], set * 8.0f, 0});
+  SetScriptedMatchLink(&markers);
   auto ai = Make<CWendoAndHisMinions>(2);
   Think(*ai);
   EXPECT_TRUE(ai->bMarkersRead);
@@ -270,6 +290,51 @@ TEST_F(ScriptedTeamAIs, BossAnswersAProvokedMinionAndAllChangeMarkerSets) {
   EXPECT_TRUE(ai->bBossAlone);
   EXPECT_FALSE(ai->bWalkingToMarkers);
   EXPECT_TRUE(AI(boss)->GetCombat().bMayAttack);
+  floorMesh->vAttributes.clear();
+}
+
+TEST_F(ScriptedTeamAIs, BossTeamStartsOnTheTerrainMarkersAndAMissingOneLeavesItsMemberAlone) {
+  UseGrid();
+  CFakeMatchLink link;
+  link.pTerrain = floor.get();
+  AddTextMarker(*floorMesh, "string,wendo_0", {-6, -6, 0});
+  AddTextMarker(*floorMesh, "string,friend0_0", {-6, -3, 0});
+  AddTextMarker(*floorMesh, "string,wendo_1", {6, 6, 0});
+  SetScriptedMatchLink(&link);
+  CSarvokAvatar* boss = AddFighter(2, {0, 0, 0}, 0.5f);
+  CSarvokAvatar* m1 = AddFighter(2, {2, 0, 0}, 0.0f);
+  CSarvokAvatar* m2 = AddFighter(2, {-2, 2, 0}, 0.0f);
+  AddFighter(1, {10, 10, 0}, 0.0f);
+  const TMatrix turned = boss->transform.rot;
+  auto ai = Make<CWendoAndHisMinions>(2);
+  Think(*ai);
+  EXPECT_NEAR(boss->transform.origin.x, -6.0f, 1e-3f);
+  EXPECT_NEAR(boss->transform.origin.y, -6.0f, 1e-3f);
+  EXPECT_NEAR(boss->transform.rot.rows[0].x, turned.rows[0].x, 1e-4f);
+  EXPECT_NEAR(m1->transform.origin.y, -3.0f, 1e-3f);
+  EXPECT_NEAR(m2->transform.origin.x, -2.0f, 1e-3f);  // "string,friend1_0" is missing
+  EXPECT_EQ(ai->aiState[2], 4);
+  floorMesh->vAttributes.clear();
+}
+
+TEST_F(ScriptedTeamAIs, CircleNodesLieAroundTheTerrainCircle) {
+  UseGrid();
+  CFakeMatchLink link;
+  link.pTerrain = floor.get();
+  AddTextMarker(*floorMesh, "string,circle", {6, -4, 0});
+  SetScriptedMatchLink(&link);
+  AddFighter(2, {0, 0, 0}, 0.0f);
+  AddFighter(1, {-8, 8, 0}, 0.0f);
+  auto ai = Make<CStandInCircleAI>(2);
+  Think(*ai);
+  EXPECT_NEAR(ai->vCircleCentre.x, 6.0f, 1e-4f);
+  for (int i = 0; i < 10; ++i) {
+    const int node = ai->PickCircleNode();
+    ASSERT_NE(node, -1);
+    const TVector3 p = GetWorldNavGrid()->GetNode(node)->position;
+    EXPECT_LT(std::hypot(p.x - 6.0f, p.y + 4.0f), 2.5f);
+  }
+  floorMesh->vAttributes.clear();
 }
 
 TEST_F(ScriptedTeamAIs, BossWithoutMinionsIsAloneAtOnce) {
