@@ -505,6 +505,13 @@ TEST_F(ScriptedTeamAIs, FactoryMakesEachScriptedKind) {
   }
   info.iTeamAIType = 13;
   EXPECT_EQ(CreateTeamAI(2, &info), nullptr);
+  // The record's attack parameters become the team weights.
+  info.iTeamAIType = 9;
+  for (int i = 0; i < 7; ++i) info.fAttackParams[i] = 0.1f * float(i + 1);
+  std::unique_ptr<CTeamAI> scramble = CreateTeamAI(3, &info);
+  auto* custom = dynamic_cast<CCustomTeamAI*>(scramble.get());
+  ASSERT_NE(custom, nullptr);
+  EXPECT_FLOAT_EQ(custom->afWeights[6], 0.7f);
   info.iTeamAIType = 8;
   EXPECT_NE(dynamic_cast<CTagTeamAI*>(CreateTeamAI(2, &info).get()), nullptr);
   info.iTeamAIType = 6;
