@@ -1,6 +1,7 @@
 #include "game/fighters/teamai/TeamAIFactory.h"
 
 #include "game/fighters/teamai/StandardTeamAIs.h"
+#include "game/fighters/teamai/scripted/ScriptedTeamAIs.h"
 #include "game/rules/tables/LevelInfo.h"
 
 std::unique_ptr<CTeamAI> CreateTeamAI(int teamNumber, const LevelTeamInfo* info) {
@@ -18,9 +19,8 @@ std::unique_ptr<CTeamAI> CreateTeamAI(int teamNumber, const LevelTeamInfo* info)
     case 2: ai = std::make_unique<CSenatorTeamAI>(); break;
     case 42: ai = std::make_unique<CTeamAI>(); break;
     default:
-      // The scripted team AIs (3 to 12) stand in as plain opponents until
-      // they exist; other types make none.
-      if (type >= 3 && type <= 12) ai = std::make_unique<CSarvokTeamAI>();
+      // The scripted team AIs (3 to 12); other types make none.
+      ai = CreateScriptedTeamAI(type);
       break;
   }
   if (!ai) return ai;

@@ -9,6 +9,5 @@ struct LevelTeamInfo;
 
 // Null for team 0 and for AI types without an AI of this kind. The AI
 // knows its team and has the record's attack parameters (the player's
-// team gets none). The scripted kinds are not made here yet: their types
-// give a plain opponent AI.
+// team gets none). Types 3 to 12 make the scripted kinds.
 std::unique_ptr<CTeamAI> CreateTeamAI(int teamNumber, const LevelTeamInfo* info);
