@@ -210,12 +210,7 @@ void CCloudLayer::Draw(CRenderManager* rm) {
     t.origin.x = fScroll1;
     t.origin.y = fScroll2;
   }
-  // The grid faces up; from below it would be culled away.
-  CRasterizerInterface* raster = rm->GetRasterizer();
-  bool culling = raster && raster->GetCulling();
-  if (culling) raster->SetCulling(false);
   rm->DrawMesh(pInstance.get());
-  if (culling) raster->SetCulling(true);
 }
 
 CCloudLayerList::~CCloudLayerList() {

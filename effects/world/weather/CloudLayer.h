@@ -69,8 +69,8 @@ public:
   void BuildWithTexture(const CloudLayerRecord& record, CTexture* texture);
   void Update(float seconds) override;
   // Draws the instance with the scroll offsets on its texture coordinates,
-  // at once and from both sides: the sky is mostly seen from below and lies
-  // behind everything else.
+  // at once rather than through the translucent list: the sky lies behind
+  // everything else. The grid's faces look down, to the arena below.
   void Draw(CRenderManager* rm);
 
   float GetHeight() const { return fHeight; }

@@ -203,14 +203,15 @@ TEST(CloudLayer, ShadingFadeAndDome) {
 
 // The layer is a mesh instance that never fades, drawn at once (not through
 // the translucent list) with its scroll offsets on the texture coordinates,
-// and seen from below although its faces look up.
+// and seen from below, textured or not.
 TEST(CloudLayer, DrawnAsAnInstanceAtOnceFromBelowWithScrolledTexture) {
   SeedParticleRandom(3);
   struct Case {
     const char* name;
     uint32_t pixel;
     uint8_t fade;
-  } cases[] = {{"opaque", 0xFFFFFFFFu, 0}, {"translucent", 0x80FFFFFFu, 1}};
+    bool textured;
+  } cases[] = {{"opaque", 0xFFFFFFFFu, 0, true}, {"translucent", 0x80FFFFFFu, 1, true}, {"untextured", 0, 0, false}};
   for (const Case& c : cases) {
     std::vector<uint32_t> pixels(4, c.pixel);
     CTexture texture;
@@ -224,7 +225,7 @@ TEST(CloudLayer, DrawnAsAnInstanceAtOnceFromBelowWithScrolledTexture) {
     r.fScrollSpeed1 = 0.25f;
     r.fScrollSpeed2 = -0.5f;
     CCloudLayer layer;
-    layer.BuildWithTexture(r, &texture);
+    layer.BuildWithTexture(r, c.textured ? &texture : nullptr);
     CMeshInstance* inst = layer.GetInstance();
     ASSERT_NE(inst, nullptr) << c.name;
     EXPECT_EQ(inst->GetMesh(), layer.GetGrid());
@@ -248,7 +249,6 @@ TEST(CloudLayer, DrawnAsAnInstanceAtOnceFromBelowWithScrolledTexture) {
     layer.Draw(&rm);
     EXPECT_TRUE(RM::Deferred(rm).empty()) << c.name;
     ASSERT_GT(raster.draws.size(), before) << c.name;
-    EXPECT_TRUE(raster.GetCulling()) << "culling is given back";
     float lowU = 1e9f, highU = -1e9f, lowV = 1e9f, highV = -1e9f;
     size_t triangles = 0;
     for (size_t d = before; d < raster.draws.size(); ++d) {
