@@ -138,7 +138,10 @@ void CCloudLayer::Build(const CloudLayerRecord& r, const ShadedMesh* levelMesh) 
 void CCloudLayer::BuildWithTexture(const CloudLayerRecord& r, CTexture* texture) {
   record = r;
   ReleaseMesh();
-  if (texture && !texture->GetBitmap()) texture->Load(nullptr, true);
+  if (texture) {
+    const TextureBitmap* b = texture->GetBitmap();
+    if (!b || (!b->HasPixels() && !b->pDeviceTexture)) texture->Load(nullptr, true);
+  }
   pTexture = texture;
 
   TVector3 low, high;
