@@ -55,6 +55,9 @@ bool ParseEntry(CTextTokenizer& tok, IParticleResourceSource* source, ContactEff
 }
 }  // namespace
 
+// The file is read whole and tokenised, not through the ini cache: it has no
+// sections and every line repeats the same key, which a section/key lookup
+// would answer with one line only.
 void ParseContactEffects(const char* text, IParticleResourceSource* source, std::vector<ContactEffectLine>& out) {
   if (!text) return;
   CTextTokenizer tok(text, "=(),", "//", 257);

@@ -171,6 +171,9 @@ public:
   TColor& GetFaceTexel(TColor& out, uint32_t face, float a, float b, bool withTexture, bool enabled);
   TVector3& GetLightSamplePoint(TVector3& out, uint32_t vertex);
   void SetPartialRender(bool enable);
+  // Distance fading: the switch and the two distances, kept on this
+  // instance and, with recurse, on its child instances.
+  void SetFadeDistances(bool enabled, float nearDistance, float farDistance, bool recurse);
   bool HasPartialRender() const { return !vActiveFaceCounts.empty() || bPartialRender; }
 
   // ---- light maps (scene/lightmap)
@@ -265,6 +268,8 @@ public:
   uint8_t bLightMask = 0;
   uint8_t bDrawAtOnce = 0;
   uint8_t bNoShadow = 0;  // no projected shadows or layers reach it
+  uint8_t bDistanceFade = 0;
+  float fFadeNear = 0.0f, fFadeFar = 0.0f;
   uint32_t uLastRequestScene = 0;
   std::unique_ptr<LightSelection> pLightSelection;
   PatchLODState* pPatchState = nullptr;  // owned; made for meshes with patch data

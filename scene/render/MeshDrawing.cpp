@@ -106,7 +106,7 @@ void CRenderManager::DrawMeshInstance(CMeshInstance* I) {
           CTexture* texture = ti >= 0 ? I->GetTexture(uint32_t(ti)) : nullptr;
           CTexture* lightmap = page ? L->GetFaceLightmapTexture(first) : nullptr;
           FaceRun run{first, end, texture, lightmap};
-          bool translucent = sorting && (IsBlended(texture) || opacity < 1.0f);
+          bool translucent = sorting && !L->bDrawAtOnce && (IsBlended(texture) || opacity < 1.0f);
           DrawFacesSoftware(L, &run, 1, !translucent);
           if (translucent) DeferImmediateTriangles(texture, lightmap);
           first = end;

@@ -7,6 +7,7 @@
 #include "core/DebugLog.h"
 #include "effects/particles/ParticleRandom.h"
 #include "effects/world/weather/CloudRegion.h"
+#include "scene/instance/MeshInstance.h"
 #include "scene/mesh/ShadedMesh.h"
 #include "scene/render/RenderManager.h"
 #include "scene/texture/Texture.h"
@@ -118,8 +119,13 @@ ShadedMesh* GenerateFractalGrid(const TAabb& box, float roughness, int n, CTextu
 
 CCloudLayer::CCloudLayer() = default;
 
-CCloudLayer::~CCloudLayer() {
+CCloudLayer::~CCloudLayer() { ReleaseMesh(); }
+
+// The instance reads the grid, so it goes first.
+void CCloudLayer::ReleaseMesh() {
+  pInstance.reset();
   if (pGrid) pGrid->Release();
+  pGrid.reset();
 }
 
 void CCloudLayer::Build(const CloudLayerRecord& r, const ShadedMesh* levelMesh) {
@@ -131,9 +137,11 @@ void CCloudLayer::Build(const CloudLayerRecord& r, const ShadedMesh* levelMesh) 
 
 void CCloudLayer::BuildWithTexture(const CloudLayerRecord& r, CTexture* texture) {
   record = r;
-  if (pGrid) pGrid->Release();
-  pGrid.reset();
-  if (texture && !texture->GetBitmap()) texture->Load(nullptr, true);
+  ReleaseMesh();
+  if (texture) {
+    const TextureBitmap* b = texture->GetBitmap();
+    if (!b || (!b->HasPixels() && !b->pDeviceTexture)) texture->Load(nullptr, true);
+  }
   pTexture = texture;
 
   TVector3 low, high;
@@ -146,15 +154,11 @@ void CCloudLayer::BuildWithTexture(const CloudLayerRecord& r, CTexture* texture)
   ShadedMesh& g = *pGrid;
   iSide = static_cast<int>(std::lround(std::sqrt(static_cast<double>(g.uVertexCount))));
 
-  // Every corner's colour follows its vertex's height alone, so the colours
-  // are kept per vertex for drawing too.
   TVector3* v = g.GetPositions();
-  vVertexColors.assign(g.uVertexCount, r.color.GetPacked());
   float bottom = slab.min.z;
   for (uint32_t f = 0; f < g.uFaceCount; ++f)
     for (int k = 0; k < 3; ++k) {
-      uint32_t vi = g.GetFaceVertex(f, static_cast<uint32_t>(k));
-      float z = v[vi].z;
+      float z = v[g.GetFaceVertex(f, static_cast<uint32_t>(k))].z;
       fHeight = z;
       TColor colour = r.color;
       if (r.fThickness > 0.0f) {
@@ -167,7 +171,6 @@ void CCloudLayer::BuildWithTexture(const CloudLayerRecord& r, CTexture* texture)
         colour.a = ScaleByte(colour.a, fade);
       }
       g.vFaces[f].corners[k].uColor = colour.GetPacked();
-      vVertexColors[vi] = colour.GetPacked();
     }
 
   if (r.bDome) {
@@ -182,13 +185,21 @@ void CCloudLayer::BuildWithTexture(const CloudLayerRecord& r, CTexture* texture)
   g.ComputeBounds();
   g.ComputeTextureCoverage();
 
+  // The corner colours of the instance come from the faces just coloured.
+  pInstance = std::make_unique<CMeshInstance>();
+  if (pInstance->InitFromMesh(pGrid.get(), false, false, false, 0.0f, 0.0f, nullptr, false, nullptr)) {
+    pInstance->SetFadeDistances(r.bFade != 0, 10000000.0f, 10000000.0f, true);
+    pInstance->bDrawAtOnce = 1;
+  } else {
+    DebugPrintf("CCloudLayer: no mesh instance for the grid\n");
+    pInstance.reset();
+  }
+
   fScroll1 = fScroll2 = 0.0f;
   fScrollSpeed1 = r.fScrollSpeed1;
   fScrollSpeed2 = r.fScrollSpeed2;
   fKept56 = r.fKept56;
   fKept60 = r.fKept60;
-  vScreen.reserve(g.uVertexCount);
-  vIndices.reserve(static_cast<size_t>(g.uFaceCount) * 3);
 }
 
 void CCloudLayer::Update(float seconds) {
@@ -197,44 +208,12 @@ void CCloudLayer::Update(float seconds) {
 }
 
 void CCloudLayer::Draw(CRenderManager* rm) {
-  CRasterizerInterface* raster = rm ? rm->GetRasterizer() : nullptr;
-  if (!pGrid || !raster) return;
-  const ShadedMesh& g = *pGrid;
-  const TVector3* v = g.GetPositions();
-  vScreen.resize(g.uVertexCount);
-  // The same projection as the render manager's view vertices; a face
-  // with a corner at or behind the near plane is left out (the sky lies far
-  // beyond it).
-  for (uint32_t i = 0; i < g.uVertexCount; ++i) {
-    TVector3 p = rm->WorldToView(v[i]);
-    TLVertex& t = vScreen[i];
-    const MeshUv& uv = g.vUvs[i];
-    t.diffuse = ApplyColorHook(vVertexColors[i]);
-    t.specular = 0xFF000000u;
-    t.u0 = t.u1 = uv.u + fScroll1;
-    t.v0 = t.v1 = uv.v + fScroll2;
-    if (p.x <= rm->fNear) {
-      t.rhw = kBehindRhw;
-      t.sx = t.sy = 0.0f;
-      t.sz = kBehindDepth;
-      continue;
-    }
-    float r = 1.0f / p.x;
-    t.sx = rm->fCentreX - p.y * rm->fFocalLength * r + rm->fViewportOriginX;
-    t.sy = rm->fCentreY - p.z * rm->fFocalLength * r + rm->fViewportOriginY;
-    t.sz = (rm->fFar - r * rm->fNearTimesFar) * rm->fDepthScale;
-    t.rhw = r;
+  if (!pInstance || !rm) return;
+  for (TTransform& t : pInstance->vTextureTransforms) {
+    t.origin.x = fScroll1;
+    t.origin.y = fScroll2;
   }
-  vIndices.clear();
-  for (uint32_t f = 0; f < g.uFaceCount; ++f) {
-    const uint16_t* idx = &g.vIndices[f * 3];
-    if (vScreen[idx[0]].rhw == kBehindRhw || vScreen[idx[1]].rhw == kBehindRhw || vScreen[idx[2]].rhw == kBehindRhw)
-      continue;
-    vIndices.insert(vIndices.end(), idx, idx + 3);
-  }
-  if (vIndices.empty()) return;
-  raster->DrawTriangles(vScreen.data(), static_cast<int>(vScreen.size()), vIndices.data(),
-                        static_cast<int>(vIndices.size() / 3), pTexture, nullptr, 1.0f);
+  rm->DrawMesh(pInstance.get());
 }
 
 CCloudLayerList::~CCloudLayerList() {

@@ -14,6 +14,7 @@
 #include "world/GameObject.h"
 #include "world/WorldServices.h"
 
+class CMeshInstance;
 class CPrecipParticles;
 class CRenderManager;
 class CTexture;
@@ -67,15 +68,15 @@ public:
   // The same with the texture already taken from the level mesh (or none).
   void BuildWithTexture(const CloudLayerRecord& record, CTexture* texture);
   void Update(float seconds) override;
-  // Drawn at once, not through the translucent list: the sky lies behind
-  // everything else.
+  // Draws the instance with the scroll offsets on its texture coordinates,
+  // at once rather than through the translucent list: the sky lies behind
+  // everything else. The grid's faces look down, to the arena below.
   void Draw(CRenderManager* rm);
 
   float GetHeight() const { return fHeight; }
   const ShadedMesh* GetGrid() const { return pGrid.get(); }
+  CMeshInstance* GetInstance() const { return pInstance.get(); }
   int GetGridSide() const { return iSide; }
-  // The colour every grid vertex got from its height.
-  const std::vector<uint32_t>& GetVertexColors() const { return vVertexColors; }
 
   CloudLayerRecord record;
   float fHeight = 0.0f;
@@ -87,13 +88,12 @@ public:
   float fKept60 = 0.0f;
 
 private:
+  void ReleaseMesh();
+
   std::unique_ptr<ShadedMesh> pGrid;
+  std::unique_ptr<CMeshInstance> pInstance;
   CTexture* pTexture = nullptr;
   int iSide = 0;
-  std::vector<uint32_t> vVertexColors;
-  // Scratch of the draw, kept between frames.
-  std::vector<TLVertex> vScreen;
-  std::vector<uint16_t> vIndices;
 };
 
 class CCloudLayerList : public CWorldPart {

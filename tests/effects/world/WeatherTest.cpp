@@ -10,10 +10,13 @@
 #include "effects/world/WorldEffects.h"
 #include "effects/world/weather/CloudLayer.h"
 #include "effects/world/weather/CloudRegion.h"
+#include "scene/instance/MeshInstance.h"
 #include "scene/mesh/ShadedMesh.h"
+#include "scene/texture/Texture.h"
 #include "scene/render/RenderManager.h"
 #include "support/FakeParticleSources.h"
 #include "support/RecordingRasterizer.h"
+#include "support/RenderManagerAccess.h"
 #include "support/WorldTestObjects.h"
 #include "world/camera/GenericCam.h"
 
@@ -160,10 +163,10 @@ TEST(CloudLayer, SmoothGridThroughItsCornersAndFlatSlab) {
   r.fScrollSpeed1 = 0.5f;
   r.fScrollSpeed2 = -1.0f;
   layer.BuildWithTexture(r, nullptr);
-  for (uint32_t i = 0; i < layer.GetGrid()->uVertexCount; ++i) {
-    EXPECT_FLOAT_EQ(layer.GetGrid()->GetPositions()[i].z, 50.0f);
-    EXPECT_EQ(layer.GetVertexColors()[i], r.color.GetPacked());
-  }
+  const ShadedMesh* grid = layer.GetGrid();
+  for (uint32_t i = 0; i < grid->uVertexCount; ++i) EXPECT_FLOAT_EQ(grid->GetPositions()[i].z, 50.0f);
+  for (uint32_t f = 0; f < grid->uFaceCount; ++f)
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(grid->vFaces[f].corners[k].uColor, r.color.GetPacked());
   EXPECT_FLOAT_EQ(layer.GetHeight(), 50.0f);
   layer.Update(2.0f);
   EXPECT_FLOAT_EQ(layer.fScroll1, 1.0f);
@@ -196,20 +199,72 @@ TEST(CloudLayer, ShadingFadeAndDome) {
   EXPECT_GT(h, 50.0f);
   EXPECT_LT(g->GetPositions()[0].z, 70.0f - h + 1e-3f);
 
-  // Drawing reaches the rasterizer in one batch from below the layer.
-  CRecordingRasterizer raster;
-  CRenderManager rm;
-  CameraView camera;
-  camera.near = 1.0f;
-  camera.far = 5000.0f;
-  camera.view.SetIdentity();
-  camera.view.origin.Set(-200, 50, 0);
-  rm.Attach(&raster, camera, nullptr, nullptr, 0);
-  rm.BeginScene(nullptr, nullptr, true);
-  size_t before = raster.draws.size();
-  layer.Draw(&rm);
-  EXPECT_EQ(raster.draws.size(), before + 1);
-  rm.EndScene();
+}
+
+// The layer is a mesh instance that never fades, drawn at once (not through
+// the translucent list) with its scroll offsets on the texture coordinates,
+// and seen from below, textured or not.
+TEST(CloudLayer, DrawnAsAnInstanceAtOnceFromBelowWithScrolledTexture) {
+  SeedParticleRandom(3);
+  struct Case {
+    const char* name;
+    uint32_t pixel;
+    uint8_t fade;
+    bool textured;
+  } cases[] = {{"opaque", 0xFFFFFFFFu, 0, true}, {"translucent", 0x80FFFFFFu, 1, true}, {"untextured", 0, 0, false}};
+  for (const Case& c : cases) {
+    std::vector<uint32_t> pixels(4, c.pixel);
+    CTexture texture;
+    ASSERT_TRUE(texture.CreateFromPixels(pixels.data(), 4, 2, 2, 0x00FF0000u, 0x0000FF00u, 0x000000FFu,
+                                         0xFF000000u, 0, "cloud", false));
+    CloudLayerRecord r;
+    r.box = TAabb{{0, 0, 0}, {100, 100, 50}};
+    r.fThickness = 0.0f;
+    r.iDepth = 2;
+    r.bFade = c.fade;
+    r.fScrollSpeed1 = 0.25f;
+    r.fScrollSpeed2 = -0.5f;
+    CCloudLayer layer;
+    layer.BuildWithTexture(r, c.textured ? &texture : nullptr);
+    CMeshInstance* inst = layer.GetInstance();
+    ASSERT_NE(inst, nullptr) << c.name;
+    EXPECT_EQ(inst->GetMesh(), layer.GetGrid());
+    EXPECT_EQ(inst->bDistanceFade, c.fade);
+    EXPECT_FLOAT_EQ(inst->fFadeNear, 10000000.0f);
+    EXPECT_FLOAT_EQ(inst->fFadeFar, 10000000.0f);
+    EXPECT_EQ(inst->bDrawAtOnce, 1);
+    layer.Update(2.0f);
+
+    CRecordingRasterizer raster;
+    CRenderManager rm;
+    CameraView camera;
+    camera.near = 1.0f;
+    camera.far = 5000.0f;
+    camera.view.SetIdentity();
+    camera.view.origin.Set(-200, 50, 0);
+    rm.Attach(&raster, camera, nullptr, nullptr, 0);
+    rm.BeginScene(nullptr, nullptr, true);
+    rm.uRenderFlags |= CRenderManager::kSortTranslucent;
+    size_t before = raster.draws.size();
+    layer.Draw(&rm);
+    EXPECT_TRUE(RM::Deferred(rm).empty()) << c.name;
+    ASSERT_GT(raster.draws.size(), before) << c.name;
+    float lowU = 1e9f, highU = -1e9f, lowV = 1e9f, highV = -1e9f;
+    size_t triangles = 0;
+    for (size_t d = before; d < raster.draws.size(); ++d) {
+      triangles += raster.draws[d].indices.size() / 3;
+      for (const TLVertex& t : raster.draws[d].vertices) {
+        lowU = std::min(lowU, t.u0), highU = std::max(highU, t.u0);
+        lowV = std::min(lowV, t.v0), highV = std::max(highV, t.v0);
+      }
+    }
+    EXPECT_EQ(triangles, size_t(layer.GetGrid()->uFaceCount)) << c.name;
+    EXPECT_FLOAT_EQ(lowU, 0.5f);
+    EXPECT_FLOAT_EQ(highU, 1.5f);
+    EXPECT_FLOAT_EQ(lowV, -1.0f);
+    EXPECT_FLOAT_EQ(highV, 0.0f);
+    rm.EndScene();
+  }
 }
 
 TEST(CloudLayerList, HighestFirstAndEqualHeightsInInsertionOrder) {
