@@ -232,8 +232,41 @@ void CGlDevice::ShowPicture() {
   if (pBackBuffer) plat::SetWindowPicture(int(pBackBuffer->Width()), int(pBackBuffer->Height()));
 }
 
+// The framed window's place while the window covers the desktop; kept
+// across devices, as every display switch makes a new one.
+struct WindowedPlace {
+  bool bSaved = false;
+  int iX = 0, iY = 0, iWidth = 0, iHeight = 0;
+};
+WindowedPlace gWindowedPlace;
+
 void CGlDevice::ApplyWindowMode() {
-  SDL_SetWindowFullscreen(pWindow, params.bWindowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const Uint32 kDesktop = SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const bool full = !params.bWindowed;
+  const bool wasFull = (SDL_GetWindowFlags(pWindow) & kDesktop) == kDesktop;
+  if (full && !wasFull) {
+    // A display without a window manager ignores the full-screen request,
+    // while SDL goes on to report the desktop's size and origin as the
+    // window's: the window is put there first, so the picture and the
+    // pointer are where SDL says they are with or without one.
+    const int display = SDL_GetWindowDisplayIndex(pWindow);
+    SDL_Rect desktop;
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &desktop) == 0) {
+      WindowedPlace& p = gWindowedPlace;
+      SDL_GetWindowPosition(pWindow, &p.iX, &p.iY);
+      SDL_GetWindowSize(pWindow, &p.iWidth, &p.iHeight);
+      p.bSaved = true;
+      SDL_SetWindowPosition(pWindow, desktop.x, desktop.y);
+      SDL_SetWindowSize(pWindow, desktop.w, desktop.h);
+    }
+  }
+  SDL_SetWindowFullscreen(pWindow, full ? kDesktop : 0);
+  if (!full && wasFull && gWindowedPlace.bSaved) {
+    const WindowedPlace& p = gWindowedPlace;
+    SDL_SetWindowSize(pWindow, p.iWidth, p.iHeight);
+    SDL_SetWindowPosition(pWindow, p.iX, p.iY);
+    gWindowedPlace.bSaved = false;
+  }
   SDL_GL_SetSwapInterval(params.uPresentationInterval == present::kIntervalOne ? 1 : 0);
 }
 
