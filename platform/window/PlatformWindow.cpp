@@ -312,6 +312,9 @@ bool PollWindowEvent(WindowEvent& out) {
   if (out.type == WindowEventType::Size) {
     s.iWidth = out.iWidth;
     s.iHeight = out.iHeight;
+    // The program lays itself out in its client area, the picture while
+    // one is shown, not in the window's pixels around it.
+    GetClientSize(out.iWidth, out.iHeight);
   }
   return true;
 }
@@ -375,9 +378,21 @@ void GetWindowPixelSize(int& width, int& height) { WindowSize(width, height); }
 
 void SetWindowPicture(int width, int height) {
   WindowState& s = State();
+  int oldWidth = 0, oldHeight = 0;
+  GetClientSize(oldWidth, oldHeight);
   const bool shown = width > 0 && height > 0;
   s.iPictureWidth = shown ? width : 0;
   s.iPictureHeight = shown ? height : 0;
+  // A new picture size is a new client size, told as a window's resize is
+  // (the event carries the window's pixels, as every size event does).
+  int newWidth = 0, newHeight = 0;
+  GetClientSize(newWidth, newHeight);
+  if (s.bOpen && (newWidth != oldWidth || newHeight != oldHeight)) {
+    WindowEvent e;
+    e.type = WindowEventType::Size;
+    WindowSize(e.iWidth, e.iHeight);
+    Push(e);
+  }
 }
 
 bool GetWindowPicture(int& width, int& height) {

@@ -12,7 +12,7 @@ namespace plat {
 
 enum class WindowEventType : uint8_t {
   None,
-  Size,       // iWidth, iHeight: new client size
+  Size,       // iWidth, iHeight: new client size (see GetClientSize)
   Activate,   // bActive, bMinimized
   Paint,
   Close,      // the user asked to close the window
@@ -76,7 +76,8 @@ void GetWindowPixelSize(int& width, int& height);
 
 // The picture the window shows, scaled to fit and letterboxed: the
 // presenting device's back buffer, registered as the device makes it; 0 x 0
-// when none is shown (positions are then the window's own pixels).
+// when none is shown (positions are then the window's own pixels). A
+// change of the client size it makes is told by a Size event.
 void SetWindowPicture(int width, int height);
 // False while no picture is shown.
 bool GetWindowPicture(int& width, int& height);

@@ -245,6 +245,9 @@ TEST_F(FrontEndTest, AClickOnAButtonOfALetterboxedWindowLandsOnIt) {
   ASSERT_TRUE(plat::GetWindowPicture(pw, ph));
   plat::GetWindowPixelSize(ww, wh);
   ASSERT_EQ((std::vector<int>{pw, ph, ww, wh}), (std::vector<int>{640, 480, 800, 540}));
+  // The screens are laid out in the picture, not in the window around it.
+  EXPECT_EQ(g_iClientWidth, 640);
+  EXPECT_EQ(g_iClientHeight, 480);
   // Scaled by 540 / 480 with bars 40 pixels wide: the button's middle is
   // shown at 40 + 319.5 * 1.125 across and 214.5 * 1.125 down.
   int x = 0, y = 0;

@@ -170,4 +170,31 @@ TEST_F(LetterboxedWindow, TheProgramSeesThePictureAsItsClientArea) {
   EXPECT_EQ(y, -5);
 }
 
+// The program lays itself out by the sizes it is told: the picture's
+// while one is shown, whatever the window's own size.
+TEST_F(LetterboxedWindow, SizeEventsTellTheClientArea) {
+  auto sizes = [] {
+    std::vector<std::pair<int, int>> out;
+    plat::WindowEvent e;
+    while (plat::PollWindowEvent(e))
+      if (e.type == plat::WindowEventType::Size) out.push_back({e.iWidth, e.iHeight});
+    return out;
+  };
+  plat::WindowEvent resize;
+  resize.type = plat::WindowEventType::Size;
+  resize.iWidth = 1200;
+  resize.iHeight = 600;
+  plat::PostWindowEvent(resize);
+  EXPECT_EQ(sizes(), (std::vector<std::pair<int, int>>{{640, 480}}));
+  int w = 0, h = 0;
+  plat::GetWindowPixelSize(w, h);
+  EXPECT_EQ(w, 1200);
+
+  plat::SetWindowPicture(800, 600);  // a display switch to a larger mode
+  plat::SetWindowPicture(800, 600);  // no change, no event
+  EXPECT_EQ(sizes(), (std::vector<std::pair<int, int>>{{800, 600}}));
+  plat::SetWindowPicture(0, 0);
+  EXPECT_EQ(sizes(), (std::vector<std::pair<int, int>>{{1200, 600}}));
+}
+
 }  // namespace
