@@ -20,6 +20,8 @@
 
 #include "platform/PlatformDebug.h"
 #include "platform/gfx/GfxDevice.h"
+#include "platform/window/PictureFit.h"
+#include "platform/window/PlatformWindow.h"
 
 #ifndef GL_MODULATE_ADD_ATI
 #define GL_MODULATE_ADD_ATI 0x8744
@@ -154,6 +156,7 @@ private:
   void ApplyStage(uint32_t stage, bool& enabled);
   void ApplyLights();
   void ApplyWindowMode();
+  void ShowPicture();
 
   SDL_Window* pWindow = nullptr;
   SDL_GLContext pContext = nullptr;
@@ -182,6 +185,7 @@ private:
 };
 
 CGlDevice::~CGlDevice() {
+  if (pWindow) plat::SetWindowPicture(0, 0);
   if (pContext) {
     MakeCurrent();
     for (auto& [h, p] : programs)
@@ -218,17 +222,58 @@ bool CGlDevice::Initialise() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (!MakeDefaultSurfaces()) return false;
   ApplyWindowMode();
+  ShowPicture();
   return true;
 }
 
+// The window reads its cursor through the picture it shows: from here on
+// the program's client pixels are the back buffer's.
+void CGlDevice::ShowPicture() {
+  if (pBackBuffer) plat::SetWindowPicture(int(pBackBuffer->Width()), int(pBackBuffer->Height()));
+}
+
+// The framed window's place while the window covers the desktop; kept
+// across devices, as every display switch makes a new one.
+struct WindowedPlace {
+  bool bSaved = false;
+  int iX = 0, iY = 0, iWidth = 0, iHeight = 0;
+};
+WindowedPlace gWindowedPlace;
+
 void CGlDevice::ApplyWindowMode() {
-  SDL_SetWindowFullscreen(pWindow, params.bWindowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const Uint32 kDesktop = SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const bool full = !params.bWindowed;
+  const bool wasFull = (SDL_GetWindowFlags(pWindow) & kDesktop) == kDesktop;
+  if (full && !wasFull) {
+    // A display without a window manager ignores the full-screen request,
+    // while SDL goes on to report the desktop's size and origin as the
+    // window's: the window is put there first, so the picture and the
+    // pointer are where SDL says they are with or without one.
+    const int display = SDL_GetWindowDisplayIndex(pWindow);
+    SDL_Rect desktop;
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &desktop) == 0) {
+      WindowedPlace& p = gWindowedPlace;
+      SDL_GetWindowPosition(pWindow, &p.iX, &p.iY);
+      SDL_GetWindowSize(pWindow, &p.iWidth, &p.iHeight);
+      p.bSaved = true;
+      SDL_SetWindowPosition(pWindow, desktop.x, desktop.y);
+      SDL_SetWindowSize(pWindow, desktop.w, desktop.h);
+    }
+  }
+  SDL_SetWindowFullscreen(pWindow, full ? kDesktop : 0);
+  if (!full && wasFull && gWindowedPlace.bSaved) {
+    const WindowedPlace& p = gWindowedPlace;
+    SDL_SetWindowSize(pWindow, p.iWidth, p.iHeight);
+    SDL_SetWindowPosition(pWindow, p.iX, p.iY);
+    gWindowedPlace.bSaved = false;
+  }
   SDL_GL_SetSwapInterval(params.uPresentationInterval == present::kIntervalOne ? 1 : 0);
 }
 
 bool CGlDevice::BackendReset() {
   MakeCurrent();
   ApplyWindowMode();
+  ShowPicture();
   return true;
 }
 
@@ -412,14 +457,15 @@ void CGlDevice::BackendPresent() {
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  float bw = float(pBackBuffer->Width()), bh = float(pBackBuffer->Height());
-  float scale = std::min(float(ww) / bw, float(wh) / bh);
-  int dw = int(bw * scale), dh = int(bh * scale);
-  int dx = (ww - dw) / 2, dy = (wh - dh) / 2;
+  const int bw = int(pBackBuffer->Width()), bh = int(pBackBuffer->Height());
+  // The same fit the cursor is read back through.
+  const plat::PictureRect fit = plat::FitPicture(ww, wh, bw, bh);
+  // GL's window rows run bottom-up: the top bar is the upper one.
+  const int dx = fit.iX, dy = wh - fit.iY - fit.iHeight, dw = fit.iWidth, dh = fit.iHeight;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
   // Row 0 is the top: flip it into the window's bottom-up frame.
-  glBlitFramebuffer(0, 0, GLint(bw), GLint(bh), dx, dy + dh, dx + dw, dy, GL_COLOR_BUFFER_BIT,
-                    scale == 1.0f ? GL_NEAREST : GL_LINEAR);
+  glBlitFramebuffer(0, 0, bw, bh, dx, dy + dh, dx + dw, dy, GL_COLOR_BUFFER_BIT,
+                    dw == bw && dh == bh ? GL_NEAREST : GL_LINEAR);
   SDL_GL_SwapWindow(pWindow);
 }
 

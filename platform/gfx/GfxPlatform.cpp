@@ -19,7 +19,7 @@ CGfxSystem* CreateGfxSystem() {
   CNullScript script;
   if (plat::HasMainWindow()) {
     int w = 0, h = 0;
-    plat::GetClientSize(w, h);
+    plat::GetWindowPixelSize(w, h);
     if (w > 0 && h > 0) {
       script.uWindowWidth = uint32_t(w);
       script.uWindowHeight = uint32_t(h);
@@ -34,7 +34,7 @@ void GetWindowClientSize(void* window, uint32_t& width, uint32_t& height) {
   width = height = 0;
   if (!window || !plat::HasMainWindow()) return;
   int w = 0, h = 0;
-  plat::GetClientSize(w, h);
+  plat::GetWindowPixelSize(w, h);
   width = w > 0 ? uint32_t(w) : 0;
   height = h > 0 ? uint32_t(h) : 0;
 }

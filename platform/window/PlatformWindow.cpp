@@ -13,6 +13,7 @@
 #include "platform/input/KeyState.h"
 #include "platform/input/KeyTable.h"
 #include "platform/input/WindowInput.h"
+#include "platform/window/PictureFit.h"
 
 namespace plat {
 namespace {
@@ -26,7 +27,9 @@ struct WindowState {
   int iWidth = 0, iHeight = 0;
   bool bPopup = false;
   bool bWatching = false;
-  // The null backend's cursor and focus.
+  // The picture the window shows scaled (0 x 0: none).
+  int iPictureWidth = 0, iPictureHeight = 0;
+  // The null backend's cursor (window pixels) and focus.
   int iCursorX = 0, iCursorY = 0;
   bool bForeground = true;
 };
@@ -37,6 +40,24 @@ WindowState& State() {
 }
 
 void Push(const WindowEvent& e) { State().queue.push_back(e); }
+
+void WindowSize(int& width, int& height) {
+  WindowState& s = State();
+  if (s.pWindow) SDL_GetWindowSize(s.pWindow, &s.iWidth, &s.iHeight);
+  width = s.iWidth;
+  height = s.iHeight;
+}
+
+// Window points (SDL's window units, which are the drawable's pixels for a
+// window without high-DPI backing) against the picture's place in them.
+bool CurrentFit(PictureRect& fit) {
+  WindowState& s = State();
+  if (s.iPictureWidth <= 0 || s.iPictureHeight <= 0) return false;
+  int w = 0, h = 0;
+  WindowSize(w, h);
+  fit = FitPicture(w, h, s.iPictureWidth, s.iPictureHeight);
+  return fit.iWidth > 0;
+}
 
 int ButtonVirtualKey(int button) {
   return button == 1 ? VKey::LButton : button == 2 ? VKey::RButton : button == 3 ? VKey::MButton : 0;
@@ -180,14 +201,18 @@ void DrainSdl() {
         e.type = WindowEventType::MouseMove;
         e.iX = ev.motion.x;
         e.iY = ev.motion.y;
+        WindowToClient(e.iX, e.iY);
         Push(e);
         break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEBUTTONUP: {
         // The window class asks for no double clicks: every press is a
         // plain press.
-        DeliverButton(SdlButton(ev.button.button), ev.type == SDL_MOUSEBUTTONDOWN, ev.button.x, ev.button.y);
+        int x = ev.button.x, y = ev.button.y;
+        WindowToClient(x, y);
+        DeliverButton(SdlButton(ev.button.button), ev.type == SDL_MOUSEBUTTONDOWN, x, y);
         break;
+      }
       case SDL_MOUSEWHEEL:
         e.type = WindowEventType::Wheel;
         e.iWheel = ev.wheel.y * 120;
@@ -257,6 +282,7 @@ void DestroyMainWindow() {
   }
   s.queue.clear();
   s.bOpen = false;
+  s.iPictureWidth = s.iPictureHeight = 0;
   s.backend = WindowBackend::Null;
   s.bForeground = true;
   ResetKeyStates();
@@ -286,6 +312,9 @@ bool PollWindowEvent(WindowEvent& out) {
   if (out.type == WindowEventType::Size) {
     s.iWidth = out.iWidth;
     s.iHeight = out.iHeight;
+    // The program lays itself out in its client area, the picture while
+    // one is shown, not in the window's pixels around it.
+    GetClientSize(out.iWidth, out.iHeight);
   }
   return true;
 }
@@ -337,9 +366,50 @@ void SetWindowPopup(bool popup) {
 
 void GetClientSize(int& width, int& height) {
   WindowState& s = State();
-  if (s.pWindow) SDL_GetWindowSize(s.pWindow, &s.iWidth, &s.iHeight);
-  width = s.iWidth;
-  height = s.iHeight;
+  if (s.iPictureWidth > 0 && s.iPictureHeight > 0) {
+    width = s.iPictureWidth;
+    height = s.iPictureHeight;
+    return;
+  }
+  WindowSize(width, height);
+}
+
+void GetWindowPixelSize(int& width, int& height) { WindowSize(width, height); }
+
+void SetWindowPicture(int width, int height) {
+  WindowState& s = State();
+  int oldWidth = 0, oldHeight = 0;
+  GetClientSize(oldWidth, oldHeight);
+  const bool shown = width > 0 && height > 0;
+  s.iPictureWidth = shown ? width : 0;
+  s.iPictureHeight = shown ? height : 0;
+  // A new picture size is a new client size, told as a window's resize is
+  // (the event carries the window's pixels, as every size event does).
+  int newWidth = 0, newHeight = 0;
+  GetClientSize(newWidth, newHeight);
+  if (s.bOpen && (newWidth != oldWidth || newHeight != oldHeight)) {
+    WindowEvent e;
+    e.type = WindowEventType::Size;
+    WindowSize(e.iWidth, e.iHeight);
+    Push(e);
+  }
+}
+
+bool GetWindowPicture(int& width, int& height) {
+  WindowState& s = State();
+  width = s.iPictureWidth;
+  height = s.iPictureHeight;
+  return width > 0 && height > 0;
+}
+
+void WindowToClient(int& x, int& y) {
+  PictureRect fit;
+  if (CurrentFit(fit)) WindowPointToPicture(fit, State().iPictureWidth, State().iPictureHeight, x, y);
+}
+
+void ClientToWindow(int& x, int& y) {
+  PictureRect fit;
+  if (CurrentFit(fit)) PicturePointToWindow(fit, State().iPictureWidth, State().iPictureHeight, x, y);
 }
 
 bool IsKeyHeld(int virtualKey) {
@@ -369,6 +439,7 @@ bool GetCursorClientPos(int& x, int& y) {
     // it), and the events are relative to the window whatever its place.
     if (SDL_GetMouseFocus() == s.pWindow) {
       SDL_GetMouseState(&x, &y);
+      WindowToClient(x, y);
       return true;
     }
     // Elsewhere the global position less the window's own, so a cursor
@@ -378,16 +449,19 @@ bool GetCursorClientPos(int& x, int& y) {
     SDL_GetWindowPosition(s.pWindow, &wx, &wy);
     x = gx - wx;
     y = gy - wy;
+    WindowToClient(x, y);
     return true;
   }
   x = s.iCursorX;
   y = s.iCursorY;
+  WindowToClient(x, y);
   return true;
 }
 
 void SetCursorClientPos(int x, int y) {
   WindowState& s = State();
   if (!s.bOpen) return;
+  ClientToWindow(x, y);
   if (s.backend == WindowBackend::Sdl) {
     SDL_WarpMouseInWindow(s.pWindow, x, y);
     return;
@@ -411,22 +485,24 @@ void InjectKey(int virtualKey, bool down, bool repeat) {
   DeliverKey(virtualKey, down, repeat);
 }
 
-void InjectMouseButton(int button, bool down, int clientX, int clientY) {
+void InjectMouseButton(int button, bool down, int windowX, int windowY) {
   NoteKeyTransition(ButtonVirtualKey(button), down);
   WindowState& s = State();
-  s.iCursorX = clientX;
-  s.iCursorY = clientY;
-  DeliverButton(button, down, clientX, clientY);
+  s.iCursorX = windowX;
+  s.iCursorY = windowY;
+  WindowToClient(windowX, windowY);
+  DeliverButton(button, down, windowX, windowY);
 }
 
-void InjectMouseMove(int clientX, int clientY) {
+void InjectMouseMove(int windowX, int windowY) {
   WindowState& s = State();
-  s.iCursorX = clientX;
-  s.iCursorY = clientY;
+  s.iCursorX = windowX;
+  s.iCursorY = windowY;
   WindowEvent e;
   e.type = WindowEventType::MouseMove;
-  e.iX = clientX;
-  e.iY = clientY;
+  e.iX = windowX;
+  e.iY = windowY;
+  WindowToClient(e.iX, e.iY);
   Push(e);
 }
 

@@ -12,7 +12,7 @@ namespace plat {
 
 enum class WindowEventType : uint8_t {
   None,
-  Size,       // iWidth, iHeight: new client size
+  Size,       // iWidth, iHeight: new client size (see GetClientSize)
   Activate,   // bActive, bMinimized
   Paint,
   Close,      // the user asked to close the window
@@ -67,7 +67,25 @@ void ShowSystemCursor(bool show);
 void RaiseMainWindow();
 // Borderless full-screen pop-up, or back to the framed window.
 void SetWindowPopup(bool popup);
+// The program's client area: the picture's size while the window shows a
+// picture, else the window's own. Every cursor position the program reads
+// or sets (WindowInput.h, the events, the hooks) is in this area's pixels.
 void GetClientSize(int& width, int& height);
+// The window's own client area in window pixels, whatever it shows.
+void GetWindowPixelSize(int& width, int& height);
+
+// The picture the window shows, scaled to fit and letterboxed: the
+// presenting device's back buffer, registered as the device makes it; 0 x 0
+// when none is shown (positions are then the window's own pixels). A
+// change of the client size it makes is told by a Size event.
+void SetWindowPicture(int width, int height);
+// False while no picture is shown.
+bool GetWindowPicture(int& width, int& height);
+// A window pixel to the client (picture) pixel shown there, clamped into
+// the picture, and a client pixel to the window pixel that shows it: the
+// one mapping every mouse position takes.
+void WindowToClient(int& x, int& y);
+void ClientToWindow(int& x, int& y);
 // True while the key (virtual-key code) is held, as far as the backend
 // knows; unlike GetAsyncKeyState it clears no pressed bit.
 bool IsKeyHeld(int virtualKey);

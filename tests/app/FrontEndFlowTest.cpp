@@ -209,3 +209,64 @@ TEST_F(FrontEndTest, SeasonScreensMends) {
   EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
   EXPECT_EQ(TopName(), "CMainScreen");
 }
+
+// A window of another shape than the picture shows it scaled between bars:
+// a click where the window shows a button lands on that button.
+TEST_F(FrontEndTest, AClickOnAButtonOfALetterboxedWindowLandsOnIt) {
+  // Windowed, so the window can take any size around its 640 x 480 picture.
+  CSettings* s = GetCurrentSettings();
+  s->display.uFullScreen = 0;
+  ASSERT_TRUE(s->Save());
+  CloseProgram();
+  OpenProgram();
+  if (bReal) {
+    SDL_Window* window = SDL_GetWindowFromID(synth::WindowId());
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowPosition(window, 0, 0);
+    SDL_SetWindowSize(window, 800, 540);
+  } else {
+    // The null device presents nothing; the window is told its picture as
+    // a presenting device tells it.
+    plat::WindowEvent size;
+    size.type = plat::WindowEventType::Size;
+    size.iWidth = 800;
+    size.iHeight = 540;
+    plat::PostWindowEvent(size);
+    plat::SetWindowPicture(640, 480);
+  }
+  Step(2);
+  Click(320, 240);
+  Step(2);
+  synth::Key(SDL_SCANCODE_SPACE, plat::VKey::Space);
+  Step(3);
+  ASSERT_EQ(TopName(), "CMainScreen");
+
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  ASSERT_TRUE(plat::GetWindowPicture(pw, ph));
+  plat::GetWindowPixelSize(ww, wh);
+  ASSERT_EQ((std::vector<int>{pw, ph, ww, wh}), (std::vector<int>{640, 480, 800, 540}));
+  // The screens are laid out in the picture, not in the window around it.
+  EXPECT_EQ(g_iClientWidth, 640);
+  EXPECT_EQ(g_iClientHeight, 480);
+  // Scaled by 540 / 480 with bars 40 pixels wide: the button's middle is
+  // shown at 40 + 319.5 * 1.125 across and 214.5 * 1.125 down.
+  int x = 0, y = 0;
+  ASSERT_TRUE(SpriteCentre("main/main.bin", "Options", x, y));
+  ASSERT_EQ(x, 319);
+  ASSERT_EQ(y, 214);
+  int wx = x, wy = y;
+  synth::OnScreen(wx, wy);
+  EXPECT_EQ(wx, 399);
+  EXPECT_EQ(wy, 241);
+  // Read unscaled, that window point would fall between Options (rows 195
+  // to 234) and Credits below it.
+  synth::MouseButton(wx, wy, true);
+  Step(1);
+  synth::MouseButton(wx, wy, false);
+  Step(3);
+  EXPECT_EQ(TopName(), "COptionsScreen");
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(plat::GetCursorClientPos(cx, cy));
+  EXPECT_EQ(cx, x);
+  EXPECT_EQ(cy, y);
+}

@@ -86,13 +86,13 @@ protected:
   }
   // Press over one point, move, release over another.
   void Drag(int x0, int y0, int x1, int y1) {
-    synth::MouseButton(x0, y0, true);
+    synth::MouseButtonAt(x0, y0, true);
     Step(2);
-    synth::MouseMove((x0 + x1) / 2, (y0 + y1) / 2);
+    synth::MouseMoveTo((x0 + x1) / 2, (y0 + y1) / 2);
     Step(1);
-    synth::MouseMove(x1, y1);
+    synth::MouseMoveTo(x1, y1);
     Step(1);
-    synth::MouseButton(x1, y1, false);
+    synth::MouseButtonAt(x1, y1, false);
     Step(3);
   }
   static FighterRecord Fighter(const char* name, int model = 0) {

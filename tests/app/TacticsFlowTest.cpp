@@ -45,29 +45,6 @@ public:
   const char* GetName() const override { return "CObjectStepLayer"; }
 };
 
-void RightButton(int x, int y, bool down) {
-  if (synth::RealWindow()) {
-    if (SDL_Window* w = SDL_GetWindowFromID(synth::WindowId())) SDL_WarpMouseInWindow(w, x, y);
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = synth::WindowId();
-    e.button.button = SDL_BUTTON_RIGHT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-    return;
-  }
-  plat::InjectMouseMove(x, y);
-  plat::WindowEvent e;
-  e.type = down ? plat::WindowEventType::ButtonDown : plat::WindowEventType::ButtonUp;
-  e.iButton = 1;
-  e.iX = x;
-  e.iY = y;
-  plat::PostWindowEvent(e);
-}
-
 class TacticsFlowTest : public FrontEndTest {
 protected:
   void SetUp() override {
@@ -178,9 +155,9 @@ protected:
     Click(x + UIWorldInput::ClientWidth() / 2 - bg->GetWidth() / 2, y + UIWorldInput::ClientHeight() / 2 - bg->GetHeight() / 2);
   }
   void RightClick(int x, int y) {
-    RightButton(x, y, true);
+    synth::MouseButtonAt(x, y, true, 2);
     Step(1);
-    RightButton(x, y, false);
+    synth::MouseButtonAt(x, y, false, 2);
     Step(2);
   }
 

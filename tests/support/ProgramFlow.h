@@ -159,10 +159,11 @@ protected:
       FrameTick();
     }
   }
+  // A left click on a point of the picture, where the window shows it.
   void Click(int x, int y) {
-    synth::MouseButton(x, y, true);
+    synth::MouseButtonAt(x, y, true);
     Step(1);
-    synth::MouseButton(x, y, false);
+    synth::MouseButtonAt(x, y, false);
     Step(3);
   }
   CGameActionLayer* Top() const {

@@ -3,10 +3,14 @@
 // events pushed into SDL's own queue, so they take the road a user's do
 // (event watch, input hooks, window procedure); on the null window they
 // go through the input hooks and the window's own event records as the
-// window would send them.
+// window would send them. Mouse points are window pixels; the ...At and
+// ...To forms take a point of the picture and put the pointer where the
+// window shows it.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "platform/input/InputHooks.h"
@@ -24,7 +28,24 @@ inline uint32_t WindowId() {
   return w ? SDL_GetWindowID(w) : 1;
 }
 
-inline void MouseButton(int x, int y, bool down) {
+// Where a user finds a point of the picture on the window: the window shows
+// the back buffer scaled as large as fits, centred between bars. Worked out
+// here from the two sizes alone, so a test that clicks through it checks
+// the program's own reading of the cursor rather than repeating it.
+inline void OnScreen(int& x, int& y) {
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  if (!plat::GetWindowPicture(pw, ph)) return;
+  plat::GetWindowPixelSize(ww, wh);
+  if (ww <= 0 || wh <= 0) return;
+  const double scale = std::min(double(ww) / pw, double(wh) / ph);
+  const double ox = std::floor((ww - std::floor(pw * scale + 1e-9)) / 2);
+  const double oy = std::floor((wh - std::floor(ph * scale + 1e-9)) / 2);
+  x = int(ox + std::floor((x + 0.5) * scale));
+  y = int(oy + std::floor((y + 0.5) * scale));
+}
+
+// A button (1 left, 2 right, 3 middle) at a window pixel.
+inline void MouseButton(int x, int y, bool down, int button = 1) {
   if (RealWindow()) {
     // The pointer itself moves, as a user's would: the input manager polls
     // its position every step.
@@ -38,7 +59,7 @@ inline void MouseButton(int x, int y, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = WindowId();
-    e.button.button = SDL_BUTTON_LEFT;
+    e.button.button = button == 2 ? SDL_BUTTON_RIGHT : button == 3 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
     e.button.x = x;
@@ -46,20 +67,14 @@ inline void MouseButton(int x, int y, bool down) {
     SDL_PushEvent(&e);
     return;
   }
-  // The window's own share of the road: the pointer, the hooks, then the
-  // record.
+  // The null window's own road: the pointer, the key state, the hooks,
+  // then the record.
   plat::InjectMouseMove(x, y);
-  plat::RunMouseHooks(1, !down, x, y);
-  plat::WindowEvent e;
-  e.type = down ? plat::WindowEventType::ButtonDown : plat::WindowEventType::ButtonUp;
-  e.iButton = 0;
-  e.iX = x;
-  e.iY = y;
-  plat::PostWindowEvent(e);
+  plat::InjectMouseButton(button, down, x, y);
 }
 
-// The pointer moves with the buttons as they are (a drag between a press
-// and a release).
+// The pointer moves (window pixels) with the buttons as they are (a drag
+// between a press and a release).
 inline void MouseMove(int x, int y) {
   if (RealWindow()) {
     if (SDL_Window* w = SDL_GetWindowFromID(WindowId())) SDL_WarpMouseInWindow(w, x, y);
@@ -72,6 +87,16 @@ inline void MouseMove(int x, int y) {
     return;
   }
   plat::InjectMouseMove(x, y);
+}
+
+// The same at the on-screen place of a picture point.
+inline void MouseButtonAt(int x, int y, bool down, int button = 1) {
+  OnScreen(x, y);
+  MouseButton(x, y, down, button);
+}
+inline void MouseMoveTo(int x, int y) {
+  OnScreen(x, y);
+  MouseMove(x, y);
 }
 
 // A key press and release (SDL scancode on a real window).
