@@ -91,6 +91,9 @@ public:
   // After the attached control AI is attached again at spawn: the search
   // script's route of its route-set row and the difficulty (0-2).
   virtual void OnSpawnControlAI(CSarvokAvatar& fighter, int difficulty) { (void)fighter, (void)difficulty; }
+  // The fighter leaves the match (its object is deleted): its registration
+  // in the grid node it last held (-1: none) goes with it.
+  virtual void LeaveGrid(CSarvokAvatar& fighter, int node) { (void)fighter, (void)node; }
 };
 
 // Registration; null restores the defaults.

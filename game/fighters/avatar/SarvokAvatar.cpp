@@ -8,6 +8,7 @@
 #include "core/ByteStream.h"
 #include "core/Crc32.h"
 #include "core/DebugLog.h"
+#include "core/debug/DebugFlags.h"
 #include "core/input/InputEvent.h"
 #include "core/resource/ResourceCache.h"
 #include "game/fighters/avatar/FighterStateMessage.h"
@@ -16,6 +17,7 @@
 #include "game/rules/GameRules.h"
 #include "game/rules/tables/ItemInfo.h"
 #include "objects/items/Inventory.h"
+#include "platform/input/KeyState.h"
 #include "scene/anim/AnimationClip.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/mesh/ShadedMesh.h"
@@ -35,6 +37,11 @@ constexpr uint32_t kRadarVisibilityFlag = 1u << 14;
 // Carried flags are inventory types 2, 3 and 4; paint grenades type 5.
 constexpr int kFlagTypes[3] = {2, 3, 4};
 constexpr int kGrenadeType = 5;
+// The debug respawn: Ctrl+Shift+S cycles the terrain's team start markers.
+constexpr int kVkShift = 0x10;
+constexpr int kVkControl = 0x11;
+constexpr int32_t kTeamStartMarker = 1001;
+constexpr float kDebugRespawnInterval = 1.0f;
 
 constexpr const char* kBodyMeshes[CSarvokAvatar::kBodyModelCount] = {
     "data/creatures/SarvokRaven/Raven.mesh",     "data/creatures/Barbarian/Barb.MESH",
@@ -90,6 +97,9 @@ CSarvokAvatar::CSarvokAvatar(int32_t radarMode) {
 
 CSarvokAvatar::~CSarvokAvatar() {
   StoreRecordInRoster();
+  // A deleted fighter must not go on blocking the cell it last stood in.
+  GetFighterNavLink().LeaveGrid(*this, iGridNode);
+  iGridNode = -1;
   DeleteEquipment();
   GetFighterCombatHandler().ReleaseHitDisplay(*this);
   for (CFighterFloatingText* t : vFloatingTexts) delete t;
@@ -271,8 +281,6 @@ void CSarvokAvatar::BindActionAnimations() {
     return;
   }
   vActionClips.assign(FighterAction::Count, nullptr);
-  const AnimationClipTable* table = pMeshInstance ? pMeshInstance->pClipTable : nullptr;
-  if (!table) return;
   for (int id = 0; id < FighterAction::Count; ++id) {
     const char* name = GetFighterActionName(id);
     if (!name || !name[0]) continue;
@@ -283,7 +291,7 @@ void CSarvokAvatar::BindActionAnimations() {
     else if (strcasecmp(name, "Run") == 0) name = WeaponClipName(w->sRunAnimationName, name);
     else if (strcasecmp(name, "Fwalk") == 0) name = WeaponClipName(w->sWalkAnimationName, name);
     else if (strcasecmp(name, "FwalkB") == 0) name = WeaponClipName(w->sWalkBackAnimationName, name);
-    vActionClips[static_cast<size_t>(id)] = table->FindClip(name);
+    BindActionClip(id, name);
   }
 }
 
@@ -375,10 +383,14 @@ void CSarvokAvatar::SpawnWithBodyMesh(ShadedMesh* mesh, const TTransform& start)
 
 void CSarvokAvatar::OnAdded(bool created) {
   CSarvokCreature::OnAdded(created);
-  identityRecord.iTeamId = GetTeamId();
-  identityRecord.iObjectId = GetObjectId();
+  RefreshIdentity();
   RefreshEquipment();
   iPointerAttribute = 0;
+}
+
+void CSarvokAvatar::RefreshIdentity() {
+  identityRecord.iTeamId = GetTeamId();
+  identityRecord.iObjectId = GetObjectId();
 }
 
 // ---------------------------------------------------------------- step
@@ -425,6 +437,9 @@ void CSarvokAvatar::UpdateThrow() {
 }
 
 void CSarvokAvatar::Update(float dt) {
+  // The team spawn and the replication may change the owner after entry to
+  // the world; the objects that touch the fighter read the team from here.
+  RefreshIdentity();
   CFighterPresentation& presentation = GetFighterPresentation();
   presentation.UpdateFootsteps(*this, dt);
   for (int type = 0; type < kEquipTypeCount; ++type)
@@ -464,11 +479,13 @@ void CSarvokAvatar::Update(float dt) {
 
   identityRecord.bCarryingFlag = IsBusy();
   if (identityRecord.bCarryingFlag) {
+    // As the flags map their item types to teams: type 3 is team index 2's
+    // flag, type 2 index 1's, type 4 index 0's.
     CSessionManager* sm = GetSessionManager(GetGameWorld());
-    int index = -1;
-    if (pInventory && pInventory->GetCount(3) > 0) index = 2;
-    else if (pInventory && pInventory->GetCount(2) > 0) index = 1;
-    identityRecord.iFlagTeamId = sm && index >= 0 ? sm->GetTeamId(index) : 0;
+    int index = 0;
+    if (pInventory->GetCount(3) > 0) index = 2;
+    else if (pInventory->GetCount(2) > 0) index = 1;
+    identityRecord.iFlagTeamId = sm ? sm->GetTeamId(index) : 0;
   }
 
   if (bExternalMotion) {
@@ -486,6 +503,7 @@ void CSarvokAvatar::Update(float dt) {
   CSarvokCreature::Update(dt);
   presentation.SampleWeaponTrails(*this);
   presentation.PlayJumpAndLandingSounds(*this);
+  CheckDebugRespawn(dt);
 
   fSecondCycle += dt;
   if (fSecondCycle > 1.0f) fSecondCycle = 0.0f;
@@ -513,6 +531,33 @@ void CSarvokAvatar::CheckWorldBounds() {
   }
   DebugPrintf("Respawning...\n");
   Spawn(start->transform);
+}
+
+void CSarvokAvatar::CheckDebugRespawn(float dt) {
+  if (!g_bGameDebugging || !IsLocalPlayerAvatar()) return;
+  fDebugRespawnTimer += dt;
+  if (fDebugRespawnTimer <= kDebugRespawnInterval) return;
+  const auto held = [](int key) { return (plat::GetAsyncKeyState(key) & plat::kKeyDownBit) != 0; };
+  if (!held(kVkControl) || !held(kVkShift) || !held('S')) return;
+  CGameWorld* w = GetGameWorld();
+  CMeshInstance* terrain = w && !w->GetStaticMeshes().empty() ? w->GetStaticMeshes().front() : nullptr;
+  const ShadedMesh* mesh = terrain ? terrain->GetMesh() : nullptr;
+  const int count = mesh ? static_cast<int>(mesh->vAttributes.size()) : 0;
+  // The start markers in turn, from the one after the last used.
+  for (int k = 1; k <= count; ++k) {
+    const int i = (std::max(iDebugRespawnMarker, -1) + k) % count;
+    if (mesh->vAttributes[static_cast<size_t>(i)].iType != kTeamStartMarker) continue;
+    TTransform marker;
+    if (!terrain->GetAttributeTransform(i, marker)) continue;
+    iDebugRespawnMarker = i;
+    fDebugRespawnTimer = 0.0f;
+    TTransform start = transform;
+    // Turned about the vertical only: the body stays upright.
+    start.LookAt(TVector3(marker.origin.x, marker.origin.y, start.origin.z), true);
+    start.origin = marker.origin + TVector3(0.0f, 0.0f, 1.0f);
+    Spawn(start);
+    return;
+  }
 }
 
 // ---------------------------------------------------------------- input

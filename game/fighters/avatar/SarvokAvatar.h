@@ -249,6 +249,8 @@ private:
   void UpdateThrow();
   void CheckWorldBounds();
   void CheckDebugRespawn(float dt);
+  // The identity record's team and object IDs from the current owner.
+  void RefreshIdentity();
   float fDebugRespawnTimer = 0.0f;
   int iDebugRespawnMarker = -1;
 };

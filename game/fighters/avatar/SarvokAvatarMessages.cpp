@@ -52,6 +52,9 @@ bool CSarvokAvatar::HandleMessageBytes(int32_t senderConnection, const uint8_t* 
     record.uMatchKills = static_cast<uint8_t>(view.uKillCount);
     record.uMatchDeaths = static_cast<uint8_t>(view.uKnockOutCount);
     bPeek = view.uPeek != 0;
+    // The state carries the owner: a fighter handed to another team is
+    // that team's to touching objects at once.
+    RefreshIdentity();
     return true;
   }
   if (kind == 4) {

@@ -121,13 +121,25 @@ void CSarvokCreature::SpawnVisualsWithMesh(int meshResource, ShadedMesh* mesh, c
 
 void CSarvokCreature::BindActionAnimations() {
   vActionClips.assign(FighterAction::Count, nullptr);
-  const AnimationClipTable* table = pMeshInstance ? pMeshInstance->pClipTable : nullptr;
-  if (!table) return;
-  for (int id = 0; id < FighterAction::Count; ++id) {
-    const char* name = GetFighterActionName(id);
-    if (name && name[0]) vActionClips[static_cast<size_t>(id)] = table->FindClip(name);
-  }
+  for (int id = 0; id < FighterAction::Count; ++id) BindActionClip(id, GetFighterActionName(id));
 }
+
+void CSarvokCreature::BindActionClip(int action, const char* name) {
+  if (action < 0 || static_cast<size_t>(action) >= vActionClips.size()) return;
+  vActionClips[static_cast<size_t>(action)] = nullptr;
+  const AnimationClipTable* table = pMeshInstance ? pMeshInstance->pClipTable : nullptr;
+  if (!table || !name || !name[0]) return;
+  const AnimationClip* clip = table->FindClip(name);
+  vActionClips[static_cast<size_t>(action)] = clip;
+  // The id goes into the record's spare word: the id-or-count word is a
+  // group's member count or a marker's id, which the engine plays by. Only
+  // the instance's own parsed table is marked; one shared with others is
+  // left as it is.
+  AnimationClipTable* own = pMeshInstance->pOwnClipTable.get();
+  if (clip && own == table) own->vClips[static_cast<size_t>(clip - own->vClips.data())].iUserWord = action;
+}
+
+int CSarvokCreature::GetClipActionId(const AnimationClip* clip) { return clip ? clip->iUserWord : -1; }
 
 // ---------------------------------------------------------------- step
 

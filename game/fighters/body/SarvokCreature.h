@@ -55,7 +55,11 @@ public:
   bool ActionSetsVerticalSpeed(int, float) override { return true; }
   // False while ground checking is off; otherwise the creature's test.
   virtual bool IsGrounded() const;
+  // Rebuilds the 71 action clips from the fighter's table; each bound clip
+  // is told its action id (where clip names repeat, the last id bound).
   virtual void BindActionAnimations();
+  // The action id a bound clip was told; -1 for null.
+  static int GetClipActionId(const AnimationClip* clip);
   // The current mode's side, forward and backward speeds.
   virtual float GetModeSpeed0();
   virtual float GetModeSpeed1();
@@ -119,6 +123,9 @@ public:
   int iPointerAttribute = -1;
 
 protected:
+  // Binds one action to the clip of that name (null or empty: none) and
+  // tells the clip its id.
+  void BindActionClip(int action, const char* name);
   // With game debugging on: Shift and a digit key run the channels
   // 120-129 for 0.3 s, Ctrl and a digit 141-150 for 2.0 s.
   void CheckDebugChannelKeys();

@@ -16,6 +16,10 @@ int CFighterNavGridLink::RefreshGridNode(CSarvokAvatar& fighter, const TVector3&
   return grid->UpdateOccupancy(previousNode, fighter.GetObjectId(), position);
 }
 
+void CFighterNavGridLink::LeaveGrid(CSarvokAvatar& fighter, int node) {
+  if (CNavGrid* grid = GetWorldNavGrid()) grid->ClearOccupancy(node, fighter.GetObjectId());
+}
+
 void CFighterNavGridLink::OnSpawnControlAI(CSarvokAvatar& fighter, int difficulty) {
   auto* holder = dynamic_cast<CZubSearchHolder*>(fighter.GetBehaviour());
   CZubSearchAI* search = holder ? holder->GetSearchScript() : nullptr;

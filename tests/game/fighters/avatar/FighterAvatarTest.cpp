@@ -146,6 +146,10 @@ TEST_F(FighterWorldTest, TheWeaponReplacesTheFightingClips) {
   }
   EXPECT_EQ(armed->vActionClips[16], nullptr);
   EXPECT_EQ(armed->vActionClips[60], nullptr);
+  // The weapon's clips are told the ids they are bound to.
+  EXPECT_EQ(CSarvokCreature::GetClipActionId(armed->vActionClips[3]), 3);
+  EXPECT_EQ(CSarvokCreature::GetClipActionId(armed->vActionClips[11]), 12);
+  EXPECT_EQ(CSarvokCreature::GetClipActionId(armed->vActionClips[0]), 70);
 }
 
 TEST_F(FighterWorldTest, PeekFollowsTheSideInput) {

@@ -243,3 +243,29 @@ TEST_F(FighterWorldTest, DebugDigitKeysRunTheTimedChannels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each bound clip learns its action id in the record's spare word; where
+// several ids share a clip name the last one bound stays. The word the
+// engine plays by (a group's member count, a marker's id) is left alone.
+TEST_F(FighterWorldTest, BoundClipsAreToldTheirActionId) {
+  CSarvokAvatar* f = AddFighter(fightertest::Record(10, false), {0, 0, 0});
+  const AnimationClipTable* table = f->pMeshInstance->pClipTable;
+  ASSERT_NE(table, nullptr);
+  struct Case {
+    const char* clip;
+    int id;
+  } cases[] = {{"Fwalk", 3}, {"FwalkB", 4}, {"FstepL", 13}, {"FstepR", 14}, {"Run", 12}, {"Hit", 57}, {"Fidle", 70}};
+  for (const Case& c : cases) {
+    const AnimationClip* clip = table->FindClip(c.clip);
+    ASSERT_NE(clip, nullptr) << c.clip;
+    EXPECT_EQ(CSarvokCreature::GetClipActionId(clip), c.id) << c.clip;
+    EXPECT_EQ(clip->iIdOrCount, -1) << c.clip;
+    EXPECT_EQ(f->vActionClips[static_cast<size_t>(c.id)], clip) << c.clip;
+  }
+  EXPECT_EQ(table->FindClip("Death")->iUserWord, 0) << "a clip no action names keeps its word";
+  EXPECT_EQ(CSarvokCreature::GetClipActionId(nullptr), -1);
+}
+
+}  // namespace

@@ -80,3 +80,19 @@ TEST_F(FighterNavGridLinkTest, ASpawnGivesTheSearchScriptARouteOfItsRow) {
   EXPECT_EQ(holder->search.iMode, 1);
   EXPECT_EQ(holder->search.viRoute, (std::vector<int>{2 * 10 + 2, 2 * 10 + 5}));
 }
+
+// A deleted fighter takes its registration with it; a dead one that stays
+// in the world keeps its cell.
+TEST_F(FighterNavGridLinkTest, AFighterLeavesItsCellWhenItLeavesTheMatch) {
+  CSarvokAvatar* gone = Standing(fightertest::Record(5, false), {3, 4, 0});
+  CSarvokAvatar* dead = Standing(fightertest::Record(5, false), {6, 2, 0});
+  CNavGrid* grid = GetWorldNavGrid();
+  const int goneCell = gone->iGridNode, deadCell = dead->iGridNode;
+  ASSERT_EQ(goneCell, 4 * 10 + 3);
+  ASSERT_EQ(deadCell, 2 * 10 + 6);
+  dead->ApplyDamage(dead->fMaxDamage);
+  Step(dead, 2);
+  world->DestroyObject(gone->GetObjectId());
+  EXPECT_TRUE(grid->GetNode(goneCell)->viOccupants.empty());
+  EXPECT_EQ(grid->GetNode(deadCell)->viOccupants, std::vector<int32_t>{dead->GetObjectId()});
+}
