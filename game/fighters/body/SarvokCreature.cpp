@@ -1,6 +1,7 @@
 #include "game/fighters/body/SarvokCreature.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <strings.h>
 
@@ -14,6 +15,10 @@
 #include "scene/anim/AnimationClip.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/mesh/ShadedMesh.h"
+#include "scene/render/RasterizerInterface.h"
+#include "scene/texture/DDTexture.h"
+#include "scene/texture/Texture.h"
+#include "scene/texture/TextureBitmap.h"
 #include "spatial/octree/ObjectFlags.h"
 #include "world/GameMessage.h"
 #include "world/GameWorld.h"
@@ -311,9 +316,22 @@ void CSarvokCreature::ComputeLocalBounds() {
   WidenBoxToColumn(localBox, 0.5f * radius, low, high);
 }
 
-// Keeping the body's texture on the device is the device layer's part; the
-// body asks nothing of it yet.
-void CSarvokCreature::PinFirstTexture() {}
+// A fighter must never wait for its body texture to come back: it is kept
+// loaded, on the device, and above every other texture in the cache.
+void CSarvokCreature::PinFirstTexture(CRenderManager* rm) {
+  ShadedMesh* mesh = pMeshInstance ? pMeshInstance->GetMesh() : nullptr;
+  CTexture* texture = mesh ? mesh->GetFaceTexture(0) : nullptr;
+  if (!texture) return;
+  TextureBitmap* bitmap = texture->GetBitmap();
+  if (!bitmap || (!bitmap->HasPixels() && !bitmap->pDeviceTexture)) {
+    texture->Load(nullptr, true);
+    bitmap = texture->GetBitmap();
+  }
+  if (!bitmap) return;
+  CRasterizerInterface* rasterizer = rm ? rm->GetRasterizer() : nullptr;
+  if (!bitmap->pDeviceTexture && rasterizer) rasterizer->PrepareTexture(texture);
+  if (bitmap->pDeviceTexture) bitmap->pDeviceTexture->SetScale(FLT_MAX);
+}
 
 void CSarvokCreature::DrawPointerMarker(CRenderManager* rm) {
   CMeshInstance* marker = iMarkerKind == 1 ? pBluePointer : iMarkerKind == 2 ? pRedPointer : nullptr;
@@ -333,7 +351,7 @@ void CSarvokCreature::Render(CRenderManager* rm) {
   CGenericCam* cam = w ? w->GetCurrentCamera() : nullptr;
   if (IsLocalPlayerAvatar() && IsAlive() && cam && cam->GetViewMode() == CameraViewMode::FirstPerson) return;
   DrawPointerMarker(rm);
-  PinFirstTexture();
+  PinFirstTexture(rm);
   CSphereCollisionObject::Render(rm);
   if (bDrawInventory && pInventory) pInventory->Render(rm);
   DrawEffects(rm);

@@ -132,7 +132,7 @@ protected:
   // The pre-fight phase of the match (from the world link).
   bool IsPreFight() const;
   // The body's first texture kept on the device (drawing only).
-  void PinFirstTexture();
+  void PinFirstTexture(CRenderManager* rm);
   // The blue or red pointer of the marker kind, with the marker
   // particles, upright at the pointer attribute.
   void DrawPointerMarker(CRenderManager* rm);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "game/fighters/body/FighterActions.h"
@@ -8,7 +9,12 @@
 #include "platform/input/KeyState.h"
 #include "game/fighters/body/FighterWorldLink.h"
 #include "scene/anim/AnimationClip.h"
+#include "scene/render/RenderManager.h"
+#include "scene/texture/DDTexture.h"
+#include "scene/texture/Texture.h"
+#include "scene/texture/TextureBitmap.h"
 #include "support/FighterTestWorld.h"
+#include "support/RecordingRasterizer.h"
 
 namespace {
 
@@ -269,3 +275,48 @@ TEST_F(FighterWorldTest, BoundClipsAreToldTheirActionId) {
 }
 
 }  // namespace
+
+namespace {
+// A device copy that remembers the keep priority it was given.
+class CKeptTexture : public CDDTexture {
+public:
+  void SetScale(float scale) override { fScale = scale; }
+  float fScale = 0.0f;
+};
+
+class CPreparingRasterizer : public CRecordingRasterizer {
+public:
+  bool PrepareTexture(CTexture* texture) override {
+    ++iPrepared;
+    TextureBitmap* b = texture ? texture->GetBitmap() : nullptr;
+    if (!b) return false;
+    b->pDeviceTexture = &copy;
+    return true;
+  }
+  CKeptTexture copy;
+  int iPrepared = 0;
+};
+}  // namespace
+
+TEST_F(FighterWorldTest, DrawingTheBodyKeepsItsFirstTextureOnTheDeviceAboveAllOthers) {
+  CSarvokAvatar* f = AddFighter(fightertest::Record(10, false, false), {0, 0, 0.3f});
+  ASSERT_NE(f->pMeshInstance, nullptr);
+  CTexture* texture = f->pMeshInstance->GetMesh()->GetFaceTexture(0);
+  ASSERT_NE(texture, nullptr);
+  ASSERT_NE(texture->GetBitmap(), nullptr);
+  CPreparingRasterizer raster;
+  CRenderManager rm;
+  CameraView camera;
+  camera.near = 0.1f;
+  camera.far = 1000.0f;
+  camera.view = TTransform::Identity();
+  camera.view.origin = {-6, 0, 1};
+  camera.view.LookAt({0, 0, 1}, true);
+  rm.Attach(&raster, camera, nullptr, nullptr, 0);
+  rm.BeginScene(nullptr, nullptr, true);
+  f->Render(&rm);
+  f->Render(&rm);
+  EXPECT_GE(raster.iPrepared, 1);
+  EXPECT_EQ(raster.copy.fScale, FLT_MAX);
+  texture->GetBitmap()->pDeviceTexture = nullptr;
+}
