@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "scene/texture/ImageFiles.h"
 #include "tools/gendata/Textures.h"
@@ -24,6 +25,89 @@ float Cloud(float u, float v, uint32_t seed) {
 struct Texel {
   float r, g, b, a;  // 0..1 colour, scaled by the recipe's colour
 };
+
+// A 5 x 7 pixel font for the characters the sheets carry.
+struct FontGlyph {
+  char c;
+  uint8_t rows[7];  // bit 4 the left column
+};
+constexpr FontGlyph kFont[] = {
+    {'0', {0x0e, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0e}}, {'1', {0x04, 0x0c, 0x04, 0x04, 0x04, 0x04, 0x0e}},
+    {'2', {0x0e, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1f}}, {'3', {0x1f, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0e}},
+    {'4', {0x02, 0x06, 0x0a, 0x12, 0x1f, 0x02, 0x02}}, {'5', {0x1f, 0x10, 0x1e, 0x01, 0x01, 0x11, 0x0e}},
+    {'6', {0x06, 0x08, 0x10, 0x1e, 0x11, 0x11, 0x0e}}, {'7', {0x1f, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0e, 0x11, 0x11, 0x0e, 0x11, 0x11, 0x0e}}, {'9', {0x0e, 0x11, 0x11, 0x0f, 0x01, 0x02, 0x0c}},
+    {'+', {0x00, 0x04, 0x04, 0x1f, 0x04, 0x04, 0x00}}, {'-', {0x00, 0x00, 0x00, 0x1f, 0x00, 0x00, 0x00}},
+    {'B', {0x1e, 0x11, 0x11, 0x1e, 0x11, 0x11, 0x1e}}, {'C', {0x0e, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0e}},
+    {'D', {0x1c, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1c}}, {'E', {0x1f, 0x10, 0x10, 0x1e, 0x10, 0x10, 0x1f}},
+    {'G', {0x0e, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0f}}, {'I', {0x0e, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0e}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1f}},
+    {'M', {0x11, 0x1b, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'O', {0x0e, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0e}},
+    {'S', {0x0f, 0x10, 0x10, 0x0e, 0x01, 0x01, 0x1e}},
+};
+
+// Whether (x, y), 0..1 across the glyph's box (y down), is inked.
+bool FontPixel(char c, float x, float y) {
+  const float margin = 0.15f;
+  x = (x - margin) / (1 - 2 * margin);
+  y = (y - margin) / (1 - 2 * margin);
+  if (x < 0 || x >= 1 || y < 0 || y >= 1) return false;
+  for (const FontGlyph& g : kFont)
+    if (g.c == c) return (g.rows[int(y * 7)] >> (4 - int(x * 5))) & 1u;
+  return false;
+}
+
+// Text across the box x0..x1, y0..y1 of the picture (y down), one equal
+// cell a character.
+bool TextPixel(const char* text, float x0, float y0, float x1, float y1, float x, float y) {
+  if (x < x0 || x >= x1 || y < y0 || y >= y1) return false;
+  const int n = int(std::strlen(text));
+  const float f = (x - x0) / (x1 - x0) * float(n);
+  const int i = std::min(int(f), n - 1);
+  return FontPixel(text[i], f - float(i), (y - y0) / (y1 - y0));
+}
+
+// The floating-text sheet, in texture coordinates (v up the picture):
+// twelve cells of 51/256 in rows of five from the top (the digits, then
+// plus and minus), "MISS" and "BLOCK" side by side in v 0.2..0.4, "DODGE"
+// across v 0..0.2.
+bool HitTextAlpha(float u, float v) {
+  const float cell = 51.0f / 256.0f;
+  const float y = 1 - v;
+  static const char kCells[] = "0123456789+-";
+  for (int n = 0; n < 12; ++n) {
+    const float x0 = float(n % 5) * cell, y0 = float(n / 5) * cell;
+    if (u >= x0 && u < x0 + cell && y >= y0 && y < y0 + cell)
+      return FontPixel(kCells[n], (u - x0) / cell, (y - y0) / cell);
+  }
+  return TextPixel("MISS", 0.0f, 0.6f, 0.5f, 0.8f, u, y) || TextPixel("BLOCK", 0.5f, 0.6f, 1.0f, 0.8f, u, y) ||
+         TextPixel("DODGE", 0.0f, 0.8f, 1.0f, 1.0f, u, y);
+}
+
+// The marker sheet, in texture coordinates: the spinning marker in u and v
+// 0..0.5 (a ring with three teeth, so its turn shows), the plain one in
+// u 0.5..1, and the hot-key digits 0 to 9 in two rows of five cells
+// (50/256 by 1/8) from the top.
+float MarkerSheetAlpha(float u, float v) {
+  const float y = 1 - v;
+  if (y < 0.25f) {
+    const float w = 0.1953125f;
+    const int c = int(u / w), r = int(y / 0.125f);
+    if (c > 4) return 0.0f;
+    return FontPixel(char('0' + r * 5 + c), u / w - float(c), y / 0.125f - float(r)) ? 1.0f : 0.0f;
+  }
+  if (v >= 0.5f) return 0.0f;
+  const bool spinning = u < 0.5f;
+  const float dx = (u - (spinning ? 0.25f : 0.75f)) * 4, dy = (v - 0.25f) * 4;
+  const float r = std::sqrt(dx * dx + dy * dy);
+  float a = 1 - Smooth(0.04f, 0.08f, std::fabs(r - 0.8f));
+  if (spinning) {
+    const float ang = std::atan2(dy, dx) * 3 / (2 * 3.14159265f);
+    const bool tooth = ang - std::floor(ang) < 0.12f && r > 0.55f && r < 0.8f;
+    if (tooth) a = 1;
+  }
+  return a;
+}
 
 Texel Shade(const SpriteRecipe& rc, float u, float v) {
   const float dx = u - 0.5f, dy = v - 0.5f;
@@ -89,16 +173,11 @@ Texel Shade(const SpriteRecipe& rc, float u, float v) {
       float a = (1 - u) * (1 - Smooth(0.2f, 0.5f, std::fabs(dy))) * 0.5f;
       return {1, 1, 1, a};
     }
-    case Sprite::kGlyphs: {
-      // Sixteen cells, each a blocky mark of its own on a 3 x 5 grid.
-      int cx = int(u * 4), cy = int(v * 4);
-      float fu = u * 4 - float(cx), fv = v * 4 - float(cy);
-      int gx = int((fu - 0.2f) / 0.2f), gy = int((fv - 0.1f) / 0.16f);
-      bool inside = fu >= 0.2f && fu < 0.8f && fv >= 0.1f && fv < 0.9f && gx >= 0 && gx < 3 && gy >= 0 && gy < 5;
-      uint32_t bits = (uint32_t(cy * 4 + cx) * 2654435761u + rc.uSeed) >> 17;
-      bool on = inside && ((bits >> (gy * 3 + gx)) & 1u);
-      return {1, 1, 1, on ? 1.0f : 0.0f};
-    }
+    // v runs down the picture here, up it in texture coordinates.
+    case Sprite::kHitText:
+      return {1, 1, 1, HitTextAlpha(u, 1 - v) ? 1.0f : 0.0f};
+    case Sprite::kMarkerSheet:
+      return {1, 1, 1, MarkerSheetAlpha(u, 1 - v)};
     case Sprite::kChain: {
       // Two links a tile: an upright oval, then a narrow side-on bar.
       float lv = v * 2 - std::floor(v * 2);
@@ -151,10 +230,10 @@ std::vector<TextureFile> MakeTable() {
   add("textures/basic3dcrosshair.tga", Sprite::kCrosshair, 64, 0xffffffff, 424);
   add("textures/hot3dcrosshair.tga", Sprite::kCrosshair, 64, 0xffff4020, 425);
   add("textures/SelectionRect/target.tga", Sprite::kRing, 64, 0xff40ff40, 430);
-  add("textures/SelectionRect/Pellos_wonderfarm.tga", Sprite::kRing, 128, 0xffffffff, 431);
+  add("textures/SelectionRect/Pellos_wonderfarm.tga", Sprite::kMarkerSheet, 256, 0xffffffff, 431);
   add("textures/SelectionRect/garros_wonderfarm.tga", Sprite::kRing, 64, 0xffffffff, 432);
   add("textures/SelectionRect/health_454.tga", Sprite::kBar, 64, 0xffffffff, 433);
-  add("textures/SelectionRect/hit_info_tex.tga", Sprite::kGlyphs, 128, 0xffffffff, 434);
+  add("textures/SelectionRect/hit_info_tex.tga", Sprite::kHitText, 256, 0xffffffff, 434);
   return t;
 }
 
@@ -187,13 +266,16 @@ std::vector<uint8_t> EncodeTarga(const MeshDescription::Texture& t) {
   if (t.vPixels.size() != size_t(t.uWidth) * t.uHeight || t.uWidth > 0xffff || t.uHeight > 0xffff) return {};
   std::vector<uint8_t> bgra(t.vPixels.size() * 4);
   for (size_t i = 0; i < t.vPixels.size(); ++i) {
-    const uint32_t p = t.vPixels[i];
+    const size_t row = i / t.uWidth, col = i % t.uWidth;
+    const uint32_t p = t.vPixels[(t.uHeight - 1 - row) * t.uWidth + col];
     bgra[4 * i + 0] = uint8_t(p);
     bgra[4 * i + 1] = uint8_t(p >> 8);
     bgra[4 * i + 2] = uint8_t(p >> 16);
     bgra[4 * i + 3] = uint8_t(p >> 24);
   }
-  return BuildTarga32(bgra.data(), t.uWidth, t.uHeight, false);
+  std::vector<uint8_t> file = BuildTarga32(bgra.data(), t.uWidth, t.uHeight, false);
+  file[17] = 0x08;  // eight alpha bits, rows bottom-up
+  return file;
 }
 
 }  // namespace gendata

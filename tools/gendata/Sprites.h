@@ -22,7 +22,8 @@ enum class Sprite {
   kCrosshair,  // ring with four ticks
   kBar,        // framed horizontal bar (health)
   kStreak,     // horizontal fade (motion trails)
-  kGlyphs,     // a 4 x 4 grid of blocky marks (floating-text sheet)
+  kHitText,     // the floating-text sheet: digits, signs and the three words
+  kMarkerSheet, // ground markers (spinning, plain) and the hot-key digits
   kChain,      // chain links along v
   kNoise,      // plain tiling noise, opaque (distortion)
 };
@@ -44,7 +45,9 @@ struct TextureFile {
 const std::vector<TextureFile>& TextureFiles();
 
 MeshDescription::Texture MakeSprite(const std::string& name, const SpriteRecipe& recipe);
-// The texture's pixels as a 32-bit top-down Targa image.
+// The texture's pixels (row 0 the picture's top) as a 32-bit Targa image in
+// the format's own bottom-up row order: the game takes the rows as they are
+// stored, so v runs up the picture as the sheets' glyph rectangles expect.
 std::vector<uint8_t> EncodeTarga(const MeshDescription::Texture& texture);
 
 }  // namespace gendata

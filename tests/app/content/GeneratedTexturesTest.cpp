@@ -156,11 +156,12 @@ TEST(GendataSprites, TargaKeepsRowOrderChannelsAndAlpha) {
   TargaImage img;
   ASSERT_EQ(ReadTarga(file.data(), file.size(), img), ImageReadResult::kOk);
   ASSERT_EQ(img.uBytesPerPixel, 4u);
-  // Blue, green, red, alpha a pixel, the top row first.
-  const uint8_t want[16] = {0x00, 0x00, 0xff, 0x80, 0x00, 0xff, 0x00, 0xff,
-                            0xff, 0x00, 0x00, 0x00, 0x56, 0x34, 0x12, 0x40};
+  // Blue, green, red, alpha a pixel, the bottom row first: the game takes
+  // the rows as stored, and v runs up the picture.
+  const uint8_t want[16] = {0xff, 0x00, 0x00, 0x00, 0x56, 0x34, 0x12, 0x40,
+                            0x00, 0x00, 0xff, 0x80, 0x00, 0xff, 0x00, 0xff};
   EXPECT_EQ(std::memcmp(img.pPixels, want, 16), 0);
-  EXPECT_NE(file[17] & 0x20, 0) << "top-down";
+  EXPECT_EQ(file[17], 0x08) << "bottom-up, eight alpha bits";
   // Pixels that do not fill the picture make no file.
   t.vPixels.pop_back();
   EXPECT_TRUE(gendata::EncodeTarga(t).empty());
