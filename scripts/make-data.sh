@@ -31,19 +31,17 @@ if [ -d content/data ] && [ -x "$BUILD/gendata" ]; then
     exit 1
   fi
 fi
-# Crowd sprite sets, baked from the spectator meshes. Our four spectators
-# have one look each, so types 4 to 11 repeat types 0 to 3 and every arena
-# shares the one bake (hard links: no copies on disk).
+# Crowd sprite sets, baked from the spectator meshes: type N is look N % 4
+# in its clothing skin N / 4 (the meshes' "multitexture" frames), so the
+# twelve types are four looks in three skins. Every arena shares the one
+# bake (hard links: no copies on disk).
 BAKED=$RUN/data/terrain/ColosseumC
 if [ -x "$BUILD/crowdbake" ] && [ -f "$BAKED/audience/AudienceA.MESH" ]; then
-  if [ ! -f "$BAKED/audience/sprites/3/Frames.dat" ] ||
-     [ "$BAKED/audience/AudienceA.MESH" -nt "$BAKED/audience/sprites/3/Frames.dat" ]; then
+  if [ ! -f "$BAKED/audience/sprites/11/Frames.dat" ] ||
+     [ "$BAKED/audience/AudienceA.MESH" -nt "$BAKED/audience/sprites/11/Frames.dat" ]; then
     rm -rf "$BAKED/audience/sprites"
-    "$BUILD/crowdbake" "$BAKED" --types 4 >"$RUN/crowdbake.log" 2>&1 || {
+    "$BUILD/crowdbake" "$BAKED" --types 12 >"$RUN/crowdbake.log" 2>&1 || {
       cat "$RUN/crowdbake.log" >&2; exit 1; }
-    for t in 4 5 6 7 8 9 10 11; do
-      cp -al "$BAKED/audience/sprites/$((t % 4))" "$BAKED/audience/sprites/$t"
-    done
   fi
   for arena in "$RUN"/data/terrain/*/ "$RUN"/data/terrain/*/*/; do
     arena=${arena%/}
@@ -52,4 +50,36 @@ if [ -x "$BUILD/crowdbake" ] && [ -f "$BAKED/audience/AudienceA.MESH" ]; then
     rm -rf "$arena/audience/sprites"
     cp -al "$BAKED/audience/sprites" "$arena/audience/sprites"
   done
+fi
+# Visibility lists, computed by the program's own precompute for each arena
+# (the first level index that plays in it): depth 3 with 16 rays takes a few
+# seconds an arena; depth 4 with 32 rays takes minutes. The job works in the
+# folder it starts in, so stale results there would be taken for its own.
+# It also deletes the arena's navflags.bin, which the generator then makes
+# again.
+if [ -x "$RUN/sarvok" ] && [ -z "$SARVOK_NO_PVS" ]; then
+  PVS_DEPTH=3
+  PVS_RAYS=16
+  redo_nav=0
+  for pair in 0:ColosseumC 1:ColosseumB 2:Colosseum 8:Colosseum/Ortho; do
+    level=${pair%%:*}
+    folder=$RUN/data/terrain/${pair#*:}
+    [ -f "$folder/terrain.mesh" ] || continue
+    [ -f "$folder/visnodes.bin" ] && [ ! "$folder/terrain.mesh" -nt "$folder/visnodes.bin" ] && continue
+    result=visnodes_map${level}_depth${PVS_DEPTH}_rays${PVS_RAYS}_Nodes88.bin
+    rm -f "$RUN"/visnodes_map"${level}"_*.bin "$RUN"/visnodes_map"${level}"_*.xxx
+    if ! (cd "$RUN" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 \
+          ./sarvok -l"$level" pvs "$PVS_DEPTH" rays "$PVS_RAYS" batch >"pvs$level.log" 2>&1) ||
+       [ ! -f "$RUN/$result" ]; then
+      echo "make-data: the visibility precompute of level $level failed (see $RUN/pvs$level.log)" >&2
+      exit 1
+    fi
+    mv -f "$RUN/$result" "$folder/visnodes.bin"
+    rm -f "$RUN"/visnodes_map"${level}"_*.bin "$RUN"/visnodes_map"${level}"_*.xxx
+    redo_nav=1
+  done
+  if [ "$redo_nav" = 1 ]; then
+    "$BUILD/gendata" content/data "$RUN/data" >>"$RUN/gendata.log" 2>&1 || {
+      cat "$RUN/gendata.log" >&2; exit 1; }
+  fi
 fi

@@ -193,6 +193,13 @@ const std::vector<std::string>& TerrainMarkerNames() {
   return kNames;
 }
 
+void LevelStampWords(const ArenaStyle& st, uint32_t out[4]) {
+  out[0] = st.uStamp;
+  out[1] = 1u;
+  out[2] = uint32_t(st.fWallRadius * 100.0f);
+  out[3] = 0x5a5a0001u;
+}
+
 bool BuildTerrain(const ArenaStyle& st, MeshDescription& d) {
   d = MeshDescription();
   d.sName = "terrain";
@@ -270,7 +277,9 @@ bool BuildTerrain(const ArenaStyle& st, MeshDescription& d) {
   // Markers. The level stamp first: its words key the level caches.
   MeshDescription::Attribute stamp;
   stamp.iType = 50002;
-  for (uint32_t w : {st.uStamp, 1u, uint32_t(R * 100.0f), 0x5a5a0001u}) PutU32(stamp.vData, w);
+  uint32_t words[4];
+  LevelStampWords(st, words);
+  for (uint32_t w : words) PutU32(stamp.vData, w);
   d.vAttributes.push_back(std::move(stamp));
   const float gridHalf = 26.0f;
   d.AddMarker(TerrainMarkerNames()[0].c_str(), TVector3(-gridHalf, -gridHalf, 0));

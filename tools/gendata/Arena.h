@@ -24,6 +24,9 @@ struct ArenaStyle {
 std::vector<ArenaStyle> ArenaStyles();
 
 bool BuildTerrain(const ArenaStyle& style, MeshDescription& out);
+// The terrain's level words (its reference attribute), which key the
+// level caches (navflags.bin).
+void LevelStampWords(const ArenaStyle& style, uint32_t out[4]);
 bool BuildSky(const ArenaStyle& style, MeshDescription& out);
 std::string TerrainIni(const ArenaStyle& style);
 bool BuildStartPoints(const ArenaStyle& style, const ChallengeInfo& challenge, MeshDescription& out);

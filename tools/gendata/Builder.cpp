@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "scene/mesh/MeshFlags.h"
+
 namespace gendata {
 
 namespace {
@@ -131,14 +133,39 @@ void CMeshBuilder::FinishSkinNormals() {
 }
 
 namespace {
-void MarkUsed(const MeshDescription& d, std::vector<bool>& used) {
+// The slot words of a texture animation: the driven texture, then each frame.
+template <typename Fn>
+void ForEachAnimationSlot(std::vector<uint8_t>& data, Fn&& fn) {
+  auto word = [&](size_t at) {
+    uint32_t w = 0;
+    for (int b = 0; b < 4; ++b) w |= uint32_t(data[at + size_t(b)]) << (8 * b);
+    uint32_t out = fn(w);
+    for (int b = 0; b < 4; ++b) data[at + size_t(b)] = uint8_t(out >> (8 * b));
+  };
+  if (data.size() < meshattr::kTexAnimFramesAt) return;
+  word(meshattr::kTexAnimFaceTextureAt);
+  for (size_t at = meshattr::kTexAnimFramesAt; at + 4 <= data.size(); at += 4) word(at);
+}
+
+// Frames of a texture animation are slots no face names until the
+// animation picks them: they count as used.
+void MarkUsed(MeshDescription& d, std::vector<bool>& used) {
   for (const MeshDescription::Face& f : d.vFaces)
     if (f.iTexture >= 0 && size_t(f.iTexture) < used.size()) used[size_t(f.iTexture)] = true;
-  for (const MeshDescription& c : d.vChildren) MarkUsed(c, used);
+  for (MeshDescription::Attribute& a : d.vAttributes)
+    if (a.iType == meshattr::kTextureAnimation)
+      ForEachAnimationSlot(a.vData, [&](uint32_t slot) {
+        if (slot < used.size()) used[slot] = true;
+        return slot;
+      });
+  for (MeshDescription& c : d.vChildren) MarkUsed(c, used);
 }
 void Renumber(MeshDescription& d, const std::vector<int32_t>& map) {
   for (MeshDescription::Face& f : d.vFaces)
     if (f.iTexture >= 0 && size_t(f.iTexture) < map.size()) f.iTexture = map[size_t(f.iTexture)];
+  for (MeshDescription::Attribute& a : d.vAttributes)
+    if (a.iType == meshattr::kTextureAnimation)
+      ForEachAnimationSlot(a.vData, [&](uint32_t slot) { return slot < map.size() ? uint32_t(map[slot]) : slot; });
   for (MeshDescription& c : d.vChildren) Renumber(c, map);
 }
 }  // namespace
@@ -155,6 +182,19 @@ void PruneUnusedTextures(MeshDescription& d) {
     }
   d.vTextures = std::move(kept);
   Renumber(d, map);
+}
+
+void ShareAnimationCoverage(ShadedMesh& mesh) {
+  std::vector<float>& cov = mesh.vCoverage;
+  for (const MeshAttribute& a : mesh.vAttributes) {
+    if (a.iType != meshattr::kTextureAnimation || a.vData.size() < meshattr::kTexAnimFramesAt) continue;
+    const uint32_t driven = a.GetDataWord(meshattr::kTexAnimFaceTextureAt);
+    if (driven >= cov.size()) continue;
+    for (size_t at = meshattr::kTexAnimFramesAt; at + 4 <= a.vData.size(); at += 4) {
+      const uint32_t frame = a.GetDataWord(at);
+      if (frame < cov.size() && !(cov[frame] > 0.0f)) cov[frame] = cov[driven];
+    }
+  }
 }
 
 }  // namespace gendata

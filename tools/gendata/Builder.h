@@ -54,4 +54,8 @@ class CMeshBuilder {
 // the faces: an unused slot would only carry an empty coverage entry.
 void PruneUnusedTextures(MeshDescription& desc);
 
+// Gives the frames of each texture animation the coverage of the texture
+// they stand in for: no face names a frame, so the computed value is zero.
+void ShareAnimationCoverage(ShadedMesh& mesh);
+
 }  // namespace gendata

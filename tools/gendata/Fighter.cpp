@@ -1,7 +1,9 @@
 #include "tools/gendata/Fighter.h"
 
 #include <cstring>
+#include <string>
 
+#include "scene/mesh/MeshFlags.h"
 #include "tools/gendata/Builder.h"
 #include "tools/gendata/FighterClips.h"
 #include "tools/gendata/FighterEquipment.h"
@@ -259,6 +261,38 @@ const std::vector<std::string>& SpectatorClips() {
   return kClips;
 }
 
+namespace {
+
+// The crowd shows each look in three skins: the "multitexture" animation
+// swaps the clothing texture (frame 0 the figure's own, then two recoloured
+// copies), and the crowd picks a frame per spectator.
+void AddSpectatorSkins(FighterKind kind, MeshDescription& d) {
+  static const uint32_t kCloths[2][2] = {{0xff7a2020, 0xffd0b060}, {0xff20506a, 0xffe0e0e0}};
+  uint32_t frames[3] = {uint32_t(kCloth), 0, 0};
+  for (int i = 0; i < 2; ++i) {
+    frames[i + 1] = uint32_t(d.vTextures.size());
+    d.vTextures.push_back(MakeTexture("cloth" + std::to_string(i + 1), 32, Pattern::kStripes, kCloths[i][0],
+                                      kCloths[i][1], 0.3f, uint32_t(kind) * 17 + 40 + uint32_t(i)));
+  }
+  MeshDescription::Attribute anim;
+  anim.iType = meshattr::kTextureAnimation;
+  anim.vData.assign(meshattr::kTexAnimFramesAt, 0);
+  std::memcpy(anim.vData.data(), "multitexture", sizeof("multitexture"));
+  auto put = [&](size_t at, uint32_t w) {
+    for (int b = 0; b < 4; ++b) anim.vData[at + size_t(b)] = uint8_t(w >> (8 * b));
+  };
+  put(meshattr::kTexAnimFrameCountAt, 3);
+  put(meshattr::kTexAnimFaceTextureAt, uint32_t(kCloth));
+  put(meshattr::kTexAnimFlagsAt, 0);
+  for (uint32_t f : frames) {
+    anim.vData.resize(anim.vData.size() + 4);
+    put(anim.vData.size() - 4, f);
+  }
+  d.vAttributes.push_back(std::move(anim));
+}
+
+}  // namespace
+
 bool BuildSpectator(int look, MeshDescription& d) {
   // Each look stays within half a crowd page in height, so two rows of its
   // sprites share a page.
@@ -268,6 +302,7 @@ bool BuildSpectator(int look, MeshDescription& d) {
   if (look < 0 || look > 3) return false;
   MakeFigure(kLooks[look], kNames[look], d);
   AddSpectatorClips(SpectatorClips(), d);
+  AddSpectatorSkins(kLooks[look], d);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "game/fighters/nav/WorldNavGrid.h"
+#include "game/match/world/NavFlagsFile.h"
 #include "platform/PlatformFile.h"
 #include "tools/gendata/Arena.h"
 #include "tools/gendata/Builder.h"
@@ -14,6 +15,7 @@
 #include "tools/gendata/LevelFiles.h"
 #include "tools/gendata/Music.h"
 #include "tools/gendata/Sounds.h"
+#include "tools/gendata/Sprites.h"
 
 namespace gendata {
 
@@ -55,9 +57,13 @@ struct Context {
     res.vMeshes.push_back(rel);
     Emit(rel, [&](const fs::path& out) {
       MeshDescription d;
-      bool built = build(d);
-      if (built) PruneUnusedTextures(d);
-      return built && WriteMesh(d, out.string());
+      if (!build(d)) return false;
+      PruneUnusedTextures(d);
+      ShadedMesh mesh;
+      mesh.sFileName = out.string();
+      if (!BuildMesh(d, mesh)) return false;
+      ShareAnimationCoverage(mesh);
+      return WriteMeshFiles(mesh, out.string());
     });
   }
 
@@ -144,7 +150,23 @@ GenerateResult GenerateData(const GenerateOptions& given) {
     cx.File(folder + "navpath.bin", [](const std::string& path) { return WriteNavPathFile(path); });
     cx.File(folder + "scriptlib.bin",
             [&](const std::string& path) { return SaveScriptLibrary(BuildScriptLibrary(st), path); });
+    // The walkable and cover flags: our terrains flag no part and no object,
+    // so the cache is its stamps alone (the grid is stamped with the level's
+    // words), which spares every load the computation.
+    cx.Bytes(folder + "navflags.bin", [&] {
+      NavFlagsFile flags;
+      flags.uVersion = navflags::kVersion;
+      LevelStampWords(st, flags.uLevelStamp);
+      LevelStampWords(st, flags.uGridStamp);
+      std::vector<uint8_t> bytes;
+      WriteNavFlagsFile(flags, bytes);
+      return bytes;
+    });
   }
+
+  // Loose textures: particles, markers, shadows, glows, weather.
+  for (const TextureFile& f : TextureFiles())
+    cx.Bytes(f.sPath, [&] { return EncodeTarga(MakeSprite(fs::path(f.sPath).stem().string(), f.recipe)); });
 
   // Sounds and music.
   for (const SoundFile& f : SoundFiles(CollectSoundFiles(opt.sContentData)))

@@ -42,6 +42,8 @@ uint32_t Mix(uint32_t a, uint32_t b, float t, float shade) {
 
 }  // namespace
 
+float TileNoise(float x, float y, uint32_t period, uint32_t seed) { return Noise(x, y, period ? period : 1, seed); }
+
 MeshDescription::Texture MakeTexture(const std::string& name, uint32_t size, Pattern pattern, uint32_t base,
                                      uint32_t accent, float grain, uint32_t seed) {
   MeshDescription::Texture t;

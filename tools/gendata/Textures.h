@@ -15,4 +15,7 @@ enum class Pattern { kNoise, kBricks, kPlanks, kStripes, kSkyRamp, kRings };
 MeshDescription::Texture MakeTexture(const std::string& name, uint32_t size, Pattern pattern, uint32_t base,
                                      uint32_t accent, float grain, uint32_t seed);
 
+// Smooth value noise 0..1 at (x, y) that wraps every period units.
+float TileNoise(float x, float y, uint32_t period, uint32_t seed);
+
 }  // namespace gendata
