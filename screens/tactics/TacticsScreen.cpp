@@ -796,15 +796,26 @@ void CTacticsScreen::OrderDefend(CSarvokAvatar* f) {
 void CTacticsScreen::OrderStokeCrowd(CSarvokAvatar* f) {
   pOpenMenu = nullptr;
   if (!f) return;
-  f->fStokeMeter = 1.0f;
-  f->fStokeTimeLeft = f->fStokeTimeTotal;
+  f->StokeCrowd();
 }
+
+namespace {
+// The sprint's bonus is what the fighter's speed stat has above 7; it runs
+// down as the sprint's time, and run mode ends when it passes 0, so a
+// fighter with no bonus does not start running for ever.
+void StartSprint(CSarvokAvatar& f) {
+  f.fSprintMeter = 1.0f;
+  const float bonus = static_cast<float>(f.record.uStats[kStatSpeed]) - 7.0f;
+  if (!(bonus > 0.0f)) return;
+  f.fSprintTimeLeft = bonus;
+  f.SetMovementMode1();
+}
+}  // namespace
 
 void CTacticsScreen::OrderSprint(CSarvokAvatar* f) {
   pOpenMenu = nullptr;
   if (!f) return;
-  f->fSprintMeter = 1.0f;
-  f->SetMovementMode1();
+  StartSprint(*f);
   bGroundClick = true;
 }
 
@@ -823,10 +834,7 @@ void CTacticsScreen::CarryOutMove(CSarvokAvatar* f) {
   if (iPendingMode == kMoveMode) pManager->SetStateById(HudIds::kMove, Off);
   if (iPendingMode == kSprintMode) {
     pManager->SetStateById(HudIds::kSprint, Off);
-    if (f) {
-      f->fSprintMeter = 1.0f;
-      f->SetMovementMode1();
-    }
+    if (f) StartSprint(*f);
   }
   iPendingMode = kNoMode;
   if (!f) return;
