@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "app/LevelServices.h"
 #include "app/Shell.h"
 #include "app/ShellState.h"
 #include "effects/world/attach/AttachCarrier.h"
@@ -129,6 +130,7 @@ void InstallScriptTriggers() {
 void InstallServices() {
   InstallFighterServices();
   InstallNavServices();
+  InstallLevelServices();
   RegisterSessionObjectTypes();
   InstallAudienceServices();
   RegisterEngineObjectTypes();

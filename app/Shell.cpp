@@ -18,6 +18,7 @@
 #include "game/rules/GameRules.h"
 #include "game/rules/season/SarvokSettings.h"
 #include "game/match/RootGameLogic.h"
+#include "game/match/level/LevelLoader.h"
 #include "game/match/SarvokWorld.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformFile.h"
@@ -289,9 +290,19 @@ void InitGame(void* window, void* instance, const char* arguments) {
     }
     StartLocalSession(gWorld);
     gWorld->roster.MakeNetworkTeams(m.uBlueBots, m.uRedBots);
-    // The level itself is loaded by the level loader once it exists; the
-    // root game logic already runs the object pass.
-    gWorld->InsertLayerAtBottom(new CRootGameLogic);
+    bool loaded = false;
+    {
+      CSarvokLevelLoader loader(*gWorld);
+      loaded = loader.Load(m);
+    }
+    if (loaded) {
+      gWorld->InsertLayerAtBottom(new CRootGameLogic);
+    } else {
+      DebugPrintf("Level %d could not be loaded.\n", gOptions.iLevelIndex);
+      // An index without an arena folder is a bad command line; a missing
+      // terrain or data folder has already asked for the end.
+      if (!gWorld->GetArenaFolder(gOptions.iLevelIndex)) gWorld->RequestExit(2);
+    }
   } else if (gOptions.bConnect || gOptions.bHost) {
     gWorld->bNetworkStart = 1;
     m.uFlags = static_cast<uint16_t>(m.uFlags & ~(MatchFlags::DirectLevel | MatchFlags::SaveTeam));

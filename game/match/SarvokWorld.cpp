@@ -9,8 +9,10 @@
 #include "ui/shared/UIShared.h"
 #include "ui/toolkit/text/SarvokFonts.h"
 #include "game/match/RootGameLogic.h"
+#include "game/match/world/GameObjectFactory.h"
 #include "platform/PlatformFile.h"
 #include "platform/window/PlatformWindow.h"
+#include "spatial/octree/BoundedObject.h"
 
 CSarvokWorld::CSarvokWorld(void* window, void* instance)
     : CGameWorld(window, instance),
@@ -19,6 +21,10 @@ CSarvokWorld::CSarvokWorld(void* window, void* instance)
                     "data/terrain/Colosseum/",       "data/terrain/Colosseum/",       "data/terrain/Colosseum/Ortho/",
                     "data/terrain/Colosseum/Ortho/", "data/terrain/Colosseum/Ortho/", "data/terrain/Colosseum/Ortho/",
                     "data/terrain/Colosseum/Ortho/"} {
+  vFightMusic = {"data/sounds/music/music_fight_a.ogg",     "data/sounds/music/music_fight_b.ogg",
+                  "data/sounds/music/music_fight_c.ogg",     "data/sounds/music/music_fight_d.ogg",
+                  "data/sounds/music/music_fight_alt_a.ogg", "data/sounds/music/music_fight_alt_b.ogg",
+                  "data/sounds/music/music_fight_alt_c.ogg", "data/sounds/music/music_fight_alt_d.ogg"};
   LayoutMessageLines();
 }
 
@@ -27,7 +33,14 @@ const std::string* CSarvokWorld::GetArenaFolder(int index) const {
   return &vArenaFolders[static_cast<size_t>(index)];
 }
 
-CSarvokWorld::~CSarvokWorld() { delete pVisibilityJob; }
+CSarvokWorld::~CSarvokWorld() {
+  // The logic is a layer the engine world deletes; nothing may reach it
+  // through here while that happens.
+  pCurrentGameLogic = nullptr;
+  pNavGrid.reset();
+  vLevelFigures.clear();
+  delete pVisibilityJob;
+}
 
 void CSarvokWorld::Tick(float seconds) {
   int runs = (g_bCheats && plat::IsKeyHeld(plat::VKey::Control) && plat::IsKeyHeld('W')) ? 10 : 1;
@@ -35,8 +48,38 @@ void CSarvokWorld::Tick(float seconds) {
 }
 
 void CSarvokWorld::EnvironmentNuke() {
+  // Out of the octree before its nodes go.
+  vLevelFigures.clear();
   CGameWorld::EnvironmentNuke();
+  // The camera list and the static meshes went with the engine's part.
+  cameras = MatchCameraRefs{};
+  iCurrentMusic = -1;
+  pNavGrid.reset();
+  bResultsReceived = 0;
   bMenuMusic = 0;
+  bDirectControl = 0;
+  bCollisionByte = 0;
+  bDebugToggle = 0;
+  bViewToggle = 0;
+  vFighterIds.clear();
+}
+
+void CSarvokWorld::SetTeamFlagTransform(int team, const TTransform& transform) {
+  if (team < 0 || team >= kTeamFlagCount) return;
+  tTeamFlags[team] = transform;
+}
+
+const TTransform& CSarvokWorld::GetTeamFlagTransform(int team) const {
+  static const TTransform identity = TTransform::Identity();
+  if (team < 0 || team >= kTeamFlagCount) return identity;
+  return tTeamFlags[team];
+}
+
+void CSarvokWorld::AddFighterId(int32_t id) {
+  if (id == -1) return;
+  for (int32_t known : vFighterIds)
+    if (known == id) return;
+  vFighterIds.push_back(id);
 }
 
 void CSarvokWorld::Quit() {
@@ -50,11 +93,7 @@ void CSarvokWorld::TickObjects(float seconds) {
   if (!bPaused) UpdateObjects(seconds);
 }
 
-void CSarvokWorld::PreloadFighterMeshes() {
-  static bool logged = false;
-  if (!logged) DebugPrintf("SarvokWorld: fighter meshes are not preloaded (no fighter bodies yet).\n");
-  logged = true;
-}
+void CSarvokWorld::PreloadFighterMeshes() { PreloadFighterMeshesNow(); }
 
 CSarvokTeamSettings* CSarvokWorld::GetPlayerTeam() {
   roster.EnsureSlot(TeamRoster::kPlayerTeam);
@@ -82,7 +121,10 @@ CSarvokFonts* CSarvokWorld::GetFonts() {
   return pFonts.get();
 }
 
-CGameObject* CSarvokWorld::CreateObjectByType(int type) { return CGameWorld::CreateObjectByType(type); }
+CGameObject* CSarvokWorld::CreateObjectByType(int type) {
+  if (GameObjectMaker make = GetGameObjectMaker(type)) return make();
+  return CGameWorld::CreateObjectByType(type);
+}
 
 int CSarvokWorld::GetGameSettingsSize() { return MatchSettings::kStoredSize; }
 
@@ -99,7 +141,6 @@ bool CSarvokWorld::SetGameSettings(const void* settings, int size) {
   return matchSettings.Read(r);
 }
 
-void CSarvokWorld::LayoutMessageLines() {}
 
 void CSarvokWorld::SetPlayerName(const std::string& name) { sPlayerName = name.substr(0, kPlayerNameLength); }
 

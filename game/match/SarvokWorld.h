@@ -7,11 +7,28 @@
 
 #include <memory>
 
+#include "core/math/Matrix.h"
 #include "world/GameWorld.h"
 #include "game/rules/season/TeamRoster.h"
 #include "game/match/MatchSettings.h"
+#include "game/match/world/ArenaNavGrid.h"
 
 class CSarvokFonts;
+class CRootGameLogic;
+class CGenericCam;
+class CMeshAnimatedCam;
+class ShadedMesh;
+class CBoundedObject;
+
+// The cameras a level load makes that the match logic and the screens
+// reach; the world's camera list owns them, so these clear with it.
+struct MatchCameraRefs {
+  CGenericCam* pMain = nullptr;
+  CGenericCam* pChase = nullptr;
+  CGenericCam* pObserver = nullptr;
+  CMeshAnimatedCam* pOpening = nullptr;
+  CMeshAnimatedCam* pExit = nullptr;
+};
 
 // What the command line asks of one visibility precompute run.
 struct VisibilityJob {
@@ -27,6 +44,10 @@ struct VisibilityJob {
 class CSarvokWorld : public CGameWorld {
 public:
   static constexpr size_t kPlayerNameLength = 50;
+  static constexpr uint8_t kMatchResultsKind = 13;
+  // u16 size, u32 target, u8 kind, the player's and the opponent's team
+  // records, u16 result.
+  static constexpr size_t kMatchResultsSize = 3503;
 
   CSarvokWorld(void* window, void* instance);
   ~CSarvokWorld() override;
@@ -34,6 +55,12 @@ public:
   // Runs the engine step once, or ten times while the cheat flag is set
   // and Ctrl and W are held.
   void Tick(float seconds) override;
+  // Takes the end-of-match results message (kind 13) whatever its target;
+  // every other message goes to the engine world.
+  void ReceiveMessage(int32_t sender, const GameMessage* message) override;
+  // The engine's overlay (the cursor), then the tooltip of the hovered
+  // element.
+  void RenderOverlay(CRenderManager* renderManager, void** frameLockSlot) override;
   void EnvironmentNuke() override;
   CGameObject* CreateObjectByType(int type) override;
   int GetGameSettingsSize() override;
@@ -63,8 +90,60 @@ public:
   // resource cache.
   CSarvokFonts* GetFonts();
 
-  // Places the on-screen message lines for the screen width.
+  // Places the on-screen message lines for the screen width: a main line of
+  // three and one line above and below it, in the session's message layer.
   void LayoutMessageLines();
+
+  // ---- navigation (game/match/world/WorldNavigation.cpp)
+  // Null reads the level folder's navpath.bin. When the file is there a new
+  // grid is built and installed; otherwise the current one stays.
+  bool LoadNavigationPath(const char* fileName);
+  // Replaces (and deletes) the grid; null leaves none. A new grid gets its
+  // flags from navflags.bin, or computes them.
+  void SetNavGrid(std::unique_ptr<CArenaNavGrid> grid);
+  CArenaNavGrid* GetNavGrid() const { return pNavGrid.get(); }
+  // True when the level folder's navflags.bin matched and was applied.
+  bool LoadWalkableFlags();
+  void ComputeWalkableFlags();
+  // The four words of the terrain's reference marker; zeros without one.
+  void GetLevelWords(uint32_t out[4]) const;
+
+  // ---- level state
+  void SetTeamFlagTransform(int team, const TTransform& transform);
+  const TTransform& GetTeamFlagTransform(int team) const;
+  // Ignores -1 and ids already listed.
+  void AddFighterId(int32_t id);
+  const std::vector<int32_t>& GetFighterIds() const { return vFighterIds; }
+  // Loads and shows once the level's textures before the match.
+  void PreloadLevelTextures();
+  // The fighter body meshes that exist, loaded and kept; true when all four
+  // were found.
+  bool PreloadFighterMeshesNow();
+  void SetCurrentGameLogic(CRootGameLogic* logic) { pCurrentGameLogic = logic; }
+  CRootGameLogic* GetCurrentGameLogic() const { return pCurrentGameLogic; }
+
+  static constexpr int kTeamFlagCount = 3;
+  TTransform tTeamFlags[kTeamFlagCount] = {TTransform::Identity(), TTransform::Identity(), TTransform::Identity()};
+  MatchCameraRefs cameras;
+  // Path graphs and splines of the level: kept in the octree, owned here,
+  // gone with the environment.
+  std::vector<std::unique_ptr<CBoundedObject>> vLevelFigures;
+  std::vector<std::string> vFightMusic;
+  int32_t iCurrentMusic = -1;
+  // A rotation in sixteenths of a turn; the arena cameras turn by it.
+  int32_t iHeadingStep = 0;
+  // One-shot zoom requests of the interface, taken by the chase camera.
+  uint8_t bZoomInRequest = 0;
+  uint8_t bZoomOutRequest = 0;
+  uint8_t bDirectControl = 0;
+  uint8_t bViewToggle = 0;
+  uint8_t bCollisionByte = 0;
+  uint8_t bDebugToggle = 0;
+  uint8_t bResultsReceived = 0;
+  // Set at the match start, cleared once the player's fighters take
+  // orders; the crowd and the mode clocks stand still while it is set.
+  uint8_t bMatchNotStarted = 0;
+  uint32_t uLastMatchResult = 0;
   // Keeps at most kPlayerNameLength characters.
   void SetPlayerName(const std::string& name);
 
@@ -86,4 +165,7 @@ public:
 
 private:
   std::unique_ptr<CSarvokFonts> pFonts;
+  std::unique_ptr<CArenaNavGrid> pNavGrid;
+  CRootGameLogic* pCurrentGameLogic = nullptr;
+  std::vector<int32_t> vFighterIds;
 };
