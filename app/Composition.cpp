@@ -1,6 +1,7 @@
 #include "app/Composition.h"
 #include "app/AudienceServices.h"
 #include "app/EngineEffectServices.h"
+#include "app/CombatServices.h"
 #include "app/FighterServices.h"
 #include "app/NavServices.h"
 
@@ -133,6 +134,7 @@ void InstallServices() {
   InstallLevelServices();
   RegisterSessionObjectTypes();
   InstallAudienceServices();
+  InstallCombatServices();
   RegisterEngineObjectTypes();
   InstallEngineEffectServices();
   // Creatures carry the attach effects of their meshes.

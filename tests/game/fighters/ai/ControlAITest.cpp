@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/fighters/body/FighterWorldLink.h"
+#include "support/CombatTestWorld.h"
+
+namespace {
+
+using combattest::CombatWorldTest;
+
+class PreFightLink : public CFighterWorldLink {
+public:
+  bool IsPreFight(CGameWorld*) override { return bPreFight; }
+  bool bPreFight = true;
+};
+
+class ControlAI : public CombatWorldTest {
+public:
+  void TearDown() override {
+    SetFighterWorldLink(nullptr);
+    CombatWorldTest::TearDown();
+  }
+};
+
+TEST_F(ControlAI, WaitsForTheFightAndTwoTicksBeforeEngaging) {
+  PreFightLink preFight;
+  SetFighterWorldLink(&preFight);
+  CSarvokAvatar* a = AddFighter(2, {0, 0, 0}, 0.0f);
+  CSarvokAvatar* b = AddFighter(1, {5, 0, 0}, 3.14159265f);
+  CZubControlAI* ai = AI(a);
+  ai->SetAttackTarget(b->GetObjectId());
+  for (int i = 0; i < 5; ++i) ai->Update(kDt);
+  EXPECT_EQ(ai->iMode, CZubControlAI::kMoving);
+  EXPECT_EQ(ai->iStartDelay, 2);
+  preFight.bPreFight = false;
+  ai->Update(kDt);
+  ai->Update(kDt);
+  EXPECT_EQ(ai->iMode, CZubControlAI::kMoving);
+  EXPECT_EQ(ai->target.fAge, -1.0f);  // not refreshed yet
+  ai->Update(kDt);
+  // A computer team's fighter engages as soon as the target is valid.
+  EXPECT_EQ(ai->iMode, CZubControlAI::kFighting);
+}
+
+TEST_F(ControlAI, Team1EngagesOnlyWithinReach) {
+  CSarvokAvatar* a = AddFighter(1, {0, 0, 0}, 0.0f);
+  CSarvokAvatar* b = AddFighter(2, {5, 0, 0}, 3.14159265f);
+  CZubControlAI* ai = AI(a);
+  ai->iStartDelay = 0;
+  ai->SetAttackTarget(b->GetObjectId());
+  ai->Update(kDt);
+  EXPECT_EQ(ai->iMode, CZubControlAI::kMoving);
+  b->transform.origin = TVector3(1.5f, 0, b->transform.origin.z);
+  ai->Update(kDt);
+  EXPECT_EQ(ai->iMode, CZubControlAI::kFighting);
+}
+
+TEST_F(ControlAI, OrderingADifferentTargetClearsTheQueue) {
+  CSarvokAvatar* a = AddFighter(2, {0, 0, 0}, 0.0f);
+  CSarvokAvatar* b = AddFighter(1, {5, 0, 0}, 0.0f);
+  CSarvokAvatar* c = AddFighter(1, {-5, 0, 0}, 0.0f);
+  CZubControlAI* ai = AI(a);
+  ai->SetAttackTarget(b->GetObjectId());
+  a->QueueCommand(0);
+  ai->SetAttackTarget(b->GetObjectId());
+  EXPECT_EQ(a->lCommandQueue.size(), 1u);
+  ai->SetAttackTarget(c->GetObjectId());
+  EXPECT_TRUE(a->lCommandQueue.empty());
+  a->QueueCommand(0);
+  ai->SetAttackTarget(-1);
+  EXPECT_TRUE(a->lCommandQueue.empty());
+}
+
+TEST_F(ControlAI, MoveOrderWalksPastTheTargetAndADeadTargetIsDropped) {
+  CSarvokAvatar* a = AddFighter(2, {0, 0, 0}, 0.0f);
+  CSarvokAvatar* b = AddFighter(1, {3, 0, 0}, 0.0f);
+  CZubControlAI* ai = AI(a);
+  ai->iStartDelay = 0;
+  ai->GiveMoveOrder(false);
+  ai->SetAttackTarget(b->GetObjectId());
+  ai->Update(kDt);
+  EXPECT_EQ(ai->iMode, CZubControlAI::kMoving);  // the order stands
+  ai->GetSearch().SetOrdered(false);
+  ai->Update(kDt);
+  EXPECT_EQ(ai->iMode, CZubControlAI::kFighting);
+  b->ApplyDamage(b->fMaxDamage);
+  ai->Update(kDt);
+  EXPECT_EQ(ai->target.iTargetId, -1);
+  EXPECT_EQ(ai->iMode, CZubControlAI::kMoving);
+}
+
+// Two computer fighters on a flat floor, each ordered at the other: they
+// close in, strike and one goes down. The trace is the list of strikes.
+struct FightResult {
+  std::vector<std::string> trace;
+  int32_t loser = -1;
+  int steps = 0;
+};
+
+class ControlAIFight : public CombatWorldTest {
+public:
+  FightResult Fight(uint32_t seed) {
+    plat::SRand(seed);
+    CSarvokAvatar* a = AddFighter(2, {-4, 0, 0}, 0.0f);
+    CSarvokAvatar* b = AddFighter(1, {4, 0, 0}, 3.14159265f);
+    // The player's team too is driven by its control AI alone here: give
+    // it a standing command, as the team AI would.
+    AI(a)->SetAttackTarget(b->GetObjectId());
+    AI(b)->SetAttackTarget(a->GetObjectId());
+    b->iCurrentCommand = 0;
+    AI(b)->GetCombat().bMayAttack = true;
+    FightResult r;
+    float lastA = 0.0f, lastB = 0.0f;
+    for (int i = 0; i < 30 * 120 && a->IsAlive() && b->IsAlive(); ++i) {
+      Step(1);
+      r.steps = i;
+      if (a->fDamage != lastA || b->fDamage != lastB) {
+        r.trace.push_back(std::to_string(i) + ":" + std::to_string(a->fDamage) + "/" + std::to_string(b->fDamage));
+        lastA = a->fDamage;
+        lastB = b->fDamage;
+      }
+    }
+    r.loser = !a->IsAlive() ? a->GetObjectId() : (!b->IsAlive() ? b->GetObjectId() : -1);
+    return r;
+  }
+};
+
+TEST_F(ControlAIFight, TwoFightersFightUntilOneIsDown) {
+  FightResult r = Fight(77);
+  EXPECT_NE(r.loser, -1) << "no one fell in " << r.steps << " steps";
+  EXPECT_GT(r.trace.size(), 3u);
+  ASSERT_EQ(link.kills.size(), 1u);  // the game logic hears of the kill once
+  EXPECT_EQ(link.kills[0].victim, r.loser);
+}
+
+TEST_F(ControlAIFight, SameSeedSameTraceOtherSeedOtherTrace) {
+  FightResult first = Fight(5);
+  TearDown();
+  SetUp();
+  FightResult again = Fight(5);
+  TearDown();
+  SetUp();
+  FightResult other = Fight(6);
+  EXPECT_EQ(first.trace, again.trace);
+  EXPECT_NE(first.trace, other.trace);
+}
+
+}  // namespace
+
+#include "game/fighters/ai/GridMovementScripts.h"
+#include "game/fighters/nav/NavGrid.h"
+#include "game/fighters/nav/WorldNavGrid.h"
+
+namespace {
+
+class ControlAIOnGrid : public ControlAIFight {
+public:
+  void SetUp() override {
+    ControlAIFight::SetUp();
+    InstallGridMovementScripts();
+  }
+  void TearDown() override {
+    ClearWorldNavGrid();
+    SetMovementScriptFactory(MovementScriptFactory());
+    ControlAIFight::TearDown();
+  }
+  void BuildGrid() {
+    auto grid = std::make_unique<CNavGrid>(world.get());
+    ASSERT_TRUE(grid->SetLayout({-10, -10, 0}, 20, 20));
+    ASSERT_TRUE(grid->AllocateNodes());
+    grid->FloodFromPoint({0, 0, 0});
+    ASSERT_TRUE(grid->GetNode(grid->FindNearestNode({-4, 0, 0}))->IsWalkable());
+    SetWorldNavGrid(std::move(grid));
+  }
+};
+
+TEST_F(ControlAIOnGrid, FightersCloseInOverTheGrid) {
+  BuildGrid();
+  FightResult r = Fight(77);
+  EXPECT_NE(r.loser, -1) << "no one fell in " << r.steps << " steps";
+  EXPECT_EQ(link.kills.size(), 1u);
+}
+
+TEST_F(ControlAIOnGrid, WithoutAGridTheyWalkStraight) {
+  FightResult r = Fight(77);
+  EXPECT_NE(r.loser, -1) << "no one fell in " << r.steps << " steps";
+}
+
+}  // namespace
