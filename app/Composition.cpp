@@ -3,6 +3,7 @@
 #include "app/EngineEffectServices.h"
 #include "app/CombatServices.h"
 #include "app/FighterServices.h"
+#include "app/MatchServices.h"
 #include "app/NavServices.h"
 
 #include <map>
@@ -132,6 +133,7 @@ void InstallServices() {
   InstallFighterServices();
   InstallNavServices();
   InstallLevelServices();
+  InstallMatchServices();
   RegisterSessionObjectTypes();
   InstallAudienceServices();
   InstallCombatServices();

@@ -88,7 +88,7 @@ CSarvokAvatar::CSarvokAvatar(int32_t radarMode) {
 }
 
 CSarvokAvatar::~CSarvokAvatar() {
-  StoreRecordInRoster();
+  if (!bRecordStored) StoreRecordInRoster();
   DeleteEquipment();
   GetFighterCombatHandler().ReleaseHitDisplay(*this);
   for (CFighterFloatingText* t : vFloatingTexts) delete t;
@@ -242,6 +242,7 @@ void CSarvokAvatar::StoreRecordInRoster() {
     return;
   }
   *member = record;
+  bRecordStored = true;
 }
 
 // ---------------------------------------------------------------- speeds, clips, commands
