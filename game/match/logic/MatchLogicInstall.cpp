@@ -1,7 +1,9 @@
 #include "game/match/logic/MatchLogicInstall.h"
 
 #include "game/fighters/avatar/SarvokAvatar.h"
+#include "game/fighters/combat/CombatLinks.h"
 #include "game/match/SarvokWorld.h"
+#include "game/match/logic/MatchCombatLink.h"
 #include "game/match/level/LevelHooks.h"
 #include "game/match/team/SarvokPlayer.h"
 #include "game/match/team/SarvokTeam.h"
@@ -32,4 +34,5 @@ void InstallMatchLogic() {
   LevelLoaderHooks& hooks = GetLevelLoaderHooks();
   hooks.pfnSpawnTeams = SpawnTeams;
   hooks.pfnPrepareLocalFighters = PrepareLocalFighters;
+  SetCombatMatchLink(&GetMatchCombatLink());
 }
