@@ -55,6 +55,7 @@ void SpawnTeams(CSarvokWorld& world) {
     } else {
       for (int k = 0; k < n; ++k) order.push_back(k);
     }
+    std::vector<int32_t> spawned;
     for (int32_t live : order) {
       const TeamStartPosition* start = team->PickStartPosition();
       if (!start) {
@@ -84,7 +85,12 @@ void SpawnTeams(CSarvokWorld& world) {
       if (!(opponent && opponent->bNoAI)) GiveControlAI(*fighter);
       team->AddMember(fighter->GetObjectId());
       world.AddFighterId(fighter->GetObjectId());
+      spawned.push_back(live);
     }
+    // Member n is the fighter of the n-th chosen entry from here on (the
+    // results screen removes fallen fighters by it): entries that did not
+    // spawn go.
+    if (!settings->SelectedFighters.empty()) settings->SelectedFighters = spawned;
   }
 }
 

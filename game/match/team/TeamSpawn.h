@@ -4,7 +4,9 @@
 // teams, the challenge's opponent records. A fighter's slot is the index of
 // its record in its team's ten slots from here to the write-back: the
 // chosen-fighter list and the plain order count live fighters and are
-// turned into slots once, here.
+// turned into slots once, here. Afterwards a team's chosen list holds the
+// fighters that did spawn, in member order, so that member n is the fighter
+// of entry n for the results screen.
 class CSarvokWorld;
 class CSarvokAvatar;
 

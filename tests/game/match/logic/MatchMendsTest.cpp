@@ -74,6 +74,8 @@ TEST_F(MatchMends, ChosenFightersSpawnFromAndStoreIntoTheirOwnSlots) {
   EXPECT_EQ(a->record.iSlotIndex, 2);
   EXPECT_STREQ(a->record.szName, "Raven 2");
   EXPECT_EQ(b->record.iSlotIndex, 0);
+  // The results screen finds member n's fighter at the n-th entry.
+  EXPECT_EQ(PlayerTeam().SelectedFighters, (std::vector<int32_t>{2, 0}));
   auto* team = dynamic_cast<CSarvokTeam*>(ours);
   ASSERT_NE(team, nullptr);
   EXPECT_EQ(team->GetMemberByFighterSlot(2), a);
