@@ -50,10 +50,22 @@ TEST_F(MatchMends, FightersDestroyedAfterTheRollUpDoNotWriteTheirRecordsAgain) {
   PlayToResults();
   World().roster.RollUpMatchStats();
   std::vector<FighterRecord> rolled(PlayerTeam().record.fighters, PlayerTeam().record.fighters + 2);
-  World().EnvironmentNuke();
-  for (int slot = 0; slot < 2; ++slot) {
-    EXPECT_EQ(PlayerTeam().record.fighters[slot].uMatchKills, rolled[static_cast<size_t>(slot)].uMatchKills);
-    EXPECT_EQ(PlayerTeam().record.fighters[slot].uMatchDeaths, rolled[static_cast<size_t>(slot)].uMatchDeaths);
+  int matchKills = 0;
+  for (int32_t id : World().GetFighterIds()) {
+    auto* f = dynamic_cast<CSarvokAvatar*>(World().FindObject(id));
+    ASSERT_NE(f, nullptr);
+    matchKills += f->record.uMatchKills;
+    f->MarkForDeletion();
+  }
+  ASSERT_GT(matchKills, 0);  // the fighters still hold counts the roll-up has taken
+  World().UpdateObjects(kDt);
+  EXPECT_EQ(World().FindObject(World().GetFighterIds()[0]), nullptr);
+  for (size_t slot = 0; slot < 2; ++slot) {
+    const FighterRecord& now = PlayerTeam().record.fighters[slot];
+    EXPECT_EQ(now.uMatchKills, rolled[slot].uMatchKills);
+    EXPECT_EQ(now.uMatchDeaths, rolled[slot].uMatchDeaths);
+    EXPECT_EQ(now.iTotalKills, rolled[slot].iTotalKills);
+    EXPECT_EQ(now.uMatchesPlayed, rolled[slot].uMatchesPlayed);
   }
 }
 
