@@ -120,3 +120,25 @@ TEST_F(MatchFlow, TheFirstChallengeIsPlayedToItsDecisionAndItsResultsGoIntoTheRo
   EXPECT_GT(deaths, 0) << played.steps << " steps: " << played.trace;
   EXPECT_EQ(kills, deaths);
 }
+
+// Same seed, same match: the spawn, the fight and the decision replay.
+TEST_F(MatchFlow, TheSameSeedPlaysTheSameMatch) {
+  std::vector<std::unique_ptr<CSarvokOpponentInfo>> opponents;
+  opponents.push_back(Opponent("Jackal", kOpponentSarvok, 0));
+  opponents.push_back(Opponent("Hyena", kOpponentSarvok, 0));
+  matchtest::AddChallenge(std::move(opponents));
+  Played runs[3];
+  for (Played& p : runs) {
+    run.reset();
+    plat::SRand(99);
+    WriteArena();
+    MakePlayerTeam({0, 0});
+    ASSERT_TRUE(Start());
+    StartLocalFighters(World());
+    p = PlayToTheEnd(World().GetCurrentGameLogic(), 30 * 600);
+    ASSERT_EQ(World().GetCurrentGameLogic()->GetResultsPushCount(), 1);
+    p.trace += std::to_string(Session()->GetTeam(1)->iTeamState);
+  }
+  EXPECT_EQ(runs[1].steps, runs[2].steps);
+  EXPECT_EQ(runs[1].trace, runs[2].trace);
+}
