@@ -8,7 +8,9 @@
 #include "core/debug/DebugFlags.h"
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/match/SarvokWorld.h"
+#include "audio/SoundMan.h"
 #include "game/match/camera/MatchCameraDirector.h"
+#include "objects/camera/MeshAnimatedCam.h"
 #include "platform/window/PlatformWindow.h"
 #include "scene/render/RenderManager.h"
 #include "session/Player.h"
@@ -64,6 +66,10 @@ void CRootGameLogic::OnAdded(bool) {
   iResultsPushed = 0;
   CSarvokWorld* w = World();
   if (!w) return;
+  float base[SoundFade::kCategories] = {1, 1, 1};
+  if (CSoundMan* sound = w->GetSoundManager())
+    for (int i = 0; i < SoundFade::kCategories; ++i) base[i] = sound->GetCategoryVolume(i);
+  fade.Begin(base);
   pCameras = std::make_unique<CMatchCameraDirector>(*w);
   pCameras->Begin();
   bOpeningPlaying = pCameras->GetPhase() == CMatchCameraDirector::Phase::Opening ? 1 : 0;
@@ -99,10 +105,15 @@ void CRootGameLogic::Update(float seconds) {
   bUpdated = 1;
   CSessionManager* session = GetSessionManager(w);
   const bool running = session && session->GetState() == SessionState::Running;
-  if (running) w->TickObjects(seconds);
-  UpdateMatchCamera(seconds);
   const bool over = session && (session->GetState() == SessionState::GameOver ||
                                 session->GetState() == SessionState::Ending);
+  const bool menuOpen = gHooks.pfnIsEscapeMenuOpen && gHooks.pfnIsEscapeMenuOpen(*w);
+  UpdateSoundFade(seconds, menuOpen);
+  // A local match stands still under the escape menu; a network one runs on.
+  if (!menuOpen || w->GetNetworkMode() != NetworkMode::Local) {
+    if (running) w->TickObjects(seconds);
+    if (running || !menuOpen) UpdateMatchCamera(seconds);
+  }
   if (session && !over && IsMatchDecided()) {
     EndMatch();
     return;
@@ -117,6 +128,19 @@ void CRootGameLogic::Update(float seconds) {
   w->PushLayer(results ? results : new CResultsLayerStandIn);
   ++iResultsPushed;
   bMatchOver = 0;
+}
+
+void CRootGameLogic::UpdateSoundFade(float dt, bool menuOpen) {
+  CSarvokWorld* w = World();
+  CSessionManager* session = GetSessionManager(w);
+  const bool ending = session && (session->GetState() == SessionState::GameOver ||
+                                  session->GetState() == SessionState::Ending);
+  const float exitSeconds = w && w->cameras.pExit ? w->cameras.pExit->GetAnimationLength() : 0.0f;
+  if (!fade.Step(dt, menuOpen, bMatchOver != 0, ending, exitSeconds)) return;
+  CSoundMan* sound = w ? w->GetSoundManager() : nullptr;
+  if (!sound) return;
+  sound->SetCategoryVolumes(fade.fVolume[0], fade.fVolume[1], fade.fVolume[2]);
+  if (CGenericCam* camera = w->GetCurrentCamera()) sound->SetListener(2.0f, camera->view);
 }
 
 void CRootGameLogic::EndMatch() {

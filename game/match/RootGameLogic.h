@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/match/logic/SoundFade.h"
 #include "world/GameActionLayer.h"
 
 class CSarvokAvatar;
@@ -16,13 +17,15 @@ class CSarvokCreature;
 class CSarvokWorld;
 class CMatchCameraDirector;
 
-// What the match logic makes but cannot see from here: the in-match HUD
-// and the results screen, registered by the screens at start-up. Without
-// a results maker CResultsLayerStandIn is pushed; without a HUD maker the
-// match runs with no HUD.
+// What the match logic makes or asks but cannot see from here: the in-match
+// HUD, the results screen and whether an escape menu is open, registered
+// by the screens at start-up. Without a results maker CResultsLayerStandIn
+// is pushed; without a HUD maker the match runs with no HUD; without the
+// menu query no menu is ever open.
 struct MatchLogicHooks {
   CGameActionLayer* (*pfnMakeHud)(CSarvokWorld& world) = nullptr;
   CGameActionLayer* (*pfnMakeResults)(CSarvokWorld& world) = nullptr;
+  bool (*pfnIsEscapeMenuOpen)(CSarvokWorld& world) = nullptr;
 };
 MatchLogicHooks& GetMatchLogicHooks();
 
@@ -73,12 +76,14 @@ public:
   uint8_t bDecided = 0;
   uint8_t bDebugToggles[13] = {};
   int32_t iViewCycle = 0;
+  SoundFade fade;
 
 protected:
   CSarvokWorld* World() const;
   // The end of a decided match (exit camera, game over, records, results).
   void EndMatch();
   void UpdateMatchCamera(float dt);
+  void UpdateSoundFade(float dt, bool menuOpen);
 
 private:
   std::unique_ptr<CMatchCameraDirector> pCameras;

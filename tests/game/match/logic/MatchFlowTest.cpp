@@ -142,3 +142,32 @@ TEST_F(MatchFlow, TheSameSeedPlaysTheSameMatch) {
   EXPECT_EQ(runs[1].steps, runs[2].steps);
   EXPECT_EQ(runs[1].trace, runs[2].trace);
 }
+
+// Under the escape menu a local match stands still: no object pass, so
+// neither fighters nor the clock move; once it closes the match goes on.
+TEST_F(MatchFlow, ALocalMatchStandsStillUnderTheEscapeMenu) {
+  std::vector<std::unique_ptr<CSarvokOpponentInfo>> opponents;
+  opponents.push_back(Opponent("Jackal", kOpponentSarvok, 0));
+  matchtest::AddChallenge(std::move(opponents));
+  WriteArena();
+  MakePlayerTeam({0});
+  ASSERT_TRUE(Start());
+  StartLocalFighters(World());
+  for (int i = 0; i < 10; ++i) World().Tick(kDt);
+  static bool menuOpen = true;
+  menuOpen = true;
+  GetMatchLogicHooks().pfnIsEscapeMenuOpen = [](CSarvokWorld&) { return menuOpen; };
+  auto* f = dynamic_cast<CSarvokAvatar*>(Session()->GetTeam(1)->GetMember(0));
+  ASSERT_NE(f, nullptr);
+  TVector3 before{0, 0, 0}, after{0, 0, 0};
+  f->GetPosition(&before);
+  const double clock = World().dGameTime;
+  for (int i = 0; i < 30; ++i) World().Tick(kDt);
+  f->GetPosition(&after);
+  EXPECT_EQ(World().dGameTime, clock);
+  EXPECT_EQ(after.x, before.x);
+  EXPECT_EQ(after.y, before.y);
+  menuOpen = false;
+  for (int i = 0; i < 30; ++i) World().Tick(kDt);
+  EXPECT_GT(World().dGameTime, clock);
+}
