@@ -6,6 +6,7 @@
 
 #include "core/ByteStream.h"
 #include "core/DebugLog.h"
+#include "platform/PlatformClock.h"
 #include "platform/PlatformRandom.h"
 #include "session/Player.h"
 #include "session/SessionManager.h"
@@ -102,8 +103,7 @@ const TeamStartPosition* CTeam::PickStartPosition() {
     return p;
   }();
   if (vStartPositions.empty()) return &kDefault;
-  // The pick is a draw of the match's own generator: reseeding it from the
-  // clock here would make every match after a spawn unrepeatable.
+  plat::SRand(plat::GetTimeMs());
   const size_t n = vStartPositions.size();
   const size_t r = static_cast<size_t>(plat::Rand()) % n;
   CGameWorld* w = GetGameWorld();

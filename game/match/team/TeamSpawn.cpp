@@ -13,8 +13,32 @@
 #include "game/rules/tables/LevelInfo.h"
 #include "session/SessionManager.h"
 #include "session/Team.h"
+#include "platform/PlatformRandom.h"
+#include "spatial/octree/ObjectFlags.h"
+#include "spatial/octree/Octree.h"
 
 namespace {
+
+// The session team's pick reseeds the generator from the clock; a match
+// draws from its own seeded stream instead, so that the same seed places
+// the fighters on the same starts. Otherwise the same rule: a random first
+// candidate, tried in cyclic order, the first free one (no dynamic rigid
+// object within 0.6) taken.
+const TeamStartPosition* PickSeededStart(CTeam& team) {
+  if (team.vStartPositions.empty()) return team.PickStartPosition();
+  const size_t n = team.vStartPositions.size();
+  const size_t r = static_cast<size_t>(plat::Rand()) % n;
+  CGameWorld* w = GetGameWorld();
+  COctree* octree = w ? w->GetOctree() : nullptr;
+  for (size_t i = 0; i < n; ++i) {
+    const TeamStartPosition& p = team.vStartPositions[(r + i) % n];
+    if (!octree) return &p;
+    const TVector3& o = p.transform.origin;
+    const TAabb cube{{o.x - 0.6f, o.y - 0.6f, o.z - 0.6f}, {o.x + 0.6f, o.y + 0.6f, o.z + 0.6f}};
+    if (octree->QueryBox(cube, nullptr, ObjectFlags::RigidDynamic, 0).empty()) return &p;
+  }
+  return nullptr;
+}
 
 const CSarvokOpponentInfo* OpponentAt(const CSarvokTeamSettings& settings, int t, int slot) {
   if (t < TeamRoster::kFirstChallengeTeam || !settings.pLevelTeam || slot < 0) return nullptr;
@@ -57,7 +81,7 @@ void SpawnTeams(CSarvokWorld& world) {
     }
     std::vector<int32_t> spawned;
     for (int32_t live : order) {
-      const TeamStartPosition* start = team->PickStartPosition();
+      const TeamStartPosition* start = PickSeededStart(*team);
       if (!start) {
         DebugPrintf("Missing or Conflicting Start Positions for Team %d, expecting to find %d.\n", t, 20);
         break;
