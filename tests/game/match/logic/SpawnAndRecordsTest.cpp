@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ByteStream.h"
+#include "game/fighters/ai/ZubControlAI.h"
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/match/logic/TeamEliminationGameLogic.h"
 #include "game/match/team/SarvokPlayer.h"
@@ -18,7 +19,7 @@ namespace {
 using matchtest::MatchTest;
 using matchtest::Opponent;
 
-class MatchMends : public MatchTest {
+class SpawnAndRecords : public MatchTest {
 public:
   void StartWith(std::vector<std::unique_ptr<CSarvokOpponentInfo>> opponents, std::initializer_list<int> ours) {
     matchtest::AddChallenge(std::move(opponents));
@@ -45,7 +46,7 @@ std::vector<std::unique_ptr<CSarvokOpponentInfo>> OneJackal() {
 
 // The results screen rolls the match into the season; the fighters that
 // are destroyed afterwards must not write their match records over it.
-TEST_F(MatchMends, FightersDestroyedAfterTheRollUpDoNotWriteTheirRecordsAgain) {
+TEST_F(SpawnAndRecords, FightersDestroyedAfterTheRollUpDoNotWriteTheirRecordsAgain) {
   StartWith(OneJackal(), {0, 0});
   PlayToResults();
   World().roster.RollUpMatchStats();
@@ -72,7 +73,7 @@ TEST_F(MatchMends, FightersDestroyedAfterTheRollUpDoNotWriteTheirRecordsAgain) {
 // The chosen list counts live fighters; the fighter's slot is where its
 // record is, and that is where it is stored back. A choice past the live
 // fighters is skipped, not read.
-TEST_F(MatchMends, ChosenFightersSpawnFromAndStoreIntoTheirOwnSlots) {
+TEST_F(SpawnAndRecords, ChosenFightersSpawnFromAndStoreIntoTheirOwnSlots) {
   matchtest::AddChallenge(OneJackal());
   WriteArena();
   MakePlayerTeam({0, 0, 0});
@@ -98,7 +99,7 @@ TEST_F(MatchMends, ChosenFightersSpawnFromAndStoreIntoTheirOwnSlots) {
 }
 
 // A lion of the challenge keeps its fighter record and spawns on its team.
-TEST_F(MatchMends, ALionOpponentSpawnsAsAFighterOfItsTeam) {
+TEST_F(SpawnAndRecords, ALionOpponentSpawnsAsAFighterOfItsTeam) {
   std::vector<std::unique_ptr<CSarvokOpponentInfo>> o;
   o.push_back(Opponent("Jackal", kOpponentSarvok, 0));
   o.push_back(Opponent("Lion", kOpponentLion, 0));
@@ -150,4 +151,47 @@ TEST(MatchResultsSender, OnlyPeerZeroOrTheWorldItselfMaySendResults) {
   world.ReceiveMessage(-1, AsMessage(m.data()));
   EXPECT_EQ(world.bResultsReceived, 1);
   EXPECT_EQ(world.roster.GetTeam(1)->record.GetName(), "Forged");
+}
+
+// A direct start plays team 1 against nobody but itself: only teams 0 and
+// 1 spawn, one fighter without a chosen list.
+TEST_F(SpawnAndRecords, ADirectStartSpawnsOnlyThePlayersTeamWithOneFighter) {
+  matchtest::AddChallenge(OneJackal());
+  WriteArena();
+  MakePlayerTeam({0, 0});
+  PlayerTeam().SelectedFighters.clear();
+  World().matchSettings.uFlags |= MatchFlags::DirectLevel;
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(World().matchSettings.uTimeA, 60);
+  EXPECT_EQ(Session()->GetTeam(1)->GetMemberCount(), 1u);
+  EXPECT_EQ(Session()->GetTeam(2)->GetMemberCount(), 0u);
+}
+
+// The opponent's type picks the kind of fighter: the fast kind charges its
+// special twice as fast, a type past the table is an ordinary fighter, and
+// the opponent record's distances go with it.
+TEST_F(SpawnAndRecords, OpponentTypesAndDistancesComeFromTheChallenge) {
+  std::vector<std::unique_ptr<CSarvokOpponentInfo>> o;
+  o.push_back(Opponent("Fast", kOpponentFastSarvok, 0));
+  o.push_back(Opponent("Odd", 20, 0));
+  o[0]->fTeatherDistance = 7.0f;
+  o[0]->fReactionDistance = 3.0f;
+  o[1]->bNoAI = true;
+  StartWith(std::move(o), {0});
+  CTeam* theirs = Session()->GetTeam(2);
+  ASSERT_EQ(theirs->GetMemberCount(), 2u);
+  auto* fast = dynamic_cast<CSarvokAvatar*>(theirs->GetMember(0));
+  auto* odd = dynamic_cast<CSarvokAvatar*>(theirs->GetMember(1));
+  ASSERT_TRUE(fast && odd);
+  EXPECT_FLOAT_EQ(fast->fAttackRateFactor[1], 2.0f);
+  EXPECT_FLOAT_EQ(fast->fTetherDistance, 7.0f);
+  EXPECT_FLOAT_EQ(fast->fReactionDistance, 3.0f);
+  EXPECT_NE(GetControlAI(*fast), nullptr);
+  EXPECT_EQ(odd->iOpponentType, 20);
+  EXPECT_FLOAT_EQ(odd->fAttackRateFactor[1], 1.0f);
+  EXPECT_EQ(GetControlAI(*odd), nullptr);  // NoAI
+  // The player's fighters have no opponent record.
+  auto* ours = dynamic_cast<CSarvokAvatar*>(Session()->GetTeam(1)->GetMember(0));
+  ASSERT_NE(ours, nullptr);
+  EXPECT_FLOAT_EQ(ours->fTetherDistance, -1.0f);
 }
