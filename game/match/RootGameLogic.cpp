@@ -207,9 +207,33 @@ bool CRootGameLogic::IsMatchDecided() {
 void CRootGameLogic::OnFighterKilled(CSarvokAvatar*, CSarvokAvatar*) {}
 
 void CRootGameLogic::HandleInput(const InputEvent& event) {
-  if (bOpeningPlaying) return;
-  CSessionManager* session = GetSessionManager(GetGameWorld());
-  if (CPlayer* player = session ? session->GetLocalPlayer() : nullptr) player->HandleInput(event);
+  CSarvokWorld* w = World();
+  if (!w) return;
+  const bool menuOpen = gHooks.pfnIsEscapeMenuOpen && gHooks.pfnIsEscapeMenuOpen(*w);
+  if (menuOpen || bOpeningPlaying) return;
+  CSessionManager* session = GetSessionManager(w);
+  CPlayer* player = session ? session->GetLocalPlayer() : nullptr;
+  // A HUD that closed itself is gone from the stack.
+  if (pHud && pHud->IsDead()) pHud = nullptr;
+  switch (event.iAction) {
+    case MatchAction::Escape:
+      if (gHooks.pfnMakeEscapeMenu)
+        if (CGameActionLayer* menu = gHooks.pfnMakeEscapeMenu(*w)) w->PushLayer(menu);
+      break;
+    case MatchAction::ReopenHud:
+      if (player && !pHud && gHooks.pfnMakeHud) {
+        pHud = gHooks.pfnMakeHud(*w);
+        if (pHud) w->PushLayer(pHud);
+      }
+      break;
+    case MatchAction::View:
+      iViewCycle = (iViewCycle + 1) % 3;
+      w->bViewToggle = w->bViewToggle ? 0 : 1;
+      break;
+    default:
+      break;
+  }
+  if (player) player->HandleInput(event);
 }
 
 void CRootGameLogic::Render(CRenderManager* renderManager, void** frameLockSlot) {

@@ -26,7 +26,15 @@ struct MatchLogicHooks {
   CGameActionLayer* (*pfnMakeHud)(CSarvokWorld& world) = nullptr;
   CGameActionLayer* (*pfnMakeResults)(CSarvokWorld& world) = nullptr;
   bool (*pfnIsEscapeMenuOpen)(CSarvokWorld& world) = nullptr;
+  CGameActionLayer* (*pfnMakeEscapeMenu)(CSarvokWorld& world) = nullptr;
 };
+
+// The game actions the match logic answers itself (the key bindings').
+namespace MatchAction {
+constexpr int32_t Escape = 1;
+constexpr int32_t ReopenHud = 4;
+constexpr int32_t View = 9;
+}  // namespace MatchAction
 MatchLogicHooks& GetMatchLogicHooks();
 
 // Stands in for the results screen until it is wired: logs and removes
@@ -53,6 +61,9 @@ public:
 
   void OnAdded(bool created) override;
   void Update(float seconds) override;
+  // Swallowed under the escape menu and the opening fly-over; escape opens
+  // the menu, the HUD action reopens a closed HUD, the view action cycles
+  // the views; every event then goes to the local player.
   void HandleInput(const InputEvent& event) override;
   void Render(CRenderManager* renderManager, void** frameLockSlot) override;
   const char* GetName() const override;

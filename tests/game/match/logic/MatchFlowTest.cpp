@@ -171,3 +171,41 @@ TEST_F(MatchFlow, ALocalMatchStandsStillUnderTheEscapeMenu) {
   for (int i = 0; i < 30; ++i) World().Tick(kDt);
   EXPECT_GT(World().dGameTime, clock);
 }
+
+namespace {
+int gHudsMade = 0;
+CGameActionLayer* MakeHud(CSarvokWorld&) {
+  ++gHudsMade;
+  return new CResultsLayerStandIn;  // any layer stands for the HUD here
+}
+}  // namespace
+
+// The HUD action reopens a HUD only once it is closed; the view action
+// cycles three views; an open escape menu takes every event.
+TEST_F(MatchFlow, TheMatchActionsReopenTheHudAndCycleTheViews) {
+  std::vector<std::unique_ptr<CSarvokOpponentInfo>> opponents;
+  opponents.push_back(Opponent("Jackal", kOpponentSarvok, 0));
+  matchtest::AddChallenge(std::move(opponents));
+  WriteArena();
+  MakePlayerTeam({0});
+  gHudsMade = 0;
+  GetMatchLogicHooks().pfnMakeHud = MakeHud;
+  ASSERT_TRUE(Start());
+  CRootGameLogic* logic = World().GetCurrentGameLogic();
+  ASSERT_NE(logic, nullptr);
+  EXPECT_EQ(gHudsMade, 1);  // made with the logic
+  InputEvent hud;
+  hud.iAction = MatchAction::ReopenHud;
+  logic->HandleInput(hud);
+  EXPECT_EQ(gHudsMade, 1);  // still open
+  logic->pHud->MarkForDeletion();
+  logic->HandleInput(hud);
+  EXPECT_EQ(gHudsMade, 2);
+  InputEvent view;
+  view.iAction = MatchAction::View;
+  for (int i = 0; i < 4; ++i) logic->HandleInput(view);
+  EXPECT_EQ(logic->iViewCycle, 1);
+  GetMatchLogicHooks().pfnIsEscapeMenuOpen = [](CSarvokWorld&) { return true; };
+  logic->HandleInput(view);
+  EXPECT_EQ(logic->iViewCycle, 1);
+}
