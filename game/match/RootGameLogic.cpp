@@ -168,6 +168,7 @@ void CRootGameLogic::EndMatch() {
         a->bRecordStored = true;
       }
   }
+  OnRecordsStored();
   const int32_t result = static_cast<int32_t>(ReadU32(recap + 7));
   w->uLastMatchResult = static_cast<uint32_t>(result);
   for (int i = 0; i < 3; ++i) {

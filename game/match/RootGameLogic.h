@@ -95,6 +95,9 @@ protected:
   void EndMatch();
   void UpdateMatchCamera(float dt);
   void UpdateSoundFade(float dt, bool menuOpen);
+  // After the end of the match stored every fighter's record in the
+  // roster, before the results go out.
+  virtual void OnRecordsStored() {}
 
 private:
   std::unique_ptr<CMatchCameraDirector> pCameras;
