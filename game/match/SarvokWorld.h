@@ -109,7 +109,7 @@ public:
   void GetLevelWords(uint32_t out[4]) const;
 
   // Creates every fighter of every session team at its start positions
-  // through the fighter maker (game/match/world/TeamSpawn.h); at a direct
+  // (game/match/team/TeamSpawn.h); at a direct
   // level start at most two teams of one fighter each.
   void SpawnTeams();
 
