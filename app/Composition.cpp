@@ -3,6 +3,7 @@
 #include "app/CombatServices.h"
 #include "app/EngineEffectServices.h"
 #include "app/FighterServices.h"
+#include "app/MatchScreenServices.h"
 #include "app/MatchServices.h"
 #include "app/NavServices.h"
 #include "app/PresentationServices.h"
@@ -139,6 +140,7 @@ void InstallServices() {
   InstallPresentationServices();
   InstallSpecialServices();
   InstallMatchServices();
+  InstallMatchScreenServices();
   RegisterSessionObjectTypes();
   InstallAudienceServices();
   InstallCombatServices();

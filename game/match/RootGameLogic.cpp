@@ -8,6 +8,7 @@
 #include "core/debug/DebugFlags.h"
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/match/SarvokWorld.h"
+#include "game/match/audience/Audience.h"
 #include "audio/SoundMan.h"
 #include "game/match/camera/MatchCameraDirector.h"
 #include "objects/camera/MeshAnimatedCam.h"
@@ -124,8 +125,10 @@ void CRootGameLogic::Update(float seconds) {
   if (running == false) w->TickObjects(seconds);
   if (pCameras && !pCameras->IsDone()) return;
   DebugPrintf("Creating results screen.\n");
-  CGameActionLayer* results = gHooks.pfnMakeResults ? gHooks.pfnMakeResults(*w) : nullptr;
-  w->PushLayer(results ? results : new CResultsLayerStandIn);
+  if (!gHooks.pfnShowResults || !gHooks.pfnShowResults(*w)) {
+    CGameActionLayer* results = gHooks.pfnMakeResults ? gHooks.pfnMakeResults(*w) : nullptr;
+    w->PushLayer(results ? results : new CResultsLayerStandIn);
+  }
   ++iResultsPushed;
   bMatchOver = 0;
 }
@@ -246,4 +249,5 @@ void CRootGameLogic::Render(CRenderManager* renderManager, void** frameLockSlot)
   if (CGenericCam* current = world->GetCurrentCamera()) camera.Assign(current->view);
   BuildFrustum(camera, camera.orthographic);
   world->RenderScene(renderManager, frameLockSlot);
+  if (CAudience* audience = World() ? World()->GetAudience() : nullptr) audience->Render(renderManager);
 }

@@ -27,6 +27,9 @@ struct MatchLogicHooks {
   CGameActionLayer* (*pfnMakeResults)(CSarvokWorld& world) = nullptr;
   bool (*pfnIsEscapeMenuOpen)(CSarvokWorld& world) = nullptr;
   CGameActionLayer* (*pfnMakeEscapeMenu)(CSarvokWorld& world) = nullptr;
+  // Shows the results screen itself (it takes the match's outcome at
+  // once); false when it could not, and then pfnMakeResults is asked.
+  bool (*pfnShowResults)(CSarvokWorld& world) = nullptr;
 };
 
 // The game actions the match logic answers itself (the key bindings').

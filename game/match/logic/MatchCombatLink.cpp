@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "core/DebugLog.h"
+
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/fighters/combat/CombatLinks.h"
 #include "game/match/RootGameLogic.h"
 #include "game/match/SarvokWorld.h"
+#include "game/match/audience/Audience.h"
 #include "game/match/team/SarvokTeam.h"
 #include "session/SessionManager.h"
 
@@ -25,8 +28,15 @@ public:
   void OnKill(CSarvokAvatar& killer, CSarvokAvatar& victim) override {
     killer.record.uMatchKills = Raised(killer.record.uMatchKills);
     victim.record.uMatchDeaths = Raised(victim.record.uMatchDeaths);
+    DebugPrintf("Match: fighter %d felled fighter %d.\n", killer.GetObjectId(), victim.GetObjectId());
     if (CSarvokWorld* w = World())
       if (CRootGameLogic* logic = w->GetCurrentGameLogic()) logic->OnFighterKilled(&killer, &victim);
+  }
+  // A killing blow passes the roar itself; every other landed hit what the
+  // striker decided.
+  void ExciteCrowd(float amount) override {
+    CSarvokWorld* w = World();
+    if (CAudience* audience = w ? w->GetAudience() : nullptr) audience->Excite(amount);
   }
   void CountTeamStrike(StrikeKind kind) override {
     CSarvokTeam* team = TeamAt(TeamRoster::kPlayerTeam);
