@@ -3,6 +3,8 @@
 #include "app/CombatServices.h"
 #include "app/EngineEffectServices.h"
 #include "app/FighterServices.h"
+#include "app/MatchScreenServices.h"
+#include "app/MatchServices.h"
 #include "app/NavServices.h"
 #include "app/PresentationServices.h"
 #include "app/SpecialServices.h"
@@ -137,6 +139,8 @@ void InstallServices() {
   InstallNavServices();
   InstallPresentationServices();
   InstallSpecialServices();
+  InstallMatchServices();
+  InstallMatchScreenServices();
   RegisterSessionObjectTypes();
   InstallAudienceServices();
   InstallCombatServices();

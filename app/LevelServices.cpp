@@ -4,21 +4,18 @@
 
 #include "app/Composition.h"
 #include "app/Shell.h"
-#include "core/DebugLog.h"
-#include "game/fighters/ai/ZubControlAI.h"
+#include "core/resource/ResourceCache.h"
 #include "game/fighters/avatar/SarvokAvatar.h"
+#include "game/fighters/special/Flag.h"
+#include "game/fighters/special/PaintGrenadeItem.h"
 #include "game/fighters/nav/NavGrid.h"
-#include "game/fighters/scripts/ZubSearchAI.h"
-#include "game/rules/tables/LevelInfo.h"
-#include "session/Team.h"
 #include "game/fighters/nav/WorldNavGrid.h"
 #include "game/fighters/scripts/ScriptLibrary.h"
 #include "game/match/SarvokWorld.h"
 #include "game/match/level/LevelHooks.h"
 #include "game/match/world/ArenaNavGrid.h"
 #include "game/match/world/GameObjectFactory.h"
-#include "game/match/world/SarvokTeam.h"
-#include "game/match/world/TeamSpawn.h"
+#include "objects/pickup/PickupItem.h"
 
 namespace {
 
@@ -47,27 +44,18 @@ std::unique_ptr<CArenaNavGrid> MakeWorldNavGrid(CSarvokWorld& world) {
   return std::make_unique<CWorldNavGridHandle>(installed);
 }
 
-// One fighter of the team spawn: its record, distances, visuals at the
-// start position, owner and control AI. The lion, the minotaur and the
-// switch are not built yet: their opponent types make ordinary fighters.
-CGameObject* MakeSpawnedFighter(const FighterSpawnRequest& request) {
-  const CSarvokOpponentInfo* o = request.pOpponent;
-  const int type = o ? o->iOpponentType : 0;
-  if (type >= 10 && type <= 12) DebugPrintf("Team spawn: opponent type %d spawns as a fighter for now.\n", type);
-  auto* fighter = new CSarvokAvatar();
-  fighter->iOpponentType = type;
-  fighter->ApplyFighterRecord(request.pRecord, false);
-  fighter->fTetherDistance = o ? o->fTeatherDistance : -1.0f;
-  fighter->fReactionDistance = o ? o->fReactionDistance : -1.0f;
-  fighter->SpawnVisuals(fighter->GetBodyMesh(), request.pStart->transform);
-  if (request.pTeam) fighter->SetOwnerId(request.pTeam->GetObjectId());
-  if (!o || !o->bNoAI) {
-    auto* ai = new CZubControlAI();
-    ai->SetFighterRecord(fighter);
-    fighter->SetBehaviour(ai);
-    if (CZubSearchAI* search = ai->GetSearchScript()) search->SetMode(0);
-  }
-  return fighter;
+// The arena's item types: the flags show the flag mesh when the level's
+// cache has it.
+void RegisterArenaItemTypes() {
+  CGameWorld* world = GetGameWorld();
+  CResourceCache* cache = world ? world->GetResourceCache() : nullptr;
+  RegisterSpecialItemTypes(cache ? cache->GetIndex(CInventoryFlag::kMesh) : -1);
+}
+
+CGameObject* CreateLevelPickup(const MeshAttribute& marker, const PickupSetup&) {
+  auto* pickup = new CPickupItem;
+  pickup->SetupFromLevelRecord(marker);
+  return pickup;
 }
 
 }  // namespace
@@ -77,10 +65,10 @@ void InstallLevelServices() {
   hooks.pfnSetGameDisplayMode = [] { SetGameDisplayMode(); };
   hooks.pfnGetOccluderFaces = [] { return &GetTerrainOccluderFaces(); };
   hooks.pfnLoadScriptLibrary = [](const char* fileName) { GetScriptLibrary().Load(fileName); };
-  GetTeamSpawnHooks().pfnPickRoute = [](int difficulty) { GetScriptLibrary().PickRouteForLevel(difficulty); };
+  hooks.pfnRegisterItemTypes = RegisterArenaItemTypes;
+  hooks.pfnCreatePickup = CreateLevelPickup;
   SetArenaNavGridFactory(MakeWorldNavGrid);
-  GetTeamSpawnHooks().pfnMakeFighter = MakeSpawnedFighter;
-  // The session's teams and the arena's creatures are the game's.
-  SetGameObjectMaker(GameObjectType::Team, [] { return static_cast<CGameObject*>(new CSarvokTeam); });
+  // The arena's creatures are the game's (its teams and players come with
+  // the match logic).
   SetGameObjectMaker(GameObjectType::Avatar, [] { return static_cast<CGameObject*>(new CSarvokAvatar()); });
 }

@@ -17,6 +17,7 @@
 #include "device/d3d/DisplayModeSwitch.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/season/SarvokSettings.h"
+#include "game/match/MatchStart.h"
 #include "game/match/RootGameLogic.h"
 #include "game/match/level/LevelLoader.h"
 #include "game/match/SarvokWorld.h"
@@ -192,6 +193,28 @@ void AttachRenderManager() {
   g_iScreenColorDepth = GetInterfacePixelFormat();
   SetUIPixelFormat(g_iScreenColorDepth == 15 ? 15 : 16);
 }
+
+// "-l<index>": the arena's first challenge as a real match for the
+// player's team (a one-fighter team of its own when it has none). False
+// when there is no such challenge or its level did not load.
+bool StartDirectMatch(int index) {
+  if (!gWorld || !CGameRules::Get().GetLevel(index, 0)) {
+    DebugPrintf("Direct start: no challenge for level %d; the plain match logic runs it.\n", index);
+    return false;
+  }
+  CSarvokTeamSettings* player = gWorld->GetPlayerTeam();
+  if (!player) return false;
+  player->record.uLeague = static_cast<uint8_t>(index);
+  player->record.uNextChallenge = 0;
+  // The challenge's teams come in full: the one-fighter limit is the
+  // plain direct start's.
+  gWorld->matchSettings.uFlags = static_cast<uint16_t>(gWorld->matchSettings.uFlags & ~MatchFlags::DirectLevel);
+  MatchStartRequest request;
+  request.iLevelSet = index;
+  request.iChallenge = 0;
+  request.pTeam = player;
+  return StartMatch(*gWorld, request);
+}
 }  // namespace
 
 void SetFrontEndDisplayMode() {
@@ -291,13 +314,14 @@ void InitGame(void* window, void* instance, const char* arguments) {
     StartLocalSession(gWorld);
     gWorld->roster.MakeNetworkTeams(m.uBlueBots, m.uRedBots);
     bool loaded = false;
-    {
+    if (!gOptions.IsVisibilityPrecompute()) loaded = StartDirectMatch(gOptions.iLevelIndex);
+    if (!loaded) {
       CSarvokLevelLoader loader(*gWorld);
       loaded = loader.Load(m);
+      // A level without a challenge still runs, with the plain match logic.
+      if (loaded) gWorld->InsertLayerAtBottom(new CRootGameLogic);
     }
-    if (loaded) {
-      gWorld->InsertLayerAtBottom(new CRootGameLogic);
-    } else {
+    if (!loaded) {
       DebugPrintf("Level %d could not be loaded.\n", gOptions.iLevelIndex);
       // An index without an arena folder is a bad command line; a missing
       // terrain or data folder has already asked for the end.

@@ -9,6 +9,7 @@
 #include "ui/shared/UIShared.h"
 #include "ui/toolkit/text/SarvokFonts.h"
 #include "game/match/RootGameLogic.h"
+#include "game/match/audience/Audience.h"
 #include "game/match/world/GameObjectFactory.h"
 #include "platform/PlatformFile.h"
 #include "platform/window/PlatformWindow.h"
@@ -62,6 +63,7 @@ void CSarvokWorld::EnvironmentNuke() {
   bDebugToggle = 0;
   bViewToggle = 0;
   vFighterIds.clear();
+  pAudience = nullptr;
 }
 
 void CSarvokWorld::SetTeamFlagTransform(int team, const TTransform& transform) {
@@ -90,7 +92,18 @@ void CSarvokWorld::Quit() {
 }
 
 void CSarvokWorld::TickObjects(float seconds) {
+  // The crowd's clock stands still until the player's fighters take orders.
+  if (pAudience) pAudience->SetMatchNotStarted(bMatchNotStarted != 0);
   if (!bPaused) UpdateObjects(seconds);
+}
+
+CAudience* CSarvokWorld::CreateAudience() {
+  if (pAudience) return pAudience;
+  // A local object: the world keeps it (and no id comes back) in every
+  // network mode.
+  pAudience = new CAudience();
+  CreateObjectLocal(pAudience, -1);
+  return pAudience;
 }
 
 void CSarvokWorld::PreloadFighterMeshes() { PreloadFighterMeshesNow(); }
@@ -144,8 +157,3 @@ bool CSarvokWorld::SetGameSettings(const void* settings, int size) {
 
 void CSarvokWorld::SetPlayerName(const std::string& name) { sPlayerName = name.substr(0, kPlayerNameLength); }
 
-void CRootGameLogic::Update(float seconds) {
-  if (CGameWorld* w = GetGameWorld()) w->UpdateObjects(seconds);
-}
-
-const char* CRootGameLogic::GetName() const { return "CRootGameLogic"; }

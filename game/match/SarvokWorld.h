@@ -19,6 +19,7 @@ class CGenericCam;
 class CMeshAnimatedCam;
 class ShadedMesh;
 class CBoundedObject;
+class CAudience;
 
 // The cameras a level load makes that the match logic and the screens
 // reach; the world's camera list owns them, so these clear with it.
@@ -109,7 +110,7 @@ public:
   void GetLevelWords(uint32_t out[4]) const;
 
   // Creates every fighter of every session team at its start positions
-  // through the fighter maker (game/match/world/TeamSpawn.h); at a direct
+  // (game/match/team/TeamSpawn.h); at a direct
   // level start at most two teams of one fighter each.
   void SpawnTeams();
 
@@ -124,6 +125,11 @@ public:
   // The fighter body meshes that exist, loaded and kept; true when all four
   // were found.
   bool PreloadFighterMeshesNow();
+  // The level's crowd, made once the level is loaded and kept until the
+  // environment goes (the object table owns it). Null before and without
+  // a level.
+  CAudience* CreateAudience();
+  CAudience* GetAudience() const { return pAudience; }
   void SetCurrentGameLogic(CRootGameLogic* logic) { pCurrentGameLogic = logic; }
   CRootGameLogic* GetCurrentGameLogic() const { return pCurrentGameLogic; }
 
@@ -175,5 +181,6 @@ private:
   std::unique_ptr<CSarvokFonts> pFonts;
   std::unique_ptr<CArenaNavGrid> pNavGrid;
   CRootGameLogic* pCurrentGameLogic = nullptr;
+  CAudience* pAudience = nullptr;
   std::vector<int32_t> vFighterIds;
 };

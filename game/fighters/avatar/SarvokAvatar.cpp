@@ -96,7 +96,7 @@ CSarvokAvatar::CSarvokAvatar(int32_t radarMode) {
 }
 
 CSarvokAvatar::~CSarvokAvatar() {
-  StoreRecordInRoster();
+  if (!bRecordStored) StoreRecordInRoster();
   // A deleted fighter must not go on blocking the cell it last stood in.
   GetFighterNavLink().LeaveGrid(*this, iGridNode);
   iGridNode = -1;
@@ -253,6 +253,7 @@ void CSarvokAvatar::StoreRecordInRoster() {
     return;
   }
   *member = record;
+  bRecordStored = true;
 }
 
 // ---------------------------------------------------------------- speeds, clips, commands

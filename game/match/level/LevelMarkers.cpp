@@ -13,7 +13,7 @@
 #include "game/match/level/LevelLoader.h"
 #include "game/match/level/LevelMarkerRecords.h"
 #include "objects/path/PathGraph.h"
-#include "objects/portal/Portal.h"
+#include "objects/portal/PortalLevel.h"
 #include "objects/spline/BezierSpline.h"
 #include "objects/structure/StaticTerrainAttachment.h"
 #include "objects/structure/StructureBody.h"
@@ -166,18 +166,9 @@ void CSarvokLevelLoader::CreateLevelObjects() {
     for (uint32_t i = 0; mesh && i < mesh->GetAttributeCount(); ++i) {
       const MeshAttribute& a = mesh->vAttributes[i];
       switch (a.iType) {
-        case levelmarker::kSpawner: {
-          int32_t team = 0;
-          CTeam* t = ReadMarkerWord(a, 1, team) ? SessionTeam(world, team) : nullptr;
-          if (!t) break;
-          auto* portal = new CPortal;
-          if (!portal->Setup(a.transform.origin, a.vData.data(), a.vData.size(), t->GetObjectId())) {
-            delete portal;
-            break;
-          }
-          world.CreateObjectLocal(portal, -1);
+        case levelmarker::kSpawner:
+          CreateLevelPortal(&world, a.transform.origin, a.vData.data(), a.vData.size());
           break;
-        }
         case levelmarker::kStartPosition: {
           int32_t team = 0;
           if (CTeam* t = ReadMarkerWord(a, 0, team) ? SessionTeam(world, team) : nullptr)

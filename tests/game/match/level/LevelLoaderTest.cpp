@@ -19,7 +19,8 @@
 #include "ui/toolkit/sprite/SpriteAnimPlayer.h"
 #include "ui/toolkit/sprite/SpriteSetWriter.h"
 #include "game/match/level/LevelHooks.h"
-#include "game/match/world/TeamSpawn.h"
+#include "game/fighters/avatar/SarvokAvatar.h"
+#include "game/match/team/TeamSpawn.h"
 #include "support/ItemTestWorld.h"
 #include "objects/types/ItemTypeRegistry.h"
 #include "game/match/level/LevelLoader.h"
@@ -302,15 +303,13 @@ TEST_F(CLevelLoaderTest, APrecomputeRunWritesTheVisibilityThatTheNextLoadUses) {
   std::filesystem::current_path(previous);
 }
 
-namespace {
-int gSpawns = 0;
-}
-
-TEST_F(CLevelLoaderTest, SessionTeamsGetStartPositionsAndRosterNamesAndTheSpawnHookRuns) {
+TEST_F(CLevelLoaderTest, SessionTeamsGetStartPositionsAndRosterNamesAndTheirFightersSpawn) {
   MeshDescription terrain = leveltest::Terrain();
+  // Starts far enough apart that a spawned fighter does not block the next.
   terrain.vAttributes.push_back(leveltest::Marker(1001, leveltest::Words({1}), {1, 1, 0}));
-  terrain.vAttributes.push_back(leveltest::Marker(1001, leveltest::Words({2}), {2, 2, 0}));
-  terrain.vAttributes.push_back(leveltest::Marker(1001, leveltest::Words({2}), {3, 3, 0}));
+  terrain.vAttributes.push_back(leveltest::Marker(1001, leveltest::Words({1}), {1, 5, 0}));
+  terrain.vAttributes.push_back(leveltest::Marker(1001, leveltest::Words({2}), {5, 1, 0}));
+  terrain.vAttributes.push_back(leveltest::Marker(1001, leveltest::Words({2}), {5, 5, 0}));
   terrain.vAttributes.push_back(leveltest::Marker(1001, {}, {4, 4, 0}));                     // no team word
   terrain.vAttributes.push_back(leveltest::Marker(1001, leveltest::Words({9}), {5, 5, 0}));  // no such team
   ASSERT_TRUE(level.WriteTerrain(terrain));
@@ -332,29 +331,24 @@ TEST_F(CLevelLoaderTest, SessionTeamsGetStartPositionsAndRosterNamesAndTheSpawnH
   ravens->record.uLiveFighters = 3;
   ravens->SelectedFighters = {2, 0};  // the chosen fighters replace the plain order
   run.world.roster.GetTeam(2)->record.uLiveFighters = 2;
-  gSpawns = 0;
-  GetTeamSpawnHooks().pfnMakeFighter = [](const FighterSpawnRequest& r) -> CGameObject* {
-    ++gSpawns;
-    EXPECT_NE(r.pStart, nullptr);
-    if (r.iTeamIndex == 1) {
-      EXPECT_TRUE(r.iFighterSlot == 2 || r.iFighterSlot == 0);
-    }
-    return new CGameObject(-1, GameObjectFlags::Networked);
-  };
   CSarvokLevelLoader loader(run.world);
   const bool loaded = loader.Load(run.world.matchSettings);
-  GetTeamSpawnHooks().pfnMakeFighter = nullptr;
   ASSERT_TRUE(loaded);
-  EXPECT_EQ(gSpawns, 4);
   EXPECT_EQ(run.world.GetFighterIds().size(), 4u);
   EXPECT_EQ(session->GetTeam(1)->GetMemberCount(), 2u);
   EXPECT_EQ(session->GetTeam(2)->GetMemberCount(), 2u);
   ASSERT_NE(session->GetTeam(1), nullptr);
   ASSERT_NE(session->GetTeam(2), nullptr);
-  EXPECT_EQ(session->GetTeam(1)->vStartPositions.size(), 1u);
+  EXPECT_EQ(session->GetTeam(1)->vStartPositions.size(), 2u);
   EXPECT_EQ(session->GetTeam(2)->vStartPositions.size(), 2u);
   EXPECT_EQ(session->GetTeam(0)->vStartPositions.size(), 0u);
   EXPECT_EQ(session->GetTeam(1)->sTeamName, "Ravens");
+  // The chosen fighters' records, by their slots.
+  for (size_t m = 0; m < session->GetTeam(1)->GetMemberCount(); ++m) {
+    auto* fighter = dynamic_cast<CSarvokAvatar*>(session->GetTeam(1)->GetMember(m));
+    ASSERT_NE(fighter, nullptr);
+    EXPECT_TRUE(fighter->record.iSlotIndex == 2 || fighter->record.iSlotIndex == 0);
+  }
 }
 
 TEST_F(CLevelLoaderTest, TheArenaCamerasOfALoadedLevelKeepToItsCameraBounds) {

@@ -6,7 +6,9 @@
 #include "core/ByteStream.h"
 #include "game/match/SarvokWorld.h"
 #include "game/match/world/GameObjectFactory.h"
-#include "game/match/world/SarvokTeam.h"
+#include "game/fighters/teamai/StandardTeamAIs.h"
+#include "game/fighters/teamai/TeamAIDirectory.h"
+#include "game/match/team/SarvokTeam.h"
 #include "game/match/world/TooltipOverlay.h"
 #include "session/SessionSettings.h"
 #include "session/MessageManager.h"
@@ -105,28 +107,11 @@ TEST(WorldState, TheTooltipStaysOnScreen) {
   EXPECT_EQ(corner.iY, 0);
 }
 
-namespace {
-std::vector<int> gAITypes;
-int gAIUpdates = 0;
-int gAIDestroyed = 0;
-int gAIToken = 0;
-}  // namespace
-
-TEST(WorldState, TheGamesTeamsMakeTheirTeamAIAndTickIt) {
+TEST(WorldState, TheGamesTeamsMakeTheirTeamAIsAndEnterThemInTheDirectory) {
   RegisterSessionObjectTypes();
   SetGameObjectMaker(GameObjectType::Team, [] { return static_cast<CGameObject*>(new CSarvokTeam); });
-  gAITypes.clear();
-  gAIUpdates = gAIDestroyed = 0;
-  GetTeamAIHooks().pfnCreate = [](int type, CSarvokTeam&, const float params[kAttackParamCount]) -> void* {
-    gAITypes.push_back(type);
-    EXPECT_FLOAT_EQ(params[0], 1.0f);
-    return &gAIToken;
-  };
-  GetTeamAIHooks().pfnUpdate = [](void* ai, float) {
-    EXPECT_EQ(ai, &gAIToken);
-    ++gAIUpdates;
-  };
-  GetTeamAIHooks().pfnDestroy = [](void*) { ++gAIDestroyed; };
+  CTeamAIDirectory& directory = GetTeamAIDirectory();
+  directory.Clear();
   {
     CSarvokWorld world(nullptr, nullptr);
     world.Reset();
@@ -135,15 +120,21 @@ TEST(WorldState, TheGamesTeamsMakeTheirTeamAIAndTickIt) {
     SessionSettings s;
     s.iTeamCount = 3;
     session->StartSession(s);
-    ASSERT_NE(dynamic_cast<CSarvokTeam*>(session->GetTeam(2)), nullptr);
+    auto* opponents = dynamic_cast<CSarvokTeam*>(session->GetTeam(2));
+    ASSERT_NE(opponents, nullptr);
     // The neutral team has none; the player's team its own kind; an
-    // opponent without a challenge record the default type 0.
-    EXPECT_EQ(gAITypes, (std::vector<int>{TeamAIType::PlayerTeam, 0}));
-    session->GetTeam(2)->Update(0.033f);
-    EXPECT_EQ(gAIUpdates, 1);
+    // opponent without a challenge record the plain fighters' AI (type 0).
+    EXPECT_EQ(directory.GetTeamAI(0), nullptr);
+    EXPECT_NE(dynamic_cast<CPlayerTeamAI*>(directory.GetTeamAI(1)), nullptr);
+    EXPECT_NE(dynamic_cast<CSarvokTeamAI*>(directory.GetTeamAI(2)), nullptr);
+    EXPECT_EQ(directory.GetTeamAI(2), opponents->GetTeamAI());
+    EXPECT_EQ(directory.GetTeamAI(2)->GetTeamNumber(), 2);
+    opponents->Update(0.033f);
     world.EnvironmentNuke();
   }
-  EXPECT_EQ(gAIDestroyed, 2);
-  GetTeamAIHooks() = TeamAIHooks{};
+  // Gone teams leave no dangling AI behind.
+  EXPECT_EQ(directory.GetTeamAI(1), nullptr);
+  EXPECT_EQ(directory.GetTeamAI(2), nullptr);
+  directory.Clear();
   SetGameObjectMaker(GameObjectType::Team, nullptr);
 }

@@ -1,0 +1,119 @@
+#include "app/MatchScreenServices.h"
+
+#include <vector>
+
+#include "core/DebugLog.h"
+
+#include "game/fighters/avatar/SarvokAvatar.h"
+#include "game/match/RootGameLogic.h"
+#include "game/match/SarvokWorld.h"
+#include "game/match/audience/Audience.h"
+#include "game/match/team/SarvokPlayer.h"
+#include "game/match/team/SarvokTeam.h"
+#include "game/match/team/TeamSpawn.h"
+#include "screens/match/MatchOutcome.h"
+#include "screens/tactics/EscapeMenuScreen.h"
+#include "screens/tactics/TacticsMatchLink.h"
+#include "screens/tactics/TacticsScreen.h"
+#include "session/SessionManager.h"
+
+namespace {
+
+CSarvokWorld* World() { return dynamic_cast<CSarvokWorld*>(GetGameWorld()); }
+
+// The tactics screen's questions answered by the running match.
+class CWorldTacticsLink : public CTacticsMatchLink {
+public:
+  bool IsMatchNotStarted() override {
+    CSarvokWorld* w = World();
+    return w ? w->bMatchNotStarted != 0 : CTacticsMatchLink::IsMatchNotStarted();
+  }
+  void ClearMatchNotStarted() override {
+    CTacticsMatchLink::ClearMatchNotStarted();
+    CSarvokWorld* w = World();
+    if (!w || !w->bMatchNotStarted) return;
+    w->bMatchNotStarted = 0;
+    DebugPrintf("Match: the fighters take their orders.\n");
+  }
+  bool IsOpeningCameraFlying() override {
+    CSarvokWorld* w = World();
+    return w && IsOpeningCameraRunning(*w);
+  }
+  // The screen names fighters by object; the player takes them by slot.
+  void SelectFighter(int32_t objectId) override {
+    CTacticsMatchLink::SelectFighter(objectId);
+    CSarvokWorld* w = World();
+    CSessionManager* session = w ? GetSessionManager(w) : nullptr;
+    auto* player = dynamic_cast<CSarvokPlayer*>(session ? session->GetLocalPlayer() : nullptr);
+    if (!player) return;
+    auto* fighter = dynamic_cast<CSarvokAvatar*>(objectId >= 0 ? w->FindObject(objectId) : nullptr);
+    player->SelectFighter(fighter ? fighter->record.iSlotIndex : -1);
+  }
+  bool IsAllied(int32_t teamObjectId) override {
+    CSarvokWorld* w = World();
+    auto* team = dynamic_cast<CTeam*>(w ? w->FindObject(teamObjectId) : nullptr);
+    CTeam* mine = GetPlayerTeam();
+    if (!team || !mine) return false;
+    if (team == mine) return true;
+    const CSarvokTeamSettings* settings = w->roster.FindTeam(mine->iTeamIndex);
+    return settings && settings->IsAllied(team->iTeamIndex);
+  }
+  void GetMatchFighters(std::vector<int32_t>& out) override {
+    CSarvokWorld* w = World();
+    if (!w) return CTacticsMatchLink::GetMatchFighters(out);
+    out = w->GetFighterIds();
+  }
+  int GetRotationStep() override {
+    CSarvokWorld* w = World();
+    return w ? w->iHeadingStep : CTacticsMatchLink::GetRotationStep();
+  }
+  void SetRotationStep(int step) override {
+    CTacticsMatchLink::SetRotationStep(step);
+    if (CSarvokWorld* w = World()) w->iHeadingStep = step;
+  }
+  // The chase camera takes one zoom step per request.
+  void Zoom(float factor) override {
+    CTacticsMatchLink::Zoom(factor);
+    CSarvokWorld* w = World();
+    if (!w || factor == 1.0f) return;
+    if (factor < 1.0f) {
+      w->bZoomInRequest = 1;
+    } else {
+      w->bZoomOutRequest = 1;
+    }
+  }
+};
+
+CWorldTacticsLink gTacticsLink;
+
+// The player's team's side of the decided match. Which fallen fighters fell
+// to a killing blow is not tracked yet: none are marked.
+bool ShowResults(CSarvokWorld& world) {
+  MatchOutcome outcome;
+  CSarvokTeamSettings* player = world.GetPlayerTeam();
+  outcome.iTeamResult = player ? player->record.uLastResult : 0;
+  CSessionManager* session = GetSessionManager(&world);
+  if (auto* team = dynamic_cast<CSarvokTeam*>(session ? session->GetTeam(TeamRoster::kPlayerTeam) : nullptr)) {
+    outcome.iHits = team->iMatchCounters[TeamCounter::HitsLanded];
+    outcome.iSpecialHits = team->iMatchCounters[TeamCounter::SpecialsLanded];
+    outcome.iLionDeaths = team->iMatchCounters[TeamCounter::LionDeaths];
+    outcome.iKillBlows = team->iMatchCounters[TeamCounter::KillBlows];
+    outcome.iKnockOuts = team->iMatchCounters[TeamCounter::KnockOuts];
+    outcome.vKilledByKillBlow.assign(team->GetMemberCount(), 0);
+  }
+  CAudience* audience = world.GetAudience();
+  CAudienceFavourStandIn favour(audience ? audience->GetFavourTotal() : 0.0f);
+  outcome.pAudience = &favour;
+  return ShowMatchResults(outcome);
+}
+
+}  // namespace
+
+void InstallMatchScreenServices() {
+  MatchLogicHooks& hooks = GetMatchLogicHooks();
+  hooks.pfnMakeHud = [](CSarvokWorld&) -> CGameActionLayer* { return new CTacticsScreen; };
+  hooks.pfnMakeEscapeMenu = [](CSarvokWorld&) -> CGameActionLayer* { return new CEscapeMenuScreen; };
+  hooks.pfnIsEscapeMenuOpen = [](CSarvokWorld&) { return CEscapeMenuScreen::IsOpen(); };
+  hooks.pfnShowResults = ShowResults;
+  TacticsMatch::Set(&gTacticsLink);
+}

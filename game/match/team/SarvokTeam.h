@@ -1,0 +1,71 @@
+#pragma once
+// The game's team: the session team with the challenge's rules for it
+// (AvoidTeam, PlayerTruce and the teams the truce depends on), its team AI
+// (made from its team number and challenge record as it enters the world,
+// entered into the team AI directory, stepped with the team and taken out
+// of the directory when the team goes) and the team's match counters. A
+// fallen member keeps its team standing while it plays its death, but
+// never for longer than kDeathWaitSeconds: a looping or missing death clip
+// cannot hold a match open.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "session/Team.h"
+
+class CSarvokAvatar;
+class CTeamAI;
+struct LevelTeamInfo;
+
+namespace TeamCounter {
+constexpr int HitsLanded = 0;
+constexpr int SpecialsLanded = 1;
+constexpr int LionDeaths = 2;
+constexpr int KillBlows = 3;
+constexpr int KnockOuts = 4;
+constexpr int Count = 5;
+}  // namespace TeamCounter
+
+class CSarvokTeam : public CTeam {
+public:
+  static constexpr float kDeathWaitSeconds = 6.0f;
+
+  CSarvokTeam();
+  ~CSarvokTeam() override;
+  void OnAdded(bool created) override;
+  void Update(float seconds) override;
+  void HandleInput(const InputEvent&) override {}
+  const char* GetName() const override { return "<Team>"; }
+  int CountLivingMembers() override;
+
+  // The member whose fighter slot (its record's slot in the team) is the
+  // slot, or null.
+  CSarvokAvatar* GetMemberByFighterSlot(int slot) const;
+  // The challenge's record of this team, or null (the player's and the
+  // neutral team, or a challenge without it).
+  const LevelTeamInfo* FindChallengeTeam() const;
+  CTeamAI* GetTeamAI() const { return pTeamAI.get(); }
+
+  uint8_t bAvoidTeam = 0;
+  uint8_t bPlayerTruce = 0;
+  // The challenge record's team AI type (0 without a record).
+  int32_t iTeamAIType = 0;
+  int32_t iMatchCounters[TeamCounter::Count] = {};
+  // Team indices whose fall ends the truce (from the challenge).
+  std::vector<int32_t> viTruceBreakTeams;
+
+private:
+  void ReadChallengeRules(const LevelTeamInfo* info);
+  void MakeTeamAI(const LevelTeamInfo* info);
+  void DropTeamAI();
+  bool IsStillFalling(int32_t memberId) const;
+
+  struct FallTimer {
+    int32_t iId;
+    float fSeconds;
+  };
+  std::vector<FallTimer> vFalling;
+  std::unique_ptr<CTeamAI> pTeamAI;
+  // The team number the AI was entered under in the directory, -1: none.
+  int32_t iDirectoryNumber = -1;
+};
