@@ -1,17 +1,24 @@
 // matchsim [--seed N] [--size 1-16] [--limit seconds] [--no-grid] [--kills]
+// matchsim --data DIR (--level-set L --challenge C | --all) [--limit seconds] [--trace seconds]
 // Plays a headless match of two computer teams and prints the outcome and
 // the trace digest; the same seed always prints the same line. Without
 // --size it plays a 2-against-2 and then a 5-against-5 match.
+// With --data it plays real challenges of the game folder DIR (the one
+// holding "data") instead: one, or every challenge of every level set; the
+// status is 3 when any challenge stayed undecided, 1 when one did not start.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "app/ChallengeRun.h"
 #include "game/fighters/teamai/HeadlessMatch.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: matchsim [--seed N] [--size 1-16] [--limit seconds] [--no-grid] [--kills]\n");
+  std::fprintf(stderr,
+               "usage: matchsim [--seed N] [--size 1-16] [--limit seconds] [--no-grid] [--kills]\n"
+               "       matchsim --data DIR (--level-set L --challenge C | --all) [--limit seconds]\n");
   return 2;
 }
 
@@ -23,6 +30,34 @@ bool ReadInt(const char* text, long lo, long hi, long& out) {
   return true;
 }
 
+constexpr int kLevelSets = 3;
+
+int RunChallenges(const char* folder, int levelSet, int challenge, bool all, float limit, float trace) {
+  int status = 0;
+  for (int set = all ? 0 : levelSet; set < (all ? kLevelSets : levelSet + 1); ++set) {
+    const int count = all ? CountChallenges(folder, set) : challenge + 1;
+    if (count < 0) {
+      std::fprintf(stderr, "matchsim: the game could not be opened in %s\n", folder);
+      return 1;
+    }
+    for (int c = all ? 0 : challenge; c < count; ++c) {
+      ChallengeRunSettings s;
+      s.iLevelSet = set;
+      s.iChallenge = c;
+      s.fTimeLimit = limit;
+      s.fTraceEvery = trace;
+      const ChallengeRunResult r = RunChallenge(folder, s);
+      std::printf("%s\n", DescribeChallengeRun(s, r).c_str());
+      std::fflush(stdout);
+      if (!r.bStarted)
+        status = 1;
+      else if (!r.bDecided && status == 0)
+        status = 3;
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,6 +65,10 @@ int main(int argc, char** argv) {
   s.uSeed = 1;
   s.iTeamSize = 0;
   bool kills = false;
+  const char* data = nullptr;
+  long levelSet = -1, challenge = -1;
+  bool all = false;
+  long trace = 0;
   for (int i = 1; i < argc; ++i) {
     long v = 0;
     const bool hasValue = i + 1 < argc;
@@ -46,9 +85,23 @@ int main(int argc, char** argv) {
       s.bNavGrid = false;
     } else if (!std::strcmp(argv[i], "--kills")) {
       kills = true;
+    } else if (!std::strcmp(argv[i], "--data") && hasValue) {
+      data = argv[++i];
+    } else if (!std::strcmp(argv[i], "--level-set") && hasValue && ReadInt(argv[i + 1], 0, 2, levelSet)) {
+      ++i;
+    } else if (!std::strcmp(argv[i], "--challenge") && hasValue && ReadInt(argv[i + 1], 0, 255, challenge)) {
+      ++i;
+    } else if (!std::strcmp(argv[i], "--trace") && hasValue && ReadInt(argv[i + 1], 1, 600, trace)) {
+      ++i;
+    } else if (!std::strcmp(argv[i], "--all")) {
+      all = true;
     } else {
       return Usage();
     }
+  }
+  if (data || all || levelSet >= 0 || challenge >= 0) {
+    if (!data || (!all && (levelSet < 0 || challenge < 0))) return Usage();
+    return RunChallenges(data, static_cast<int>(levelSet), static_cast<int>(challenge), all, s.fTimeLimit, static_cast<float>(trace));
   }
   int status = 0;
   for (int size : {2, 5}) {

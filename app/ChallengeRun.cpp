@@ -1,0 +1,176 @@
+#include "app/ChallengeRun.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Shell.h"
+#include "core/DebugLog.h"
+#include "device/d3d/D3DDeviceHolder.h"
+#include "game/fighters/avatar/SarvokAvatar.h"
+#include "game/fighters/combat/FighterLookup.h"
+#include "game/match/MatchStart.h"
+#include "game/match/RootGameLogic.h"
+#include "game/match/SarvokWorld.h"
+#include "game/match/team/TeamSpawn.h"
+#include "game/rules/GameRules.h"
+#include "game/rules/season/TeamRecord.h"
+#include "game/rules/tables/LevelInfo.h"
+#include "platform/PlatformClock.h"
+#include "platform/PlatformFile.h"
+#include "platform/gfx/GfxDevice.h"
+#include "platform/window/PlatformWindow.h"
+#include "session/SessionManager.h"
+#include "game/fighters/ai/ZubControlAI.h"
+#include "screens/common/ScreenKit.h"
+
+namespace {
+
+constexpr float kStep = 0.033f;  // the frame tick's step
+
+// The program opened in a game folder for one run, closed on leaving.
+class COpenProgram {
+public:
+  explicit COpenProgram(const std::string& folder) {
+    sOldDir = plat::GetWorkingDirectory();
+    if (!plat::SetWorkingDirectory(folder)) {
+      DebugPrintf("ChallengeRun: no game folder '%s'.\n", folder.c_str());
+      return;
+    }
+    bEntered = true;
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!plat::CreateMainWindow("matchsim", 640, 480, true)) {
+      DebugPrintf("ChallengeRun: the null window could not be made.\n");
+      return;
+    }
+    gfx::CNullScript script;
+    SetD3DSystem(new gfx::CGfxSystem(script));
+    plat::SetClock(&clock);
+    clock.Set(100000);
+    InitGame(plat::GetMainWindowHandle(), plat::GetInstanceHandle(), "");
+    ScreenKit::SetExitAtMainMenu(false);
+    bOpen = GetShellWorld() != nullptr;
+  }
+  ~COpenProgram() {
+    if (bOpen) ShutdownGame();
+    SetD3DSystem(nullptr);
+    plat::DestroyMainWindow();
+    plat::SetClock(nullptr);
+    if (bEntered) plat::SetWorkingDirectory(sOldDir);
+  }
+  bool IsOpen() const { return bOpen; }
+
+private:
+  plat::CManualClock clock;
+  std::string sOldDir;
+  bool bEntered = false;
+  bool bOpen = false;
+};
+
+void MakePlayerTeam(CSarvokTeamSettings& team, int fighters) {
+  team.SelectedFighters.clear();
+  if (team.GetFighter(0) == nullptr) {
+    team.record.SetName("Headless");
+    for (int i = 0; i < fighters; ++i) {
+      char name[24];
+      std::snprintf(name, sizeof name, "Headless %d", i);
+      team.AddFighter(FighterRecord::Make(name, 10, 10, 10, 10));
+    }
+  }
+  for (int i = 0; i < fighters && team.GetFighter(i); ++i) team.SelectedFighters.push_back(i);
+}
+
+void CountLiving(CSarvokWorld& world, std::vector<int>& living) {
+  living.clear();
+  for (int32_t id : world.GetFighterIds()) {
+    auto* f = dynamic_cast<CSarvokAvatar*>(world.FindObject(id));
+    if (!f) continue;
+    const int team = GetFighterTeamIndex(*f);
+    if (team < 1) continue;
+    if (static_cast<size_t>(team) > living.size()) living.resize(static_cast<size_t>(team), 0);
+    if (f->IsAlive()) ++living[static_cast<size_t>(team - 1)];
+  }
+}
+
+void Trace(CSarvokWorld& world, float seconds) {
+  CSessionManager* session = GetSessionManager(&world);
+  CRootGameLogic* logic = world.GetCurrentGameLogic();
+  std::fprintf(stderr, "-- %.1f s: session %d, not started %d, paused %d, logic %s\n", static_cast<double>(seconds),
+               session ? static_cast<int>(session->GetState()) : -1, world.bMatchNotStarted, world.bPaused,
+               logic ? logic->GetName() : "(none)");
+  for (int32_t id : world.GetFighterIds()) {
+    auto* f = dynamic_cast<CSarvokAvatar*>(world.FindObject(id));
+    if (!f) continue;
+    std::fprintf(stderr, "   fighter %d team %d %s at %.2f %.2f %.2f damage %.1f/%.1f ai %s\n", id,
+                 GetFighterTeamIndex(*f), f->IsAlive() ? "alive" : "dead",
+                 static_cast<double>(f->transform.origin.x), static_cast<double>(f->transform.origin.y),
+                 static_cast<double>(f->transform.origin.z), static_cast<double>(f->fDamage),
+                 static_cast<double>(f->fMaxDamage), GetControlAI(*f) ? "yes" : "no");
+  }
+}
+
+}  // namespace
+
+ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRunSettings& settings) {
+  ChallengeRunResult result;
+  COpenProgram program(gameFolder);
+  if (!program.IsOpen()) return result;
+  CSarvokWorld& world = *GetShellWorld();
+  const LevelInfo* level = CGameRules::Get().GetLevel(settings.iLevelSet, settings.iChallenge);
+  if (!level) {
+    DebugPrintf("ChallengeRun: no challenge %d in level set %d.\n", settings.iChallenge, settings.iLevelSet);
+    return result;
+  }
+  result.sLevelName = level->sName;
+  result.iGameType = level->iGameType;
+  CSarvokTeamSettings* player = world.GetPlayerTeam();
+  if (!player) return result;
+  const int fighters = settings.iPlayerFighters > 0 ? settings.iPlayerFighters
+                                                    : (level->iMaxPlayerSarvoks > 0 ? level->iMaxPlayerSarvoks : 1);
+  MakePlayerTeam(*player, fighters);
+  player->record.uLeague = static_cast<uint8_t>(settings.iLevelSet);
+  player->record.uNextChallenge = static_cast<uint8_t>(settings.iChallenge);
+  MatchStartRequest request;
+  request.iLevelSet = settings.iLevelSet;
+  request.iChallenge = settings.iChallenge;
+  request.pTeam = player;
+  if (!StartMatch(world, request)) return result;
+  result.bStarted = true;
+  // What the tactics screen does once the fighters are up in a window.
+  StartLocalFighters(world);
+  while (result.fSeconds < settings.fTimeLimit) {
+    world.Tick(kStep);
+    ++result.iSteps;
+    result.fSeconds = static_cast<float>(result.iSteps) * kStep;
+    if (settings.fTraceEvery > 0.0f &&
+        static_cast<int>(result.fSeconds / settings.fTraceEvery) !=
+            static_cast<int>((result.fSeconds - kStep) / settings.fTraceEvery))
+      Trace(world, result.fSeconds);
+    CRootGameLogic* logic = world.GetCurrentGameLogic();
+    if (logic && logic->bDecided) {
+      result.bDecided = true;
+      break;
+    }
+  }
+  CountLiving(world, result.vLiving);
+  return result;
+}
+
+int CountChallenges(const std::string& gameFolder, int levelSet) {
+  COpenProgram program(gameFolder);
+  if (!program.IsOpen()) return -1;
+  return static_cast<int>(CGameRules::Get().GetLevelSet(levelSet).size());
+}
+
+std::string DescribeChallengeRun(const ChallengeRunSettings& settings, const ChallengeRunResult& r) {
+  std::string living;
+  for (size_t i = 0; i < r.vLiving.size(); ++i) living += (i ? "/" : "") + std::to_string(r.vLiving[i]);
+  char text[256];
+  if (!r.bStarted)
+    std::snprintf(text, sizeof text, "level set %d challenge %d: not started", settings.iLevelSet, settings.iChallenge);
+  else
+    std::snprintf(text, sizeof text, "level set %d challenge %d '%s' (type %d): %s after %.1f s, living %s",
+                  settings.iLevelSet, settings.iChallenge, r.sLevelName.c_str(), r.iGameType,
+                  r.bDecided ? "decided" : "undecided", static_cast<double>(r.fSeconds), living.c_str());
+  return text;
+}

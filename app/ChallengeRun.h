@@ -1,0 +1,41 @@
+#pragma once
+// A real challenge played headless: the whole program is opened on the null
+// window and device in a game folder (the one holding "data"), the
+// challenge goes through the match start as the team selection would send
+// it, the two start-of-match duties of the tactics screen are done, and the
+// world steps at the frame tick's fixed step until the challenge's mode
+// decides the match or the time bound runs out. The match simulator tool
+// and the tests play the level sets through here.
+#include <string>
+#include <vector>
+
+struct ChallengeRunSettings {
+  int iLevelSet = 0;
+  int iChallenge = 0;
+  float fTimeLimit = 600.0f;  // simulated seconds
+  // The player's team, when it has none saved: this many fighters of even
+  // stats (0: the challenge's largest team size).
+  int iPlayerFighters = 0;
+  // Every so many simulated seconds a line per fighter on stderr (0: none).
+  float fTraceEvery = 0.0f;
+};
+
+struct ChallengeRunResult {
+  bool bStarted = false;  // false: the challenge is missing or did not load
+  bool bDecided = false;
+  float fSeconds = 0.0f;
+  int iSteps = 0;
+  std::string sLevelName;
+  int iGameType = -1;
+  // Living fighters by team index (1 the player's), at the end.
+  std::vector<int> vLiving;
+};
+
+// The game folder is entered for the run and left after. One run at a time
+// (the program is a singleton).
+ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRunSettings& settings);
+// How many challenges level set L has in the game folder's tables (-1 when
+// the program could not be opened).
+int CountChallenges(const std::string& gameFolder, int levelSet);
+// "Pit0 'First Blood' (type 0): decided after 41.2 s, living 0/2"
+std::string DescribeChallengeRun(const ChallengeRunSettings& settings, const ChallengeRunResult& result);
