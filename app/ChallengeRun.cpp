@@ -21,6 +21,8 @@
 #include "platform/window/PlatformWindow.h"
 #include "session/SessionManager.h"
 #include "game/fighters/ai/ZubControlAI.h"
+#include "game/fighters/nav/NavGrid.h"
+#include "game/fighters/nav/WorldNavGrid.h"
 #include "screens/common/ScreenKit.h"
 
 namespace {
@@ -98,14 +100,37 @@ void Trace(CSarvokWorld& world, float seconds) {
   std::fprintf(stderr, "-- %.1f s: session %d, not started %d, paused %d, logic %s\n", static_cast<double>(seconds),
                session ? static_cast<int>(session->GetState()) : -1, world.bMatchNotStarted, world.bPaused,
                logic ? logic->GetName() : "(none)");
+  if (CNavGrid* grid = GetWorldNavGrid()) {
+    int walkable = 0;
+    for (int i = 0; i < grid->GetNodeCount(); ++i) walkable += grid->GetNode(i)->IsWalkable() ? 1 : 0;
+    std::fprintf(stderr, "   grid %dx%d at %.1f %.1f %.1f, %d walkable\n", grid->GetWidth(), grid->GetHeight(),
+                 static_cast<double>(grid->GetOrigin().x), static_cast<double>(grid->GetOrigin().y),
+                 static_cast<double>(grid->GetOrigin().z), walkable);
+  } else {
+    std::fprintf(stderr, "   no grid\n");
+  }
   for (int32_t id : world.GetFighterIds()) {
     auto* f = dynamic_cast<CSarvokAvatar*>(world.FindObject(id));
     if (!f) continue;
-    std::fprintf(stderr, "   fighter %d team %d %s at %.2f %.2f %.2f damage %.1f/%.1f ai %s\n", id,
-                 GetFighterTeamIndex(*f), f->IsAlive() ? "alive" : "dead",
-                 static_cast<double>(f->transform.origin.x), static_cast<double>(f->transform.origin.y),
-                 static_cast<double>(f->transform.origin.z), static_cast<double>(f->fDamage),
-                 static_cast<double>(f->fMaxDamage), GetControlAI(*f) ? "yes" : "no");
+    CZubControlAI* ai = GetControlAI(*f);
+    std::fprintf(stderr, "   fighter %d team %d %s at %.2f %.2f %.2f damage %.1f/%.1f", id, GetFighterTeamIndex(*f),
+                 f->IsAlive() ? "alive" : "dead", static_cast<double>(f->transform.origin.x),
+                 static_cast<double>(f->transform.origin.y), static_cast<double>(f->transform.origin.z),
+                 static_cast<double>(f->fDamage), static_cast<double>(f->fMaxDamage));
+    std::fprintf(stderr, " action %d fwd %.2f vel %.2f %.2f %.2f ext %d ground %d", f->iCurrentAction,
+                 static_cast<double>(f->fDesiredForward), static_cast<double>(f->vVelocity.x),
+                 static_cast<double>(f->vVelocity.y), static_cast<double>(f->vVelocity.z), f->bExternalMotion ? 1 : 0,
+                 f->IsGrounded() ? 1 : 0);
+    std::fprintf(stderr, " contact %p n %.2f %.2f %.2f t %.3f gc %d", static_cast<void*>(f->pContactObject),
+                 static_cast<double>(f->contactHit.normal.x), static_cast<double>(f->contactHit.normal.y),
+                 static_cast<double>(f->contactHit.normal.z), static_cast<double>(f->contactHit.t),
+                 f->bGroundCheck ? 1 : 0);
+    if (ai)
+      std::fprintf(stderr, " ai mode %d target %d search mode %d ordered %d script %s\n", ai->iMode,
+                   ai->GetAttackTarget(), ai->GetSearch().GetMode(), ai->GetSearch().IsOrdered() ? 1 : 0,
+                   ai->GetSearchScript() ? "grid" : "plain");
+    else
+      std::fprintf(stderr, " no ai\n");
   }
 }
 

@@ -334,6 +334,17 @@ bool BuildFighter(FighterKind kind, const std::string& name, const std::vector<s
   view.transform.LookAt(TVector3(0, 0, 0.9f * st.fHeight), true);
   d.vAttributes.push_back(view);
 
+  // The body's collision sphere: the creature moves, lands and collides by
+  // its spheres alone (none: it never moves). Its foot rests on the mesh's
+  // floor, so the body's origin stays at the feet.
+  MeshDescription::Attribute sphere;
+  sphere.iType = meshattr::kCollisionSphere;
+  sphere.transform.origin = TVector3(0, 0, kBodySphereRadius);
+  const float radius = kBodySphereRadius;
+  sphere.vData.resize(4);
+  std::memcpy(sphere.vData.data(), &radius, 4);
+  d.vAttributes.push_back(sphere);
+
   std::vector<std::string> clips = BaseFighterClips();
   for (const std::string& c : tableClips) {
     bool have = false;

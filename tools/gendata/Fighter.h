@@ -26,6 +26,10 @@ enum class FighterKind {
   kLion
 };
 
+// Every body's one collision sphere, resting on the floor under the
+// body's origin.
+constexpr float kBodySphereRadius = 0.5f;
+
 // The clip names every fighter carries whatever the tables ask for.
 const std::vector<std::string>& BaseFighterClips();
 // The equipment node names a fighter body carries.
