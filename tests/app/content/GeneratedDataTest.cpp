@@ -24,6 +24,7 @@
 #include "scene/instance/MeshInstance.h"
 #include "scene/instance/SkeletonNode.h"
 #include "scene/light/Light.h"
+#include "scene/mesh/MeshFlags.h"
 #include "scene/mesh/ShadedMesh.h"
 #include "scene/render/Fog.h"
 #include "support/TempDir.h"
@@ -175,6 +176,25 @@ void BodyExtent(CMeshInstance& inst, float& low, float& high, float& front) {
     TVector3 p;
     inst.GetVertexFetch()->GetPosition(v, p);
     low = std::min(low, p.z), high = std::max(high, p.z), front = std::max(front, p.x);
+  }
+}
+
+// The creature moves, lands and collides by the spheres its body mesh
+// carries: a body without one stands frozen where it spawned.
+TEST_F(GeneratedData, EveryFighterBodyCarriesACollisionSphereOnTheFloor) {
+  for (const std::string& rel : gendata::FighterMeshPaths()) {
+    SCOPED_TRACE(rel);
+    auto mesh = Load(rel);
+    ASSERT_TRUE(mesh);
+    const int at = mesh->FindAttributeByType(meshattr::kCollisionSphere);
+    ASSERT_GE(at, 0);
+    const MeshAttribute& a = mesh->vAttributes[static_cast<size_t>(at)];
+    ASSERT_GE(a.vData.size(), 4u);
+    uint32_t word = a.GetDataWord(0);
+    float radius = 0.0f;
+    std::memcpy(&radius, &word, 4);
+    EXPECT_GT(radius, 0.2f);
+    EXPECT_NEAR(a.transform.origin.z, radius, 1e-4f) << "the sphere rests on the floor under the origin";
   }
 }
 

@@ -1,0 +1,118 @@
+// The real challenges on the generated sample data, headless: each level
+// set's challenges start through the match start, the fighters take their
+// orders and the challenge's mode decides the match inside the bound.
+// Without the crowd bake and the visibility lists (neither changes a
+// fighter's step).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/ChallengeRun.h"
+#include "app/content/GeneratedData.h"
+#include "support/TempDir.h"
+#include "tools/gendata/Generate.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ChallengeRun : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder = new CTempDir();
+    const std::string data = folder->File("data");
+    std::error_code ec;
+    fs::copy(gendatatest::ContentData(), data, fs::copy_options::recursive, ec);
+    gendata::GenerateOptions opt;
+    opt.sContentData = gendatatest::ContentData();
+    opt.sOutData = data;
+    opt.bForce = true;
+    testing::internal::CaptureStderr();
+    const gendata::GenerateResult r = gendata::GenerateData(opt);
+    testing::internal::GetCapturedStderr();
+    bGenerated = !ec && r.vFailed.empty();
+  }
+  static void TearDownTestSuite() {
+    delete folder;
+    folder = nullptr;
+  }
+
+  static ChallengeRunResult Run(int levelSet, int challenge) {
+    ChallengeRunSettings s;
+    s.iLevelSet = levelSet;
+    s.iChallenge = challenge;
+    testing::internal::CaptureStderr();
+    ChallengeRunResult r = RunChallenge(folder->Path(), s);
+    testing::internal::GetCapturedStderr();
+    return r;
+  }
+
+  static CTempDir* folder;
+  static bool bGenerated;
+};
+
+CTempDir* ChallengeRun::folder = nullptr;
+bool ChallengeRun::bGenerated = false;
+
+constexpr int kLevelSets = 3;
+
+TEST_F(ChallengeRun, EveryLevelSetHasChallengesAndEachStarts) {
+  ASSERT_TRUE(bGenerated);
+  for (int set = 0; set < kLevelSets; ++set) {
+    testing::internal::CaptureStderr();
+    const int count = CountChallenges(folder->Path(), set);
+    testing::internal::GetCapturedStderr();
+    EXPECT_GE(count, 1) << "level set " << set;
+    for (int c = 0; c < count; ++c) {
+      SCOPED_TRACE("level set " + std::to_string(set) + " challenge " + std::to_string(c));
+      ChallengeRunSettings s;
+      s.iLevelSet = set;
+      s.iChallenge = c;
+      s.fTimeLimit = 5.0f;
+      testing::internal::CaptureStderr();
+      const ChallengeRunResult r = RunChallenge(folder->Path(), s);
+      testing::internal::GetCapturedStderr();
+      EXPECT_TRUE(r.bStarted);
+      EXPECT_GE(r.vLiving.size(), 2u) << "the player's team and at least one other";
+      EXPECT_GT(r.vLiving.empty() ? 0 : r.vLiving[0], 0) << "the player's fighters spawned";
+    }
+  }
+}
+
+TEST_F(ChallengeRun, NoSuchChallengeDoesNotStart) {
+  ASSERT_TRUE(bGenerated);
+  EXPECT_FALSE(Run(0, 200).bStarted);
+}
+
+// The challenges whose mode decides today; the ones that do not yet are
+// in the disabled test below, which the match simulator's --all also runs.
+TEST_F(ChallengeRun, TheseChallengesDecideInsideTheBound) {
+  ASSERT_TRUE(bGenerated);
+  struct Case {
+    int iLevelSet, iChallenge;
+  };
+  for (const Case& c : {Case{0, 0}, Case{0, 3}, Case{2, 2}, Case{2, 3}}) {
+    SCOPED_TRACE("level set " + std::to_string(c.iLevelSet) + " challenge " + std::to_string(c.iChallenge));
+    const ChallengeRunResult r = Run(c.iLevelSet, c.iChallenge);
+    ASSERT_TRUE(r.bStarted);
+    EXPECT_TRUE(r.bDecided) << "undecided after " << r.fSeconds << " s";
+  }
+}
+
+TEST_F(ChallengeRun, DISABLED_EveryChallengeDecidesInsideTheBound) {
+  ASSERT_TRUE(bGenerated);
+  for (int set = 0; set < kLevelSets; ++set) {
+    testing::internal::CaptureStderr();
+    const int count = CountChallenges(folder->Path(), set);
+    testing::internal::GetCapturedStderr();
+    for (int c = 0; c < count; ++c) {
+      SCOPED_TRACE("level set " + std::to_string(set) + " challenge " + std::to_string(c));
+      const ChallengeRunResult r = Run(set, c);
+      ASSERT_TRUE(r.bStarted);
+      EXPECT_TRUE(r.bDecided) << "undecided after " << r.fSeconds << " s";
+    }
+  }
+}
+
+}  // namespace
