@@ -94,6 +94,42 @@ void CountLiving(CSarvokWorld& world, std::vector<int>& living) {
   }
 }
 
+bool IsTarget(CSarvokAvatar* f, const CSarvokTeamSettings* player) {
+  if (!f || !f->IsAlive() || !f->bInPlay) return false;
+  const int team = GetFighterTeamIndex(*f);
+  return team > 1 && !(player && player->IsAllied(team));
+}
+
+// What a player does for each idle fighter: a click on the nearest enemy,
+// then the first attack of the enemy menu.
+void OrderIdleFighters(CSarvokWorld& world) {
+  const CSarvokTeamSettings* player = world.GetRoster().FindTeam(1);
+  for (int32_t id : world.GetFighterIds()) {
+    auto* f = dynamic_cast<CSarvokAvatar*>(world.FindObject(id));
+    if (!f || !f->IsAlive() || GetFighterTeamIndex(*f) != 1) continue;
+    CZubControlAI* ai = GetControlAI(*f);
+    if (!ai) continue;
+    if (ai->iMode == CZubControlAI::kFighting ||
+        IsTarget(dynamic_cast<CSarvokAvatar*>(world.FindObject(ai->GetAttackTarget())), player))
+      continue;
+    CSarvokAvatar* best = nullptr;
+    float bestD2 = 0.0f;
+    for (int32_t other : world.GetFighterIds()) {
+      auto* e = dynamic_cast<CSarvokAvatar*>(world.FindObject(other));
+      if (!IsTarget(e, player)) continue;
+      const float d2 = (e->transform.origin - f->transform.origin).LengthSquared();
+      if (!best || d2 < bestD2) best = e, bestD2 = d2;
+    }
+    if (!best) continue;
+    f->ClearCommands();
+    f->iCurrentCommand = -1;
+    ai->SetAttackTarget(best->GetObjectId());
+    f->QueueCommand(0);
+    ai->GetCombat().iEngagementState = 0;
+    ai->iMode = CZubControlAI::kFighting;
+  }
+}
+
 void Trace(CSarvokWorld& world, float seconds) {
   CSessionManager* session = GetSessionManager(&world);
   CRootGameLogic* logic = world.GetCurrentGameLogic();
@@ -167,6 +203,7 @@ ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRu
     world.Tick(kStep);
     ++result.iSteps;
     result.fSeconds = static_cast<float>(result.iSteps) * kStep;
+    if (settings.bPlayerOrders && result.iSteps % 30 == 1) OrderIdleFighters(world);
     if (settings.fTraceEvery > 0.0f &&
         static_cast<int>(result.fSeconds / settings.fTraceEvery) !=
             static_cast<int>((result.fSeconds - kStep) / settings.fTraceEvery))

@@ -16,6 +16,11 @@ struct ChallengeRunSettings {
   // The player's team, when it has none saved: this many fighters of even
   // stats (0: the challenge's largest team size).
   int iPlayerFighters = 0;
+  // Stands in for the player at the tactics screen: each second every
+  // player's fighter without a living target is sent at the nearest enemy,
+  // as a click on that enemy would. Off, the player's fighters only answer
+  // enemies that come to them (and the opponents only react near home).
+  bool bPlayerOrders = true;
   // Every so many simulated seconds a line per fighter on stderr (0: none).
   float fTraceEvery = 0.0f;
 };
