@@ -13,6 +13,7 @@
 #include "game/match/SarvokWorld.h"
 #include "game/match/team/TeamSpawn.h"
 #include "game/rules/GameRules.h"
+#include "game/rules/tables/ItemInfo.h"
 #include "game/rules/season/TeamRecord.h"
 #include "game/rules/tables/LevelInfo.h"
 #include "platform/PlatformClock.h"
@@ -100,30 +101,30 @@ bool IsTarget(CSarvokAvatar* f, const CSarvokTeamSettings* player) {
   return team > 1 && !(player && player->IsAllied(team));
 }
 
-// What a player does for each idle fighter: a click on the nearest enemy,
-// then the first attack of the enemy menu.
+// What a player does for each idle fighter: a click on the nearest enemy
+// (the target it has while that one lives), then the first attack of the
+// enemy menu. A player's fighter strikes once per order.
 void OrderIdleFighters(CSarvokWorld& world) {
   const CSarvokTeamSettings* player = world.GetRoster().FindTeam(1);
   for (int32_t id : world.GetFighterIds()) {
     auto* f = dynamic_cast<CSarvokAvatar*>(world.FindObject(id));
     if (!f || !f->IsAlive() || GetFighterTeamIndex(*f) != 1) continue;
     CZubControlAI* ai = GetControlAI(*f);
-    if (!ai) continue;
-    if (ai->iMode == CZubControlAI::kFighting ||
-        IsTarget(dynamic_cast<CSarvokAvatar*>(world.FindObject(ai->GetAttackTarget())), player))
-      continue;
-    CSarvokAvatar* best = nullptr;
-    float bestD2 = 0.0f;
-    for (int32_t other : world.GetFighterIds()) {
-      auto* e = dynamic_cast<CSarvokAvatar*>(world.FindObject(other));
-      if (!IsTarget(e, player)) continue;
-      const float d2 = (e->transform.origin - f->transform.origin).LengthSquared();
-      if (!best || d2 < bestD2) best = e, bestD2 = d2;
+    if (!ai || !f->lCommandQueue.empty() || f->iCurrentCommand != -1) continue;
+    CSarvokAvatar* best = dynamic_cast<CSarvokAvatar*>(world.FindObject(ai->GetAttackTarget()));
+    if (!IsTarget(best, player)) {
+      best = nullptr;
+      float bestD2 = 0.0f;
+      for (int32_t other : world.GetFighterIds()) {
+        auto* e = dynamic_cast<CSarvokAvatar*>(world.FindObject(other));
+        if (!IsTarget(e, player)) continue;
+        const float d2 = (e->transform.origin - f->transform.origin).LengthSquared();
+        if (!best || d2 < bestD2) best = e, bestD2 = d2;
+      }
+      if (!best) continue;
+      f->ClearCommands();
+      ai->SetAttackTarget(best->GetObjectId());
     }
-    if (!best) continue;
-    f->ClearCommands();
-    f->iCurrentCommand = -1;
-    ai->SetAttackTarget(best->GetObjectId());
     f->QueueCommand(0);
     ai->GetCombat().iEngagementState = 0;
     ai->iMode = CZubControlAI::kFighting;
@@ -149,6 +150,8 @@ void Trace(CSarvokWorld& world, float seconds) {
     auto* f = dynamic_cast<CSarvokAvatar*>(world.FindObject(id));
     if (!f) continue;
     CZubControlAI* ai = GetControlAI(*f);
+    const CSarvokWeaponInfo* weapon = f->GetWeaponInfo();
+    std::fprintf(stderr, "   weapon %s attacks %d\n", weapon ? weapon->sName.c_str() : "(none)", f->iAttacksMade);
     std::fprintf(stderr, "   fighter %d team %d %s at %.2f %.2f %.2f damage %.1f/%.1f", id, GetFighterTeamIndex(*f),
                  f->IsAlive() ? "alive" : "dead", static_cast<double>(f->transform.origin.x),
                  static_cast<double>(f->transform.origin.y), static_cast<double>(f->transform.origin.z),
@@ -203,7 +206,7 @@ ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRu
     world.Tick(kStep);
     ++result.iSteps;
     result.fSeconds = static_cast<float>(result.iSteps) * kStep;
-    if (settings.bPlayerOrders && result.iSteps % 30 == 1) OrderIdleFighters(world);
+    if (settings.bPlayerOrders && result.iSteps % 10 == 1) OrderIdleFighters(world);
     if (settings.fTraceEvery > 0.0f &&
         static_cast<int>(result.fSeconds / settings.fTraceEvery) !=
             static_cast<int>((result.fSeconds - kStep) / settings.fTraceEvery))

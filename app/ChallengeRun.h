@@ -20,7 +20,7 @@ struct ChallengeRunSettings {
   // player's fighter without a living target is sent at the nearest enemy,
   // as a click on that enemy would. Off, the player's fighters only answer
   // enemies that come to them (and the opponents only react near home).
-  bool bPlayerOrders = true;
+  bool bPlayerOrders = false;
   // Every so many simulated seconds a line per fighter on stderr (0: none).
   float fTraceEvery = 0.0f;
 };

@@ -1,11 +1,13 @@
 // matchsim [--seed N] [--size 1-16] [--limit seconds] [--no-grid] [--kills]
-// matchsim --data DIR (--level-set L --challenge C | --all) [--limit seconds] [--trace seconds]
+// matchsim --data DIR (--level-set L --challenge C | --all) [--limit seconds] [--trace seconds] [--orders]
 // Plays a headless match of two computer teams and prints the outcome and
 // the trace digest; the same seed always prints the same line. Without
 // --size it plays a 2-against-2 and then a 5-against-5 match.
 // With --data it plays real challenges of the game folder DIR (the one
 // holding "data") instead: one, or every challenge of every level set; the
 // status is 3 when any challenge stayed undecided, 1 when one did not start.
+// --trace prints every fighter's state that often; --orders stands in for
+// the player, sending idle fighters at the nearest enemy.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +34,7 @@ bool ReadInt(const char* text, long lo, long hi, long& out) {
 
 constexpr int kLevelSets = 3;
 
-int RunChallenges(const char* folder, int levelSet, int challenge, bool all, float limit, float trace) {
+int RunChallenges(const char* folder, int levelSet, int challenge, bool all, float limit, float trace, bool orders) {
   int status = 0;
   for (int set = all ? 0 : levelSet; set < (all ? kLevelSets : levelSet + 1); ++set) {
     const int count = all ? CountChallenges(folder, set) : challenge + 1;
@@ -46,6 +48,7 @@ int RunChallenges(const char* folder, int levelSet, int challenge, bool all, flo
       s.iChallenge = c;
       s.fTimeLimit = limit;
       s.fTraceEvery = trace;
+      s.bPlayerOrders = orders;
       const ChallengeRunResult r = RunChallenge(folder, s);
       std::printf("%s\n", DescribeChallengeRun(s, r).c_str());
       std::fflush(stdout);
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
   long levelSet = -1, challenge = -1;
   bool all = false;
   long trace = 0;
+  bool orders = false;
   for (int i = 1; i < argc; ++i) {
     long v = 0;
     const bool hasValue = i + 1 < argc;
@@ -93,6 +97,8 @@ int main(int argc, char** argv) {
       ++i;
     } else if (!std::strcmp(argv[i], "--trace") && hasValue && ReadInt(argv[i + 1], 1, 600, trace)) {
       ++i;
+    } else if (!std::strcmp(argv[i], "--orders")) {
+      orders = true;
     } else if (!std::strcmp(argv[i], "--all")) {
       all = true;
     } else {
@@ -101,7 +107,7 @@ int main(int argc, char** argv) {
   }
   if (data || all || levelSet >= 0 || challenge >= 0) {
     if (!data || (!all && (levelSet < 0 || challenge < 0))) return Usage();
-    return RunChallenges(data, static_cast<int>(levelSet), static_cast<int>(challenge), all, s.fTimeLimit, static_cast<float>(trace));
+    return RunChallenges(data, static_cast<int>(levelSet), static_cast<int>(challenge), all, s.fTimeLimit, static_cast<float>(trace), orders);
   }
   int status = 0;
   for (int size : {2, 5}) {
