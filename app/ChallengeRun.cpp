@@ -1,5 +1,6 @@
 #include "app/ChallengeRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -83,13 +84,19 @@ void MakePlayerTeam(CSarvokTeamSettings& team, int fighters) {
   for (int i = 0; i < fighters && team.GetFighter(i); ++i) team.SelectedFighters.push_back(i);
 }
 
-void CountLiving(CSarvokWorld& world, std::vector<int>& living) {
+void CountLiving(CSarvokWorld& world, std::vector<int>& living, float& playerTravel) {
   living.clear();
+  playerTravel = 0.0f;
   for (int32_t id : world.GetFighterIds()) {
     auto* f = dynamic_cast<CSarvokAvatar*>(world.FindObject(id));
     if (!f) continue;
     const int team = GetFighterTeamIndex(*f);
     if (team < 1) continue;
+    if (team == 1) {
+      TVector3 d = f->transform.origin - f->vHomePosition;
+      d.z = 0.0f;
+      playerTravel = std::max(playerTravel, d.Length());
+    }
     if (static_cast<size_t>(team) > living.size()) living.resize(static_cast<size_t>(team), 0);
     if (f->IsAlive()) ++living[static_cast<size_t>(team - 1)];
   }
@@ -151,7 +158,8 @@ void Trace(CSarvokWorld& world, float seconds) {
     if (!f) continue;
     CZubControlAI* ai = GetControlAI(*f);
     const CSarvokWeaponInfo* weapon = f->GetWeaponInfo();
-    std::fprintf(stderr, "   weapon %s attacks %d\n", weapon ? weapon->sName.c_str() : "(none)", f->iAttacksMade);
+    std::fprintf(stderr, "   weapon %s attacks %d command %d engagement %d\n", weapon ? weapon->sName.c_str() : "(none)",
+                 f->iAttacksMade, f->GetCurrentCommand(), ai ? ai->GetCombat().iEngagementState : -1);
     std::fprintf(stderr, "   fighter %d team %d %s at %.2f %.2f %.2f damage %.1f/%.1f", id, GetFighterTeamIndex(*f),
                  f->IsAlive() ? "alive" : "dead", static_cast<double>(f->transform.origin.x),
                  static_cast<double>(f->transform.origin.y), static_cast<double>(f->transform.origin.z),
@@ -217,7 +225,7 @@ ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRu
       break;
     }
   }
-  CountLiving(world, result.vLiving);
+  CountLiving(world, result.vLiving, result.fPlayerTravel);
   return result;
 }
 

@@ -34,6 +34,9 @@ struct ChallengeRunResult {
   int iGameType = -1;
   // Living fighters by team index (1 the player's), at the end.
   std::vector<int> vLiving;
+  // How far the player's fighter that went farthest from its start stands
+  // from it at the end (across the ground).
+  float fPlayerTravel = 0.0f;
 };
 
 // The game folder is entered for the run and left after. One run at a time

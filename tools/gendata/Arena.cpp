@@ -53,7 +53,13 @@ void AddLight(MeshDescription& d, int32_t type, const TVector3& colour, const TT
   d.vAttributes.push_back(std::move(a));
 }
 
-void AddStart(MeshDescription& d, uint32_t team, const TVector3& at) {
+// A body is placed with its feet at its start and falls from there: a start
+// on the ground would leave it sunk into the pad drawn under the start,
+// where every step it tries meets the pad at once and it never moves.
+constexpr float kStartLift = 0.1f;
+
+void AddStart(MeshDescription& d, uint32_t team, const TVector3& ground) {
+  const TVector3 at = ground + TVector3(0, 0, kStartLift);
   MeshDescription::Attribute a;
   a.transform = Facing(at, TVector3(0, 0, at.z));
   a.iType = 1001;
@@ -429,7 +435,7 @@ bool BuildStartPoints(const ArenaStyle& st, const ChallengeInfo& ch, MeshDescrip
   CMeshBuilder m(d);
   m.SetTexture(0);
   for (const MeshDescription::Attribute& a : d.vAttributes)
-    if (a.iType == 1001) m.Disc(a.transform.origin + TVector3(0, 0, 0.02f), TVector3(0, 0, 1), 0.5f, 10);
+    if (a.iType == 1001) m.Disc(a.transform.origin + TVector3(0, 0, 0.02f - kStartLift), TVector3(0, 0, 1), 0.5f, 10);
   return true;
 }
 

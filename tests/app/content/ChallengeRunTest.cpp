@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/ChallengeRun.h"
 #include "app/content/GeneratedData.h"
@@ -77,6 +78,27 @@ TEST_F(ChallengeRun, EveryLevelSetHasChallengesAndEachStarts) {
       EXPECT_GE(r.vLiving.size(), 2u) << "the player's team and at least one other";
       EXPECT_GT(r.vLiving.empty() ? 0 : r.vLiving[0], 0) << "the player's fighters spawned";
     }
+  }
+}
+
+// Sent at an enemy, the player's fighters walk off their starts: a body
+// placed sunk into the pad under its start, or one without a collision
+// sphere, never takes a step.
+TEST_F(ChallengeRun, ThePlayersFightersOrderedAtAnEnemyLeaveTheirStarts) {
+  ASSERT_TRUE(bGenerated);
+  // One challenge of each level set whose mode has its match logic.
+  for (const auto& [set, challenge] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{2, 2}}) {
+    SCOPED_TRACE("level set " + std::to_string(set) + " challenge " + std::to_string(challenge));
+    ChallengeRunSettings s;
+    s.iLevelSet = set;
+    s.iChallenge = challenge;
+    s.fTimeLimit = 15.0f;
+    s.bPlayerOrders = true;
+    testing::internal::CaptureStderr();
+    const ChallengeRunResult r = RunChallenge(folder->Path(), s);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(r.bStarted);
+    EXPECT_GT(r.fPlayerTravel, 1.0f);
   }
 }
 
