@@ -3,6 +3,7 @@
 #include "app/CombatServices.h"
 #include "app/EngineEffectServices.h"
 #include "app/FighterServices.h"
+#include "app/MatchServices.h"
 #include "app/NavServices.h"
 #include "app/PresentationServices.h"
 #include "app/SpecialServices.h"
@@ -135,6 +136,7 @@ void InstallServices() {
   InstallLevelServices();
   InstallFighterServices();
   InstallNavServices();
+  InstallMatchServices();
   InstallPresentationServices();
   InstallSpecialServices();
   RegisterSessionObjectTypes();

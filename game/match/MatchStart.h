@@ -1,9 +1,10 @@
 #pragma once
 // The road from the team selection into a match: the screen hands over the
 // level set, the challenge and the player's team with its chosen fighters.
-// The match start proper (world reset, session, level loader, match logic)
-// registers itself here; until it exists MatchStartStandIn answers, which
-// starts nothing, so the caller keeps the season going.
+// StartMatch resets the world to a local session of the challenge's teams,
+// loads the level (which spawns the teams) and puts the match logic of the
+// challenge's game type at the bottom of the layer stack. It needs no
+// screen: tests and headless runs call it directly.
 class CSarvokWorld;
 class CSarvokTeamSettings;
 
@@ -16,9 +17,13 @@ struct MatchStartRequest {
 // True when a match took over the layer stack.
 using MatchStarter = bool (*)(CSarvokWorld& world, const MatchStartRequest& request);
 
-// Null brings back the stand-in.
+// Null brings back the local match start.
 void SetMatchStarter(MatchStarter starter);
 bool StartMatch(CSarvokWorld& world, const MatchStartRequest& request);
+
+// The local match start. False, with a log line, when the challenge does
+// not exist or its level does not load.
+bool StartLocalMatch(CSarvokWorld& world, const MatchStartRequest& request);
 
 // Logs the request and starts nothing.
 bool MatchStartStandIn(CSarvokWorld& world, const MatchStartRequest& request);

@@ -1,9 +1,241 @@
 #include "game/match/RootGameLogic.h"
 
+#include <cstring>
+#include <vector>
+
+#include "core/ByteStream.h"
+#include "core/DebugLog.h"
+#include "core/debug/DebugFlags.h"
+#include "game/fighters/avatar/SarvokAvatar.h"
+#include "game/match/SarvokWorld.h"
+#include "audio/SoundMan.h"
+#include "game/match/camera/MatchCameraDirector.h"
+#include "objects/camera/MeshAnimatedCam.h"
+#include "platform/window/PlatformWindow.h"
 #include "scene/render/RenderManager.h"
+#include "session/Player.h"
+#include "session/SessionManager.h"
+#include "session/SessionMessages.h"
+#include "session/Team.h"
 #include "spatial/convex/CameraFrustum.h"
-#include "world/GameWorld.h"
+#include "world/GameMessage.h"
 #include "world/camera/GenericCam.h"
+
+namespace {
+MatchLogicHooks gHooks;
+constexpr int kVkShift = 0x10, kVkControl = 0x11;
+
+bool ChordHeld(int key) { return plat::IsKeyHeld(kVkControl) && plat::IsKeyHeld(kVkShift) && plat::IsKeyHeld(key); }
+
+// u16 size, u32 target, u8 kind 13, the two team records, u16 result.
+std::vector<uint8_t> BuildResultsMessage(const TeamRecord& player, const TeamRecord& opponent, int32_t result) {
+  CByteWriter w;
+  w.U16(static_cast<uint16_t>(CSarvokWorld::kMatchResultsSize));
+  w.U32(0);
+  w.U8(CSarvokWorld::kMatchResultsKind);
+  player.Write(w);
+  opponent.Write(w);
+  w.U16(static_cast<uint16_t>(result));
+  return w.Buffer();
+}
+}  // namespace
+
+MatchLogicHooks& GetMatchLogicHooks() { return gHooks; }
+
+void CResultsLayerStandIn::Update(float) {
+  DebugPrintf("Results: no results screen wired; the match's results are in the roster.\n");
+  MarkForDeletion();
+}
+
+CRootGameLogic::CRootGameLogic() { bActive = 1; }
+
+CRootGameLogic::~CRootGameLogic() {
+  // The world must not keep calling a logic that is gone (kill hooks).
+  if (auto* w = dynamic_cast<CSarvokWorld*>(GetGameWorld()); w && w->GetCurrentGameLogic() == this)
+    w->SetCurrentGameLogic(nullptr);
+}
+
+CSarvokWorld* CRootGameLogic::World() const { return dynamic_cast<CSarvokWorld*>(GetGameWorld()); }
+
+const char* CRootGameLogic::GetName() const { return "CRootGameLogic"; }
+
+void CRootGameLogic::OnAdded(bool) {
+  bOpeningDone = bOpeningPlaying = bMatchOver = bUpdated = 0;
+  iFollowedCreature = -1;
+  bDecided = 0;
+  iResultsPushed = 0;
+  CSarvokWorld* w = World();
+  if (!w) return;
+  float base[SoundFade::kCategories] = {1, 1, 1};
+  if (CSoundMan* sound = w->GetSoundManager())
+    for (int i = 0; i < SoundFade::kCategories; ++i) base[i] = sound->GetCategoryVolume(i);
+  fade.Begin(base);
+  pCameras = std::make_unique<CMatchCameraDirector>(*w);
+  pCameras->Begin();
+  bOpeningPlaying = pCameras->GetPhase() == CMatchCameraDirector::Phase::Opening ? 1 : 0;
+  if (gHooks.pfnMakeHud) {
+    pHud = gHooks.pfnMakeHud(*w);
+    if (pHud) w->PushLayer(pHud);
+  }
+}
+
+CSarvokCreature* CRootGameLogic::GetLocalAvatar() const {
+  CSessionManager* session = GetSessionManager(GetGameWorld());
+  CPlayer* player = session ? session->GetLocalPlayer() : nullptr;
+  return player ? dynamic_cast<CSarvokCreature*>(player->GetCurrentAvatar()) : nullptr;
+}
+
+void CRootGameLogic::UpdateMatchCamera(float dt) {
+  CSarvokWorld* w = World();
+  if (!w || !pCameras) return;
+  if (w->bDirectControl) iFollowedCreature = -1;
+  CSarvokCreature* target = nullptr;
+  if (iFollowedCreature != -1) target = dynamic_cast<CSarvokCreature*>(w->FindObject(iFollowedCreature));
+  if (!target) target = GetLocalAvatar();
+  pCameras->Step(TTransform::Identity(), dt, target ? target->pMeshInstance : nullptr, target);
+  if (bOpeningPlaying && pCameras->GetPhase() != CMatchCameraDirector::Phase::Opening) {
+    bOpeningPlaying = 0;
+    bOpeningDone = 1;
+  }
+}
+
+void CRootGameLogic::Update(float seconds) {
+  CSarvokWorld* w = World();
+  if (!w) return;
+  bUpdated = 1;
+  CSessionManager* session = GetSessionManager(w);
+  const bool running = session && session->GetState() == SessionState::Running;
+  const bool over = session && (session->GetState() == SessionState::GameOver ||
+                                session->GetState() == SessionState::Ending);
+  const bool menuOpen = gHooks.pfnIsEscapeMenuOpen && gHooks.pfnIsEscapeMenuOpen(*w);
+  UpdateSoundFade(seconds, menuOpen);
+  // A local match stands still under the escape menu; a network one runs on.
+  if (!menuOpen || w->GetNetworkMode() != NetworkMode::Local) {
+    if (running) w->TickObjects(seconds);
+    if (running || !menuOpen) UpdateMatchCamera(seconds);
+  }
+  if (session && !over && IsMatchDecided()) {
+    EndMatch();
+    return;
+  }
+  if (!over) return;
+  bDecided = 1;
+  if (!bMatchOver) return;
+  if (running == false) w->TickObjects(seconds);
+  if (pCameras && !pCameras->IsDone()) return;
+  DebugPrintf("Creating results screen.\n");
+  CGameActionLayer* results = gHooks.pfnMakeResults ? gHooks.pfnMakeResults(*w) : nullptr;
+  w->PushLayer(results ? results : new CResultsLayerStandIn);
+  ++iResultsPushed;
+  bMatchOver = 0;
+}
+
+void CRootGameLogic::UpdateSoundFade(float dt, bool menuOpen) {
+  CSarvokWorld* w = World();
+  CSessionManager* session = GetSessionManager(w);
+  const bool ending = session && (session->GetState() == SessionState::GameOver ||
+                                  session->GetState() == SessionState::Ending);
+  const float exitSeconds = w && w->cameras.pExit ? w->cameras.pExit->GetAnimationLength() : 0.0f;
+  if (!fade.Step(dt, menuOpen, bMatchOver != 0, ending, exitSeconds)) return;
+  CSoundMan* sound = w ? w->GetSoundManager() : nullptr;
+  if (!sound) return;
+  sound->SetCategoryVolumes(fade.fVolume[0], fade.fVolume[1], fade.fVolume[2]);
+  if (CGenericCam* camera = w->GetCurrentCamera()) sound->SetListener(2.0f, camera->view);
+}
+
+void CRootGameLogic::EndMatch() {
+  CSarvokWorld* w = World();
+  CSessionManager* session = GetSessionManager(w);
+  if (!w || !session) return;
+  if (pCameras) pCameras->PlayExit();
+  bMatchOver = 1;
+  if (pHud) {
+    pHud->MarkForDeletion();
+    pHud = nullptr;
+  }
+  uint8_t recap[SessionSize::Recap] = {};
+  InitRecapMessage23(AsMessage(recap));
+  session->EndGame(AsMessage(recap));
+  // Each fighter's record goes back once, here; the avatar is marked so
+  // that its destructor, after the results screen has rolled the match
+  // up, does not write it again.
+  for (size_t t = 0; t < session->GetTeamCount(); ++t) {
+    CTeam* team = session->GetTeam(static_cast<int>(t));
+    if (!team) continue;
+    for (size_t m = 0; m < team->GetMemberCount(); ++m)
+      if (auto* a = dynamic_cast<CSarvokAvatar*>(team->GetMember(m))) {
+        a->StoreRecordInRoster();
+        a->bRecordStored = true;
+      }
+  }
+  OnRecordsStored();
+  const int32_t result = static_cast<int32_t>(ReadU32(recap + 7));
+  w->uLastMatchResult = static_cast<uint32_t>(result);
+  for (int i = 0; i < 3; ++i) {
+    w->roster.EnsureSlot(i);
+    if (CSarvokTeamSettings* team = w->roster.GetTeam(i))
+      team->record.uLastResult = static_cast<uint8_t>(ReadU32(recap + 11 + 4 * i) & 0xff);
+  }
+  w->bResultsReceived = 1;
+  w->roster.EnsureSlot(2);
+  const std::vector<uint8_t> message =
+      BuildResultsMessage(w->roster.GetTeam(1)->record, w->roster.GetTeam(2)->record, result);
+  w->SendMessage(0, AsMessage(message.data()), true, true);
+}
+
+bool CRootGameLogic::IsMatchDecided() {
+  CSarvokWorld* w = World();
+  if (!w || !g_bCheats || w->GetNetworkMode() != NetworkMode::Local) return false;
+  CSessionManager* session = GetSessionManager(w);
+  if (!session) return false;
+  int32_t first = 0, second = 0;
+  if (ChordHeld('V')) {
+    first = TeamState::Victorious, second = TeamState::Defeated;
+  } else if (ChordHeld('N')) {
+    first = TeamState::Defeated, second = TeamState::Victorious;
+  } else if (ChordHeld('T')) {
+    first = second = SessionResult::Draw;
+  } else {
+    return false;
+  }
+  if (CTeam* t = session->GetTeam(1)) t->iTeamState = first;
+  if (CTeam* t = session->GetTeam(2)) t->iTeamState = second;
+  session->iMatchResult = SessionResult::ByTime;
+  bDecided = 1;
+  return true;
+}
+
+void CRootGameLogic::OnFighterKilled(CSarvokAvatar*, CSarvokAvatar*) {}
+
+void CRootGameLogic::HandleInput(const InputEvent& event) {
+  CSarvokWorld* w = World();
+  if (!w) return;
+  const bool menuOpen = gHooks.pfnIsEscapeMenuOpen && gHooks.pfnIsEscapeMenuOpen(*w);
+  if (menuOpen || bOpeningPlaying) return;
+  CSessionManager* session = GetSessionManager(w);
+  CPlayer* player = session ? session->GetLocalPlayer() : nullptr;
+  // A HUD that closed itself is gone from the stack.
+  if (pHud && pHud->IsDead()) pHud = nullptr;
+  switch (event.iAction) {
+    case MatchAction::Escape:
+      if (gHooks.pfnMakeEscapeMenu)
+        if (CGameActionLayer* menu = gHooks.pfnMakeEscapeMenu(*w)) w->PushLayer(menu);
+      break;
+    case MatchAction::ReopenHud:
+      if (player && !pHud && gHooks.pfnMakeHud) {
+        pHud = gHooks.pfnMakeHud(*w);
+        if (pHud) w->PushLayer(pHud);
+      }
+      break;
+    case MatchAction::View:
+      iViewCycle = (iViewCycle + 1) % 3;
+      w->bViewToggle = w->bViewToggle ? 0 : 1;
+      break;
+    default:
+      break;
+  }
+  if (player) player->HandleInput(event);
+}
 
 void CRootGameLogic::Render(CRenderManager* renderManager, void** frameLockSlot) {
   CGameWorld* world = GetGameWorld();
@@ -11,7 +243,7 @@ void CRootGameLogic::Render(CRenderManager* renderManager, void** frameLockSlot)
   // The frustum is built from this frame's camera, not the last one's: the
   // scene pass takes the camera's placement but keeps the volume it finds.
   CameraView& camera = renderManager->GetCamera();
-  camera.Assign(world->GetCurrentCamera()->view);
+  if (CGenericCam* current = world->GetCurrentCamera()) camera.Assign(current->view);
   BuildFrustum(camera, camera.orthographic);
   world->RenderScene(renderManager, frameLockSlot);
 }

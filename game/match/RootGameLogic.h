@@ -1,12 +1,108 @@
 #pragma once
-// The base match logic: an action layer at the bottom of the stack whose
-// update runs the world's object pass once per step and whose drawing is
-// the world's 3D scene.
+// The base match logic: an action layer at the bottom of the stack that
+// runs the match from the opening fly-over to the results. Each step it
+// runs the world's object pass and the match camera and asks its mode
+// (IsMatchDecided) whether the match is over; once it is, it ends the
+// session's game, stores every fighter's record in the roster once, writes
+// the team results into the roster, sends the results message and, after
+// the exit fly-over, pushes the results layer exactly once.
+#include <cstdint>
+#include <memory>
+
+#include "game/match/logic/SoundFade.h"
 #include "world/GameActionLayer.h"
+
+class CSarvokAvatar;
+class CSarvokCreature;
+class CSarvokWorld;
+class CMatchCameraDirector;
+
+// What the match logic makes or asks but cannot see from here: the in-match
+// HUD, the results screen and whether an escape menu is open, registered
+// by the screens at start-up. Without a results maker CResultsLayerStandIn
+// is pushed; without a HUD maker the match runs with no HUD; without the
+// menu query no menu is ever open.
+struct MatchLogicHooks {
+  CGameActionLayer* (*pfnMakeHud)(CSarvokWorld& world) = nullptr;
+  CGameActionLayer* (*pfnMakeResults)(CSarvokWorld& world) = nullptr;
+  bool (*pfnIsEscapeMenuOpen)(CSarvokWorld& world) = nullptr;
+  CGameActionLayer* (*pfnMakeEscapeMenu)(CSarvokWorld& world) = nullptr;
+};
+
+// The game actions the match logic answers itself (the key bindings').
+namespace MatchAction {
+constexpr int32_t Escape = 1;
+constexpr int32_t ReopenHud = 4;
+constexpr int32_t View = 9;
+}  // namespace MatchAction
+MatchLogicHooks& GetMatchLogicHooks();
+
+// Stands in for the results screen until it is wired: logs and removes
+// itself on its first update.
+class CResultsLayerStandIn : public CGameActionLayer {
+public:
+  void Update(float seconds) override;
+  const char* GetName() const override { return "CResultsLayerStandIn"; }
+};
+
+namespace SessionResult {
+constexpr int32_t ByTime = 1;
+constexpr int32_t Decided = 3;
+constexpr int32_t Draw = 5;
+constexpr int32_t AbortedServer = 6;
+constexpr int32_t AbortedPlayer = 7;
+}  // namespace SessionResult
 
 class CRootGameLogic : public CGameActionLayer {
 public:
+  CRootGameLogic();
+  // Stops being the world's current game logic.
+  ~CRootGameLogic() override;
+
+  void OnAdded(bool created) override;
   void Update(float seconds) override;
+  // Swallowed under the escape menu and the opening fly-over; escape opens
+  // the menu, the HUD action reopens a closed HUD, the view action cycles
+  // the views; every event then goes to the local player.
+  void HandleInput(const InputEvent& event) override;
   void Render(CRenderManager* renderManager, void** frameLockSlot) override;
   const char* GetName() const override;
+
+  // The base rule: only the cheat keys decide.
+  virtual bool IsMatchDecided();
+  // A strike killed its target (the combat code calls it).
+  virtual void OnFighterKilled(CSarvokAvatar* killer, CSarvokAvatar* victim);
+
+  // The local player's current avatar, or null.
+  CSarvokCreature* GetLocalAvatar() const;
+  // How many times the results layer was pushed (once per match).
+  int GetResultsPushCount() const { return iResultsPushed; }
+
+  uint8_t bOpeningDone = 0;
+  uint8_t bOpeningPlaying = 0;
+  uint8_t bMatchOver = 0;
+  uint8_t bUpdated = 0;
+  CGameActionLayer* pHud = nullptr;  // owned by the layer stack
+  int32_t iFollowedCreature = -1;
+  uint8_t bDecided = 0;
+  uint8_t bDebugToggles[13] = {};
+  int32_t iViewCycle = 0;
+  SoundFade fade;
+
+protected:
+  CSarvokWorld* World() const;
+  // The end of a decided match (exit camera, game over, records, results).
+  void EndMatch();
+  void UpdateMatchCamera(float dt);
+  void UpdateSoundFade(float dt, bool menuOpen);
+  // After the end of the match stored every fighter's record in the
+  // roster, before the results go out.
+  virtual void OnRecordsStored() {}
+
+private:
+  std::unique_ptr<CMatchCameraDirector> pCameras;
+  int iResultsPushed = 0;
 };
+
+// The match logic of a challenge's GameType; null for a type without one.
+CRootGameLogic* CreateGameLogic(int gameType);

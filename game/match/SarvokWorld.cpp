@@ -144,8 +144,3 @@ bool CSarvokWorld::SetGameSettings(const void* settings, int size) {
 
 void CSarvokWorld::SetPlayerName(const std::string& name) { sPlayerName = name.substr(0, kPlayerNameLength); }
 
-void CRootGameLogic::Update(float seconds) {
-  if (CGameWorld* w = GetGameWorld()) w->UpdateObjects(seconds);
-}
-
-const char* CRootGameLogic::GetName() const { return "CRootGameLogic"; }

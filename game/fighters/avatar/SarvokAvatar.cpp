@@ -89,7 +89,7 @@ CSarvokAvatar::CSarvokAvatar(int32_t radarMode) {
 }
 
 CSarvokAvatar::~CSarvokAvatar() {
-  StoreRecordInRoster();
+  if (!bRecordStored) StoreRecordInRoster();
   DeleteEquipment();
   GetFighterCombatHandler().ReleaseHitDisplay(*this);
   for (CFighterFloatingText* t : vFloatingTexts) delete t;
@@ -243,6 +243,7 @@ void CSarvokAvatar::StoreRecordInRoster() {
     return;
   }
   *member = record;
+  bRecordStored = true;
 }
 
 // ---------------------------------------------------------------- speeds, clips, commands

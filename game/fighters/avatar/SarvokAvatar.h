@@ -122,6 +122,7 @@ public:
   float GetSpeedEffectFactor() const;
   float GetSpeedFactor() const;
   void ResetMeters();
+  // Writes the record into its roster slot and marks it stored.
   void StoreRecordInRoster();
   // Writes the speed triples of the movement block from the Speed factor.
   void WriteSpeedTable();
@@ -240,6 +241,10 @@ public:
   bool bRecordFromMessage = false;
   // The roster position a state message named, kept for display only.
   int iReceivedRosterPosition = -1;
+  // Set once the record has gone back into the roster (the end of the
+  // match stores it): the destructor, which runs after the results have
+  // been rolled into the season, must not write it again.
+  bool bRecordStored = false;
 
 private:
   void DeleteEquipment();

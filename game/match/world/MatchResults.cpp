@@ -13,6 +13,13 @@ void CSarvokWorld::ReceiveMessage(int32_t sender, const GameMessage* message) {
     CGameWorld::ReceiveMessage(sender, message);
     return;
   }
+  // Only the deciding side sends results: peer 0 (the server, or this
+  // world in the local mode) or this world to itself. A client's copy
+  // would overwrite the season's records.
+  if (sender != 0 && sender != -1) {
+    DebugPrintf("SarvokWorld: dropped a results message from peer %d.\n", sender);
+    return;
+  }
   // A results message may come from a peer: one shorter than its records
   // is dropped rather than read past its end.
   const uint16_t size = GetMessageSize(message);
