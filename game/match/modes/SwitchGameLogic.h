@@ -7,6 +7,7 @@
 // is down, and loses when the player's team falls.
 #include <cstdint>
 
+#include "core/math/Matrix.h"
 #include "game/match/RootGameLogic.h"
 
 class CSessionManager;
