@@ -48,12 +48,16 @@ void CThunderdomeGameLogic::OnAdded(bool created) {
     }
   }
   if (vPowerups.empty()) DebugPrintf("CThunderdomeGameLogic: the level has no weapon markers.\n");
+  StripFirstFighter(*session);
+}
+
+bool CThunderdomeGameLogic::StripFirstFighter(CSessionManager& session) {
   // Only the first fighter starts bare; the team's other fighters keep
   // what they bought.
-  CSarvokAvatar* first = modes::FirstFighter(*session, 1);
+  CSarvokAvatar* first = modes::FirstFighter(session, 1);
   if (!first) {
     DebugPrintf("CThunderdomeGameLogic: the player's team has no first fighter to strip.\n");
-    return;
+    return false;
   }
   savedRecord = first->record;
   bHaveSavedRecord = true;
@@ -62,6 +66,7 @@ void CThunderdomeGameLogic::OnAdded(bool created) {
     first->record.iInventory[slot] = -1;
   }
   Reapply(*first);
+  return true;
 }
 
 bool CThunderdomeGameLogic::WearOut(CSarvokAvatar& fighter) {
@@ -105,8 +110,11 @@ int CThunderdomeGameLogic::FindNearestWeapon(float x, float y, float z, bool all
 }
 
 void CThunderdomeGameLogic::RestoreRecord() {
-  CSessionManager* session = GetSessionManager(GetGameWorld());
-  CSarvokAvatar* first = session ? modes::FirstFighter(*session, 1) : nullptr;
+  if (CSessionManager* session = GetSessionManager(GetGameWorld())) RestoreRecord(*session);
+}
+
+void CThunderdomeGameLogic::RestoreRecord(CSessionManager& session) {
+  CSarvokAvatar* first = modes::FirstFighter(session, 1);
   if (!first || !bHaveSavedRecord || bRestored) return;
   bRestored = true;
   std::memcpy(first->record.uWorn, savedRecord.uWorn, sizeof savedRecord.uWorn);

@@ -11,6 +11,7 @@
 #include "game/rules/season/FighterRecord.h"
 
 class CSarvokAvatar;
+class CSessionManager;
 class CWeaponPowerup;
 
 class CThunderdomeGameLogic : public CTeamEliminationGameLogic {
@@ -28,9 +29,13 @@ public:
   int FindNearestWeapon(float x, float y, float z, bool allowPowerful) const;
   // The power-up list's entry nearest to the point (-1 for none).
   int FindNearestPowerup(const TVector3& at, bool powerful) const;
+  // Saves the player's first fighter's record and strips it of all its
+  // equipment; the team's other fighters keep theirs. False without it.
+  bool StripFirstFighter(CSessionManager& session);
   // The player's first fighter wears its saved equipment again; its match
   // counts stay.
   void RestoreRecord();
+  void RestoreRecord(CSessionManager& session);
   // A fighter's picked-up weapon wears out once it has landed enough hits
   // and its special attack is not charging.
   static bool WearOut(CSarvokAvatar& fighter);

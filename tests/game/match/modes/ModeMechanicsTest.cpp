@@ -297,3 +297,38 @@ TEST(WeaponScramble, TheNearestAvailablePowerupOrdinaryFirst) {
   EXPECT_EQ(logic.FindNearestPowerup({0, 0, 0}, true), 1);
   EXPECT_EQ(logic.FindNearestWeapon(0, 0, 0, true), -1);  // no grid
 }
+
+TEST(WeaponScramble, OnlyTheFirstFighterStartsBareAndEndsWithItsOwnKitAndTheMatchCounts) {
+  ModeWorld m(2);
+  CThunderdomeGameLogic logic;
+  EXPECT_FALSE(logic.StripFirstFighter(m.Session()));  // no first fighter: nothing touched
+  CSarvokAvatar* first = m.AddFighter(1);
+  CSarvokAvatar* second = m.AddFighter(1);
+  for (CSarvokAvatar* f : {first, second}) {
+    f->record.iInventory[0] = 7;
+    f->record.iInventory[5] = 9;
+  }
+  ASSERT_TRUE(logic.StripFirstFighter(m.Session()));
+  for (int slot = 0; slot < FighterRecord::kInventorySlots; ++slot) EXPECT_EQ(first->record.iInventory[slot], -1);
+  EXPECT_EQ(second->record.iInventory[0], 7);
+  EXPECT_EQ(second->record.iInventory[5], 9);
+  first->record.iInventory[0] = 3;  // a picked-up weapon
+  first->record.uMatchKills = 2;
+  logic.RestoreRecord(m.Session());
+  EXPECT_EQ(first->record.iInventory[0], 7);
+  EXPECT_EQ(first->record.iInventory[5], 9);
+  EXPECT_EQ(first->record.uMatchKills, 2);
+}
+
+TEST(GameLogicFactory, EachGameTypeMakesItsMode) {
+  const char* names[] = {"CTeamEliminationGameLogic", "CSenatorGameLogic",     "CMinotaurGameLogic",
+                         "CSwitchGameLogic",          "CMarveliskGameLogic",   "CThunderdomeGameLogic",
+                         "CTagTeamGameLogic",         "CInheritWeaponGameLogic", "CLoveOfQuarnGameLogic",
+                         "CPedestalGameLogic"};
+  for (int type = 0; type < 10; ++type) {
+    std::unique_ptr<CRootGameLogic> logic(CreateGameLogic(type));
+    ASSERT_NE(logic, nullptr) << type;
+    EXPECT_STREQ(logic->GetName(), names[type]);
+  }
+  EXPECT_EQ(CreateGameLogic(10), nullptr);
+}
