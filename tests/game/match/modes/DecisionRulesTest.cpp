@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/fighters/special/ArenaSwitch.h"
+#include "game/fighters/special/TeamWake.h"
 #include "game/match/RootGameLogic.h"
 #include "game/match/modes/SenatorGameLogic.h"
 #include "game/match/modes/SwitchGameLogic.h"
@@ -187,13 +188,25 @@ TEST(GateClock, AGateRunsItsThirtySecondsAndAStandingSwitchOpensIt) {
   EXPECT_EQ(logic.iCurrentGate, CSwitchGameLogic::kGates);
 }
 
-TEST(GateClock, ADroppedSwitchReleasesItsTeam) {
+namespace {
+CWakeFlagSet gWake;
+CGameObject* gWakeTeam = nullptr;
+CTeamWakeFlags* WakeOf(CGameObject* team) { return team == gWakeTeam ? &gWake : nullptr; }
+}  // namespace
+
+TEST(GateClock, ADroppedSwitchReleasesItsTeamAndWakesItsFirstSlot) {
   ModeWorld m(10);
   SwitchRig rig(m);
+  gWake.Clear();
+  gWakeTeam = m.Team(5);  // behind gate 3
+  SetTeamWakeLookup(WakeOf);
   CSwitchGameLogic logic;
   for (int i = 0; i < CSwitchGameLogic::kGates; ++i) logic.pSwitches[i] = rig.switches[i];
   rig.switches[3]->SetState(SwitchState::Dropped);
   logic.ReleaseDroppedTeams();
   EXPECT_EQ(rig.switches[3]->GetState(), SwitchState::Released);
   EXPECT_EQ(rig.switches[2]->GetState(), SwitchState::Intact);
+  EXPECT_TRUE(gWake.IsAwake(0));
+  EXPECT_FALSE(gWake.IsAwake(1));
+  SetTeamWakeLookup(nullptr);
 }
