@@ -32,7 +32,6 @@ void InstallMatchLogic() {
   SetGameObjectMaker(GameObjectType::Player, []() -> CGameObject* { return new CSarvokPlayer; });
   SetGameObjectMaker(GameObjectType::Team, []() -> CGameObject* { return new CSarvokTeam; });
   LevelLoaderHooks& hooks = GetLevelLoaderHooks();
-  hooks.pfnSpawnTeams = SpawnTeams;
   hooks.pfnPrepareLocalFighters = PrepareLocalFighters;
   SetCombatMatchLink(&GetMatchCombatLink());
 }
