@@ -137,6 +137,7 @@ void InstallServices() {
   InstallLevelServices();
   InstallFighterServices();
   InstallNavServices();
+  InstallMatchServices();
   InstallPresentationServices();
   InstallSpecialServices();
   InstallMatchServices();
