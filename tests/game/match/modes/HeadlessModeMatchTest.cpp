@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/fighters/ai/ZubControlAI.h"
 #include "game/match/modes/CircleGameLogic.h"
 #include "game/match/team/TeamSpawn.h"
-#include "game/match/world/TeamSpawn.h"
 #include "session/Team.h"
 #include "support/MatchTestWorld.h"
 
@@ -11,30 +9,8 @@ namespace {
 using matchtest::MatchTest;
 using matchtest::Opponent;
 
-// The start-up's fighter maker as far as a headless match needs it.
-CGameObject* MakeFighter(const FighterSpawnRequest& request) {
-  auto* fighter = new CSarvokAvatar();
-  fighter->ApplyFighterRecord(request.pRecord, false);
-  fighter->SpawnWithBodyMesh(nullptr, request.pStart->transform);
-  fighter->SetCollisionSpheres(0.5f, nullptr);
-  if (request.pTeam) fighter->SetOwnerId(request.pTeam->GetObjectId());
-  auto* ai = new CZubControlAI();
-  ai->SetFighterRecord(fighter);
-  fighter->SetBehaviour(ai);
-  return fighter;
-}
-
-class CircleMatch : public MatchTest {
-public:
-  void SetUp() override {
-    MatchTest::SetUp();
-    GetTeamSpawnHooks().pfnMakeFighter = MakeFighter;
-  }
-  void TearDown() override {
-    GetTeamSpawnHooks().pfnMakeFighter = nullptr;
-    MatchTest::TearDown();
-  }
-};
+// The match logic's own install (in the fixture) makes the fighters.
+using CircleMatch = MatchTest;
 }  // namespace
 
 TEST_F(CircleMatch, TheClockWaitsForTheStartAndTimeDecidesAgainstAPlayerOutsideTheCircle) {
