@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "support/ProgramFlow.h"
-#include "support/ScreenshotCompare.h"
 #include "screens/season/MapScreen.h"
+#include "support/ScreenshotCompare.h"
+#include "support/SeasonScreens.h"
 
 namespace fs = std::filesystem;
 
@@ -26,19 +26,11 @@ namespace {
 // drift average out.
 constexpr int kThumbnailFactor = 4;
 
-class ScreenshotReferenceTest : public FrontEndTest {
+class ScreenshotReferenceTest : public CSeasonScreensTest {
 protected:
   void SetUp() override {
-    // The screens centre their panels in the client: the front end's size,
-    // whatever an earlier test left in the settings.
-    if (CSettings* s = GetCurrentSettings()) {
-      s->display.uWidth = 640;
-      s->display.uHeight = 480;
-    }
-    FrontEndTest::SetUp();
+    CSeasonScreensTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    g_iClientWidth = 640;
-    g_iClientHeight = 480;
     if (!bReal) GTEST_SKIP() << "no private X display (Xvfb): no screenshots to compare";
   }
 
@@ -77,33 +69,6 @@ protected:
                                << " (SARVOK_UPDATE_REFERENCES=1 writes one from this run)";
     const shotcmp::Result result = shotcmp::Compare(thumb, expected);
     EXPECT_TRUE(result.bMatch) << name << " differs from its reference: " << result.sWhy << "; see " << bmp;
-  }
-
-  // A saved season's team at the start of its season: two fighters, the
-  // given league and next challenge.
-  CSarvokTeamSettings* SeasonTeam(int league, int nextChallenge) {
-    CSarvokWorld* w = GetShellWorld();
-    w->matchSettings.uFlags = static_cast<uint16_t>(w->matchSettings.uFlags | MatchFlags::SaveTeam);
-    CSarvokTeamSettings* team = w->GetPlayerTeam();
-    InitTeamRecord(team->record);
-    team->record.uLiveFighters = team->record.uSlotsUsed = 0;
-    team->record.SetName("Picture Takers");
-    FighterRecord a = FighterRecord::Make("Brutus", 10, 10, 10, 10), b = FighterRecord::Make("Cassia", 12, 9, 11, 8);
-    b.uBodyModel = 2;
-    team->AddFighter(a);
-    team->AddFighter(b);
-    team->record.iCash = 1850;
-    team->record.iFlag = 1;
-    team->record.uLeague = static_cast<uint8_t>(league);
-    team->record.uNextChallenge = static_cast<uint8_t>(nextChallenge);
-    return team;
-  }
-  void ReplaceAll(CGameActionLayer* layer) {
-    CSarvokWorld* w = GetShellWorld();
-    for (CGameActionLayer* l : w->GetLayers())
-      if (l != w->GetMessageLayer()) l->MarkForDeletion();
-    w->InsertLayerAtBottom(layer);
-    Step(2);
   }
 };
 
