@@ -41,8 +41,9 @@ protected:
   }
 
   // Takes the next frame as name.bmp (whole) and name.tga (thumbnail) among
-  // the artefacts and compares the thumbnail with the stored reference.
-  void CompareWithReference(const std::string& name) {
+  // the artefacts and compares the thumbnail with the stored reference. Flat
+  // 2D screens keep the default tolerance; a shaded 3D view wants a wider one.
+  void CompareWithReference(const std::string& name, const shotcmp::Tolerance& tolerance = {}) {
     const std::string artefacts = sOldDir + "/test-artefacts";
     fs::create_directories(artefacts);
     CD3DRasterizer* r = GetD3DRasterizer();
@@ -67,7 +68,7 @@ protected:
     const shotcmp::Image expected = shotcmp::ReadTga(reference);
     ASSERT_TRUE(expected.Ok()) << "no readable reference " << reference
                                << " (SARVOK_UPDATE_REFERENCES=1 writes one from this run)";
-    const shotcmp::Result result = shotcmp::Compare(thumb, expected);
+    const shotcmp::Result result = shotcmp::Compare(thumb, expected, tolerance);
     EXPECT_TRUE(result.bMatch) << name << " differs from its reference: " << result.sWhy << "; see " << bmp;
   }
 };
