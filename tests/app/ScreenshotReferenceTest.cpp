@@ -31,7 +31,7 @@ protected:
   void SetUp() override {
     CSeasonScreensTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (!bReal) GTEST_SKIP() << "no private X display (Xvfb): no screenshots to compare";
+    if (!bReal) GTEST_SKIP() << "no real window (no Xvfb, or the sanitizer tree): no screenshots to compare";
   }
 
   // The mouse off every element, so that no button shows its hover frame.
