@@ -4,7 +4,9 @@
 // first fighter released and the match begun, then per step the world's
 // tick and its frame through the render manager on a rasterizer that
 // draws nothing. Reports the median and the worst step of each match
-// (thread processor time) and the allocations per step.
+// (thread processor time), which step the worst was, the allocations per
+// step (all, after the first two seconds, and those of the frame alone)
+// and the triangles that reached the rasterizer.
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
@@ -97,7 +99,9 @@ struct CMatchRun {
   // False once the results are up.
   bool Step() {
     run.world.Tick(kDt);
+    const long drawn = gBenchAllocations.load();
     run.world.Render(&rm, 0.0f);
+    lDrawAllocations += gBenchAllocations.load() - drawn;
     CRootGameLogic* logic = run.world.GetCurrentGameLogic();
     return logic && logic->GetResultsPushCount() == 0 && ++steps < kMaxSteps;
   }
@@ -106,6 +110,7 @@ struct CMatchRun {
   CRenderManager rm;
   bool started = false;
   int steps = 0;
+  long lDrawAllocations = 0;
 };
 
 void BM_DrawnMatch(benchmark::State& state) {
@@ -115,9 +120,10 @@ void BM_DrawnMatch(benchmark::State& state) {
   }
   uint32_t seed = 200;
   std::vector<double> times;
-  double medianSum = 0.0, worst = 0.0, stepsSum = 0.0, allocations = 0.0, triangles = 0.0;
+  double medianSum = 0.0, worst = 0.0, stepsSum = 0.0, allocations = 0.0, triangles = 0.0, drawAllocations = 0.0;
   // Past the first two seconds the match's lists have their storage.
   double lateAllocations = 0.0, lateSteps = 0.0;
+  double worstAt = 0.0;  // the step of a match the worst step was
   int matches = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -144,6 +150,9 @@ void BM_DrawnMatch(benchmark::State& state) {
       lateSteps += static_cast<double>(times.size() - 60);
     }
     triangles += static_cast<double>(match->raster.lTriangles);
+    drawAllocations += static_cast<double>(match->lDrawAllocations);
+    const auto slowest = std::max_element(times.begin(), times.end());
+    if (*slowest > worst) worstAt = static_cast<double>(slowest - times.begin());
     std::sort(times.begin(), times.end());
     medianSum += times[times.size() / 2];
     worst = std::max(worst, times.back());
@@ -154,8 +163,10 @@ void BM_DrawnMatch(benchmark::State& state) {
   }
   state.counters["median_step_us"] = medianSum / std::max(1, matches);
   state.counters["worst_step_us"] = worst;
+  state.counters["worst_step_index"] = worstAt;
   state.counters["steps_per_match"] = stepsSum / std::max(1, matches);
   state.counters["allocs_per_step"] = allocations / std::max(1.0, stepsSum);
+  state.counters["draw_allocs_per_step"] = drawAllocations / std::max(1.0, stepsSum);
   state.counters["allocs_per_late_step"] = lateAllocations / std::max(1.0, lateSteps);
   state.counters["triangles_per_step"] = triangles / std::max(1.0, stepsSum);
 }
