@@ -1,6 +1,7 @@
 // A whole local match as the game plays it, drawn each step: the
 // composition's services, a challenge started through StartMatch on a
-// synthetic arena (three fighters a side, team elimination), the player's
+// synthetic arena (three fighters a side, team elimination; bare or with a
+// small skinned test body each), the player's
 // first fighter released and the match begun, then per step the world's
 // tick and its frame through the render manager on a rasterizer that
 // draws nothing. Reports the median and the worst step of each match
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "game/match/team/TeamSpawn.h"
 #include "world/camera/GenericCam.h"
 #include "scene/render/RenderManager.h"
+#include "support/FighterMeshes.h"
 #include "support/MatchTestWorld.h"
 #include "support/NullSceneRasterizer.h"
 
@@ -42,7 +45,6 @@ struct CArena {
   CArena() {
     InstallServices();
     combattest::LoadTestRules();
-    SetFighterWorldLink(&rosterLink);
     std::vector<std::unique_ptr<CSarvokOpponentInfo>> jackals;
     for (int i = 0; i < kTeamSize; ++i) jackals.push_back(matchtest::Opponent("Jackal", kOpponentSarvok, 0));
     matchtest::AddChallenge(std::move(jackals));
@@ -53,9 +55,21 @@ struct CArena {
       terrain.vAttributes.push_back(leveltest::Marker(levelmarker::kStartPosition, leveltest::Words({2}), {3, y, z}));
     }
     ok = level.WriteTerrain(terrain);
+    // The fighters' body meshes are found by relative names: the binary
+    // runs in the scratch folder, where the test fighter stands in for them
+    // while a match wants bodies.
+    std::filesystem::create_directories(level.dir.Path() + "/data/creatures/SarvokRaven");
+    ok = ok && WriteMesh(fightermesh::Fighter(), level.dir.Path() + "/body.mesh");
+    std::filesystem::current_path(level.dir.Path());
     level.WriteFile("navpath.bin", {'g', 'r', 'i', 'd'});
   }
-  matchtest::CRosterLink rosterLink;
+  // Without the body mesh the fighters stand as bare collision spheres.
+  void UseBodies(bool bodies) {
+    const std::filesystem::path body = "data/creatures/SarvokRaven/Raven.mesh";
+    std::error_code e;
+    if (!bodies) std::filesystem::remove(body, e);
+    else if (!std::filesystem::exists(body)) std::filesystem::copy_file("body.mesh", body, e);
+  }
   leveltest::CSyntheticLevel level;
   bool ok = false;
 };
@@ -118,12 +132,14 @@ void BM_DrawnMatch(benchmark::State& state) {
     state.SkipWithError("the arena was not written");
     return;
   }
+  Arena().UseBodies(state.range(0) != 0);
   uint32_t seed = 200;
   std::vector<double> times;
   double medianSum = 0.0, worst = 0.0, stepsSum = 0.0, allocations = 0.0, triangles = 0.0, drawAllocations = 0.0;
   // Past the first two seconds the match's lists have their storage.
   double lateAllocations = 0.0, lateSteps = 0.0;
   double worstAt = 0.0;  // the step of a match the worst step was
+  int capped = 0;        // matches stopped at ten minutes
   int matches = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -158,18 +174,21 @@ void BM_DrawnMatch(benchmark::State& state) {
     worst = std::max(worst, times.back());
     stepsSum += static_cast<double>(times.size());
     ++matches;
+    if (match->steps >= kMaxSteps) ++capped;
     match.reset();
     state.ResumeTiming();
   }
   state.counters["median_step_us"] = medianSum / std::max(1, matches);
   state.counters["worst_step_us"] = worst;
   state.counters["worst_step_index"] = worstAt;
+  state.counters["matches_capped"] = capped;
   state.counters["steps_per_match"] = stepsSum / std::max(1, matches);
   state.counters["allocs_per_step"] = allocations / std::max(1.0, stepsSum);
   state.counters["draw_allocs_per_step"] = drawAllocations / std::max(1.0, stepsSum);
   state.counters["allocs_per_late_step"] = lateAllocations / std::max(1.0, lateSteps);
   state.counters["triangles_per_step"] = triangles / std::max(1.0, stepsSum);
 }
-BENCHMARK(BM_DrawnMatch)->Unit(benchmark::kMillisecond)->Iterations(5);
+// 0: fighters as collision spheres; 1: with skinned body meshes.
+BENCHMARK(BM_DrawnMatch)->ArgName("bodies")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
