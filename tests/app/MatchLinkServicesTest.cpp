@@ -9,6 +9,7 @@
 #include "game/fighters/nav/NavGrid.h"
 #include "game/fighters/nav/WorldNavGrid.h"
 #include "game/fighters/render/FighterSceneLink.h"
+#include "game/fighters/special/WeaponPowerup.h"
 #include "game/fighters/special/FlagMatchLink.h"
 #include "game/fighters/teamai/scripted/ScriptedMatchLink.h"
 #include "game/match/modes/PedestalGameLogic.h"
@@ -62,13 +63,22 @@ public:
     MakePlayerTeam({0});
     ASSERT_TRUE(Start());
     ASSERT_NE(World().GetCurrentGameLogic(), nullptr);
+    // The loader places the terrain away from the origin; the markers move
+    // with it.
+    TTransform marker;
+    ASSERT_TRUE(FindTerrainMarker("string,pedestal_origin", marker));
+    vOffset = marker.origin - kPedestalOrigin;
     auto grid = std::make_unique<CNavGrid>(nullptr);
-    ASSERT_TRUE(grid->SetLayout({-12, -12, 0}, 24, 24));
+    ASSERT_TRUE(grid->SetLayout(vOffset + TVector3(-12, -12, 0), 24, 24));
     ASSERT_TRUE(grid->AllocateNodes());
     SetWorldNavGrid(std::move(grid));
   }
 
-  int NodeAt(const TVector3& p) { return GetWorldNavGrid()->FindNearestNode(p); }
+  // A point given on the terrain as written, in the world.
+  TVector3 At(const TVector3& p) const { return p + vOffset; }
+  int NodeAt(const TVector3& p) { return GetWorldNavGrid()->FindNearestNode(At(p)); }
+
+  TVector3 vOffset{0, 0, 0};
 };
 
 TEST_F(MatchLinks, WeaponScrambleAnswersTerrainWeaponsFlagsAndBars) {
@@ -77,22 +87,22 @@ TEST_F(MatchLinks, WeaponScrambleAnswersTerrainWeaponsFlagsAndBars) {
   ASSERT_FALSE(World().GetStaticMeshes().empty());
   EXPECT_EQ(scripted.GetTerrainInstance(), World().GetStaticMeshes().front());
   TTransform marker;
-  ASSERT_TRUE(FindTerrainMarker("string,pedestal_origin", marker));
-  EXPECT_FLOAT_EQ(marker.origin.x, kPedestalOrigin.x);
+  ASSERT_TRUE(FindTerrainMarker("string,weapon", marker));
+  EXPECT_FLOAT_EQ(marker.origin.x, At(kWeaponAt).x);
 
   // Ordinary first even when a powerful one lies nearer; the powerful one
   // once the ordinary is taken, and only when allowed.
   auto* scramble = dynamic_cast<CThunderdomeGameLogic*>(World().GetCurrentGameLogic());
   ASSERT_NE(scramble, nullptr);
   ASSERT_EQ(scramble->vPowerups.size(), 2u);
-  EXPECT_EQ(scripted.FindNearestWeapon({0, 0, 0}, true), NodeAt(kWeaponAt));
+  EXPECT_EQ(scripted.FindNearestWeapon(At({0, 0, 0}), true), NodeAt(kWeaponAt));
   for (auto& p : scramble->vPowerups)
     if (!p.bPowerful) p.pPowerup->bAvailable = false;
-  EXPECT_EQ(scripted.FindNearestWeapon({0, 0, 0}, false), -1);
-  EXPECT_EQ(scripted.FindNearestWeapon({0, 0, 0}, true), NodeAt(kPowerfulAt));
+  EXPECT_EQ(scripted.FindNearestWeapon(At({0, 0, 0}), false), -1);
+  EXPECT_EQ(scripted.FindNearestWeapon(At({0, 0, 0}), true), NodeAt(kPowerfulAt));
   // Not the pedestal: no floor drops.
-  EXPECT_FALSE(scripted.IsOnDroppingSection(kPedestalOrigin + TVector3(1, 1, 0)));
-  EXPECT_EQ(scripted.FindSafeNode(kPedestalOrigin, 3.0f), -1);
+  EXPECT_FALSE(scripted.IsOnDroppingSection(At(kPedestalOrigin + TVector3(1, 1, 0))));
+  EXPECT_EQ(scripted.FindSafeNode(At(kPedestalOrigin), 3.0f), -1);
 
   CFlagMatchLink& flags = GetFlagMatchLink();
   EXPECT_FALSE(flags.IsGauntlet(&World()));
@@ -100,7 +110,7 @@ TEST_F(MatchLinks, WeaponScrambleAnswersTerrainWeaponsFlagsAndBars) {
   ASSERT_NE(team, nullptr);
   TTransform home;
   ASSERT_TRUE(flags.GetFlagHome(&World(), *team, home));
-  EXPECT_FLOAT_EQ(home.origin.x, kFlagHome1.x);
+  EXPECT_FLOAT_EQ(home.origin.x, At(kFlagHome1).x);
   CTeam outside;
   outside.iTeamIndex = CSarvokWorld::kTeamFlagCount;
   home.origin.x = kNoWhere;
@@ -122,10 +132,11 @@ TEST_F(MatchLinks, PedestalAnswersTheDroppingSectionAndASafeNode) {
   auto* pedestal = dynamic_cast<CPedestalGameLogic*>(World().GetCurrentGameLogic());
   ASSERT_NE(pedestal, nullptr);
   ASSERT_EQ(pedestal->iDropCounter, 0);
-  const TVector3 firstRow = kPedestalOrigin + TVector3(1, 5, 0);
+  EXPECT_FLOAT_EQ(pedestal->vOrigin.x, At(kPedestalOrigin).x);
+  const TVector3 firstRow = At(kPedestalOrigin + TVector3(1, 5, 0));
   EXPECT_TRUE(scripted.IsOnDroppingSection(firstRow));
-  EXPECT_FALSE(scripted.IsOnDroppingSection(kPedestalOrigin + TVector3(5, 5, 0)));  // never drops
-  EXPECT_FALSE(scripted.IsOnDroppingSection(kPedestalOrigin - TVector3(1, 1, 0)));  // off the platform
+  EXPECT_FALSE(scripted.IsOnDroppingSection(At(kPedestalOrigin + TVector3(5, 5, 0))));  // never drops
+  EXPECT_FALSE(scripted.IsOnDroppingSection(At(kPedestalOrigin - TVector3(1, 1, 0))));  // off the platform
   const int safe = scripted.FindSafeNode(firstRow, 3.0f);
   ASSERT_GE(safe, 0);
   EXPECT_EQ(safe, pedestal->FindSafeNode(firstRow.x, firstRow.y, firstRow.z, 3.0f));
@@ -142,7 +153,7 @@ TEST_F(MatchLinks, TheGauntletIsTheKeyIconsMatchAndNoMatchAnswersNothing) {
   World().SetCurrentGameLogic(nullptr);
   EXPECT_FALSE(GetFlagMatchLink().IsGauntlet(&World()));
   EXPECT_FALSE(GetFighterSceneLink().ShowsHealthBars(&World()));
-  EXPECT_EQ(GetScriptedMatchLink().FindSafeNode({0, 0, 0}, 3.0f), -1);
+  EXPECT_EQ(GetScriptedMatchLink().FindSafeNode(At(kPedestalOrigin), 3.0f), -1);
   EXPECT_FALSE(GetFlagMatchLink().IsGauntlet(nullptr));
   EXPECT_FALSE(GetFighterSceneLink().ShowsHealthBars(nullptr));
 }
