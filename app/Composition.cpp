@@ -4,6 +4,7 @@
 #include "app/EngineEffectServices.h"
 #include "app/FighterServices.h"
 #include "app/MatchScreenServices.h"
+#include "app/MatchLinkServices.h"
 #include "app/MatchServices.h"
 #include "app/NavServices.h"
 #include "app/PresentationServices.h"
@@ -137,11 +138,11 @@ void InstallServices() {
   InstallLevelServices();
   InstallFighterServices();
   InstallNavServices();
-  InstallMatchServices();
   InstallPresentationServices();
   InstallSpecialServices();
   InstallMatchServices();
   InstallMatchScreenServices();
+  InstallMatchLinkServices();
   RegisterSessionObjectTypes();
   InstallAudienceServices();
   InstallCombatServices();
