@@ -4,6 +4,7 @@
 #include "app/EngineEffectServices.h"
 #include "app/FighterServices.h"
 #include "app/MatchScreenServices.h"
+#include "app/MatchLinkServices.h"
 #include "app/MatchServices.h"
 #include "app/NavServices.h"
 #include "app/PresentationServices.h"
@@ -141,6 +142,7 @@ void InstallServices() {
   InstallSpecialServices();
   InstallMatchServices();
   InstallMatchScreenServices();
+  InstallMatchLinkServices();
   RegisterSessionObjectTypes();
   InstallAudienceServices();
   InstallCombatServices();

@@ -92,6 +92,9 @@ bool CSarvokWorld::LoadWalkableFlags() {
       continue;
     }
     if (!GetOctree() || !GetOctree()->GetRoot()) continue;
+    // The query appends: without the clear every entry would walk the
+    // matches of all the entries before it.
+    found.clear();
     GetOctree()->QueryBox(e.box, &found, kNavFlagsQueryMask, 0);
     for (CBoundedObject* o : found) {
       if (!SameBox(o->box, e.box)) continue;

@@ -226,7 +226,8 @@ TEST_F(GeneratedData, FighterClipsWalkSwingAndFall) {
 
 TEST_F(GeneratedData, ArenasHoldWhatTheLevelLoaderReads) {
   const std::vector<gendata::ChallengeInfo> challenges = gendata::CollectChallenges(ContentData());
-  ASSERT_EQ(challenges.size(), 12u);
+  // The map screen fixes the league sizes: 6, 7 and 8 challenges.
+  ASSERT_EQ(challenges.size(), 21u);
   for (const gendata::ArenaStyle& st : gendata::ArenaStyles()) {
     const std::string folder = "terrain/" + st.sFolder + "/";
     SCOPED_TRACE(folder);

@@ -60,3 +60,32 @@ TEST_F(InheritWeapon, TheKillerWearsTheVictimsWeaponForTheMatchOnly) {
   EXPECT_EQ(std::memcmp(after.uWorn, began.uWorn, sizeof began.uWorn), 0);
   EXPECT_EQ(after.uMatchKills, 1);
 }
+
+// An item the killer already keeps in the twelfth slot stays: the weapon
+// goes into the first free slot instead.
+TEST_F(InheritWeapon, TheKillersOwnTwelfthSlotItemIsKept) {
+  std::vector<std::unique_ptr<CSarvokOpponentInfo>> opponents;
+  opponents.push_back(Opponent("Jackal", kOpponentSarvok, 0));
+  matchtest::AddChallenge(std::move(opponents), 7);
+  WriteArena();
+  MakePlayerTeam({0});
+  ASSERT_TRUE(Start());
+  auto* logic = dynamic_cast<CInheritWeaponGameLogic*>(World().GetCurrentGameLogic());
+  ASSERT_NE(logic, nullptr);
+  auto* ours = dynamic_cast<CSarvokAvatar*>(Session()->GetTeam(1)->GetMember(0));
+  auto* jackal = dynamic_cast<CSarvokAvatar*>(Session()->GetTeam(2)->GetMember(0));
+  ASSERT_TRUE(ours && jackal && jackal->pWeapon);
+  const int32_t sword = static_cast<int32_t>(jackal->pWeapon->pInfo->uId);
+  constexpr int kTwelfth = FighterRecord::kInventorySlots - 1;
+  const int32_t kept = ours->record.iInventory[0] != FighterRecord::kEmptySlot ? ours->record.iInventory[0] : sword;
+  ours->record.iInventory[kTwelfth] = kept;
+  int firstFree = -1;
+  for (int slot = 0; slot < kTwelfth && firstFree < 0; ++slot)
+    if (ours->record.iInventory[slot] == FighterRecord::kEmptySlot) firstFree = slot;
+  ASSERT_GE(firstFree, 0);
+
+  logic->OnFighterKilled(ours, jackal);
+  EXPECT_EQ(ours->record.iInventory[kTwelfth], kept);
+  EXPECT_EQ(ours->record.iInventory[firstFree], sword);
+  EXPECT_TRUE(ours->record.IsSlotWorn(firstFree));
+}

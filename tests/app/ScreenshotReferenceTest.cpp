@@ -1,0 +1,104 @@
+// Screenshots of the front end and of the season's two hub screens, kept as
+// test artefacts (test-artefacts/ in the build folder) and compared loosely
+// with the references in tests/app/reference/. The comparison works on
+// thumbnails, so a font's hinting or another GL driver does not fail it,
+// while a missing panel, a wrong background or a blank screen does.
+//
+// Making the references anew, after a deliberate change of a screen: run
+// with SARVOK_UPDATE_REFERENCES=1; the thumbnails are written into the
+// source tree instead of compared. Look at them before committing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "screens/season/MapScreen.h"
+#include "support/ScreenshotCompare.h"
+#include "support/SeasonScreens.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// 640 by 480 reduces to 160 by 120: small files, and a few pixels of text
+// drift average out.
+constexpr int kThumbnailFactor = 4;
+
+class ScreenshotReferenceTest : public CSeasonScreensTest {
+protected:
+  void SetUp() override {
+    CSeasonScreensTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (!bReal) GTEST_SKIP() << "no real window (no Xvfb, or the sanitizer tree): no screenshots to compare";
+  }
+
+  // The mouse off every element, so that no button shows its hover frame.
+  void ParkMouse() {
+    synth::MouseMoveTo(2, 2);
+    Step(2);
+  }
+
+  // Takes the next frame as name.bmp (whole) and name.tga (thumbnail) among
+  // the artefacts and compares the thumbnail with the stored reference. Flat
+  // 2D screens keep the default tolerance; a shaded 3D view wants a wider one.
+  void CompareWithReference(const std::string& name, const shotcmp::Tolerance& tolerance = {}) {
+    const std::string artefacts = sOldDir + "/test-artefacts";
+    fs::create_directories(artefacts);
+    CD3DRasterizer* r = GetD3DRasterizer();
+    ASSERT_NE(r, nullptr);
+    const std::string bmp = artefacts + "/" + name + ".bmp";
+    std::remove(bmp.c_str());
+    r->SetScreenshotFileName(bmp.c_str());
+    Step(1);
+    const Shot shot = ReadBmp(bmp);
+    ASSERT_TRUE(shot.Ok()) << name << ": no screenshot was written to " << bmp;
+    const shotcmp::Image thumb = shotcmp::Reduce(shot.vRgb.data(), shot.iWidth, shot.iHeight, kThumbnailFactor);
+    ASSERT_TRUE(thumb.Ok()) << name;
+    ASSERT_TRUE(shotcmp::WriteTga(artefacts + "/" + name + ".tga", thumb)) << name;
+
+    const std::string reference = sSource + "/tests/app/reference/" + name + ".tga";
+    if (std::getenv("SARVOK_UPDATE_REFERENCES")) {
+      fs::create_directories(fs::path(reference).parent_path());
+      ASSERT_TRUE(shotcmp::WriteTga(reference, thumb)) << reference;
+      std::printf("reference written: %s\n", reference.c_str());
+      return;
+    }
+    const shotcmp::Image expected = shotcmp::ReadTga(reference);
+    ASSERT_TRUE(expected.Ok()) << "no readable reference " << reference
+                               << " (SARVOK_UPDATE_REFERENCES=1 writes one from this run)";
+    const shotcmp::Result result = shotcmp::Compare(thumb, expected, tolerance);
+    EXPECT_TRUE(result.bMatch) << name << " differs from its reference: " << result.sWhy << "; see " << bmp;
+  }
+};
+
+TEST_F(ScreenshotReferenceTest, MainMenu) {
+  Step(2);
+  Click(320, 240);  // past the opening
+  Step(2);
+  synth::Key(SDL_SCANCODE_SPACE, plat::VKey::Space);  // past the logo
+  Step(3);
+  ASSERT_EQ(TopName(), "CMainScreen");
+  ParkMouse();
+  CompareWithReference("main_menu");
+}
+
+TEST_F(ScreenshotReferenceTest, SeasonHeadquarters) {
+  SeasonTeam(0, 0);
+  ReplaceAll(new CHeadQuartersScreen);
+  ASSERT_EQ(TopName(), "CHeadQuartersScreen");
+  ParkMouse();
+  CompareWithReference("headquarters");
+}
+
+// Two challenges won: their medals and the next challenge's texts show.
+TEST_F(ScreenshotReferenceTest, SeasonMapWithMedals) {
+  SeasonTeam(0, 2);
+  ReplaceAll(new CMapScreen);
+  ASSERT_EQ(TopName(), "CMapScreen");
+  ParkMouse();
+  CompareWithReference("map");
+}
+
+}  // namespace

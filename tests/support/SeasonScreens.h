@@ -1,0 +1,46 @@
+#pragma once
+// The real program at a season screen: a saved season's team of two
+// fighters in a chosen league and challenge, and the screen made the only
+// layer, on the front end's 640 by 480 client.
+#include "support/ProgramFlow.h"
+
+class CSeasonScreensTest : public FrontEndTest {
+protected:
+  void SetUp() override {
+    // The screens centre their panels in the client: the front end's size,
+    // whatever an earlier test left in the settings.
+    if (CSettings* s = GetCurrentSettings()) {
+      s->display.uWidth = 640;
+      s->display.uHeight = 480;
+    }
+    FrontEndTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    g_iClientWidth = 640;
+    g_iClientHeight = 480;
+  }
+
+  CSarvokTeamSettings* SeasonTeam(int league, int nextChallenge) {
+    CSarvokWorld* w = GetShellWorld();
+    w->matchSettings.uFlags = static_cast<uint16_t>(w->matchSettings.uFlags | MatchFlags::SaveTeam);
+    CSarvokTeamSettings* team = w->GetPlayerTeam();
+    InitTeamRecord(team->record);
+    team->record.uLiveFighters = team->record.uSlotsUsed = 0;
+    team->record.SetName("Picture Takers");
+    FighterRecord a = FighterRecord::Make("Brutus", 10, 10, 10, 10), b = FighterRecord::Make("Cassia", 12, 9, 11, 8);
+    b.uBodyModel = 2;
+    team->AddFighter(a);
+    team->AddFighter(b);
+    team->record.iCash = 1850;
+    team->record.iFlag = 1;
+    team->record.uLeague = static_cast<uint8_t>(league);
+    team->record.uNextChallenge = static_cast<uint8_t>(nextChallenge);
+    return team;
+  }
+  void ReplaceAll(CGameActionLayer* layer) {
+    CSarvokWorld* w = GetShellWorld();
+    for (CGameActionLayer* l : w->GetLayers())
+      if (l != w->GetMessageLayer()) l->MarkForDeletion();
+    w->InsertLayerAtBottom(layer);
+    Step(2);
+  }
+};
