@@ -107,17 +107,21 @@ TEST_F(ChallengeRun, NoSuchChallengeDoesNotStart) {
   EXPECT_FALSE(Run(0, 200).bStarted);
 }
 
-// The challenges whose mode decides today; the ones that do not yet are
-// in the disabled test below, which the match simulator's --all also runs.
-TEST_F(ChallengeRun, TheseChallengesDecideInsideTheBound) {
+// One challenge of each game type whose match decides today, kept short
+// for the sanitizer tree; the match simulator's --all plays every one, and
+// the disabled test below holds the whole set to the bound (the marvelisk,
+// the falling-floor and the gates challenges do not decide yet).
+TEST_F(ChallengeRun, OneChallengeOfEachDecidingModeDecidesInsideTheBound) {
   ASSERT_TRUE(bGenerated);
   struct Case {
-    int iLevelSet, iChallenge;
+    int iLevelSet, iChallenge, iGameType;
   };
-  for (const Case& c : {Case{0, 0}, Case{0, 3}, Case{2, 2}, Case{2, 3}}) {
+  for (const Case& c : {Case{0, 0, 0}, Case{2, 3, 1}, Case{1, 4, 2}, Case{1, 5, 5}, Case{2, 5, 6}, Case{2, 7, 7},
+                        Case{2, 4, 8}}) {
     SCOPED_TRACE("level set " + std::to_string(c.iLevelSet) + " challenge " + std::to_string(c.iChallenge));
     const ChallengeRunResult r = Run(c.iLevelSet, c.iChallenge);
     ASSERT_TRUE(r.bStarted);
+    EXPECT_EQ(r.iGameType, c.iGameType);
     EXPECT_TRUE(r.bDecided) << "undecided after " << r.fSeconds << " s";
   }
 }
