@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "game/fighters/body/FighterWorldLink.h"
 #include "game/fighters/combat/HitReceiver.h"
@@ -64,6 +65,12 @@ inline void AddChallenge(std::vector<std::unique_ptr<CSarvokOpponentInfo>> oppon
   CGameRules::Get().vPitLevels.push_back(std::move(level));
 }
 
+inline std::vector<std::unique_ptr<CSarvokOpponentInfo>> OneJackal() {
+  std::vector<std::unique_ptr<CSarvokOpponentInfo>> o;
+  o.push_back(Opponent("Jackal", kOpponentSarvok, 0));
+  return o;
+}
+
 class MatchTest : public ::testing::Test {
 public:
   static constexpr float kDt = 1.0f / 30.0f;
@@ -114,6 +121,15 @@ public:
       team.AddFighter(FighterRecord::Make(name, 10, 10, 10, h));
       team.SelectedFighters.push_back(n++);
     }
+  }
+
+  // The challenge against the opponents, the arena and the player's team
+  // (health stat each): all a match needs before Start().
+  void PrepareChallenge(std::vector<std::unique_ptr<CSarvokOpponentInfo>> opponents,
+                        std::initializer_list<int> ours, int gameType = 0) {
+    AddChallenge(std::move(opponents), gameType);
+    WriteArena();
+    MakePlayerTeam(ours);
   }
 
   bool Start() {
