@@ -16,6 +16,7 @@
 #include "game/match/SarvokWorld.h"
 #include "game/match/level/LevelMarkerRecords.h"
 #include "game/match/logic/MatchLogicInstall.h"
+#include "game/match/team/RosterFighter.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/tables/LevelInfo.h"
 #include "platform/PlatformRandom.h"
@@ -32,12 +33,7 @@ namespace matchtest {
 class CRosterLink : public CFighterWorldLink {
 public:
   FighterRecord* FindRosterMember(CGameWorld* world, int32_t teamId, int position) override {
-    auto* w = dynamic_cast<CSarvokWorld*>(world);
-    CSessionManager* sm = GetSessionManager(world);
-    if (!w || !sm) return nullptr;
-    const int index = sm->GetTeamIndex(teamId);
-    CSarvokTeamSettings* team = index >= 0 ? w->GetRoster().FindTeam(index) : nullptr;
-    return team ? team->GetFighter(position) : nullptr;
+    return FindRosterFighter(world, teamId, position);
   }
 };
 
