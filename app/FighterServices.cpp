@@ -4,6 +4,7 @@
 
 #include "game/fighters/body/FighterWorldLink.h"
 #include "game/match/SarvokWorld.h"
+#include "game/match/team/RosterFighter.h"
 #include "session/SessionManager.h"
 
 namespace {
@@ -30,15 +31,8 @@ public:
     auto* w = dynamic_cast<CSarvokWorld*>(world);
     return w ? w->matchSettings.uFlags : 0;
   }
-  // The session's team index is the team's number, which is its roster
-  // slot.
   FighterRecord* FindRosterMember(CGameWorld* world, int32_t teamId, int position) override {
-    auto* w = dynamic_cast<CSarvokWorld*>(world);
-    CSessionManager* sm = GetSessionManager(world);
-    if (!w || !sm) return nullptr;
-    const int index = sm->GetTeamIndex(teamId);
-    CSarvokTeamSettings* team = index >= 0 ? w->GetRoster().FindTeam(index) : nullptr;
-    return team ? team->GetFighter(position) : nullptr;
+    return FindRosterFighter(world, teamId, position);
   }
 };
 

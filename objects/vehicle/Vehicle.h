@@ -185,6 +185,12 @@ private:
   void HitchForces();
   size_t StateSize() const;
   void WriteBodyAndWheels(uint8_t* p) const;
+  // Writes a message's fields after the common header of one record: `v` is
+  // the vehicle the record is of (this one or the linked one).
+  using RecordFields = void (*)(uint8_t* record, const CVehicle& self, const CVehicle& v);
+  // A message of this vehicle's record and the linked one's, each with the
+  // common header of the kind, its own fields and its body and wheels.
+  GameMessage* MakeRecordMessage(uint8_t kind, RecordFields fields);
   bool ReadBodyAndWheels(const uint8_t* p, size_t room);
   bool ApplyState(const uint8_t* bytes, size_t received);
   bool ApplyControl(const uint8_t* bytes, size_t received);

@@ -62,7 +62,7 @@ bool CVehicle::ReadBodyAndWheels(const uint8_t* p, size_t room) {
   return true;
 }
 
-GameMessage* CVehicle::MakeStateMessage(bool) {
+GameMessage* CVehicle::MakeRecordMessage(uint8_t kind, RecordFields fields) {
   CGameWorld* w = GetGameWorld();
   const size_t size = StateSize();
   if (!w || size > 0xffff) return nullptr;
@@ -70,46 +70,38 @@ GameMessage* CVehicle::MakeStateMessage(bool) {
   if (!m) return nullptr;
   uint8_t* p = MessageBytes(m);
   std::memset(p, 0, size);
-  auto header = [&](uint8_t* h, const CVehicle& v) {
+  // Both records carry this vehicle's ID: the linked one travels inside it.
+  auto record = [&](uint8_t* h, const CVehicle& v) {
     WriteU16(h, static_cast<uint16_t>(size));
     WriteU32(h + 2, static_cast<uint32_t>(GetObjectId()));
-    h[6] = 3;
+    h[6] = kind;
     WriteU32(h + 7, static_cast<uint32_t>(w->iUpdateCount));
-    h[11] = kObjectType;
-    WriteU32(h + 12, static_cast<uint32_t>(GetOwnerId()));
-    WriteU32(h + 16, static_cast<uint32_t>(v.iVehicleType));
-    WriteF32(h + 20, v.fDamage);
-    WriteF32(h + 24, v.fSteeringAngle);
+    fields(h, *this, v);
     v.WriteBodyAndWheels(h);
   };
-  header(p, *this);
-  if (pLinked) header(p + kHeaderSize + kWheelStateSize * vWheels.size(), *pLinked);
+  record(p, *this);
+  if (pLinked) record(p + kHeaderSize + kWheelStateSize * vWheels.size(), *pLinked);
   return m;
 }
 
+GameMessage* CVehicle::MakeStateMessage(bool) {
+  return MakeRecordMessage(3, [](uint8_t* h, const CVehicle& self, const CVehicle& v) {
+    h[11] = kObjectType;
+    WriteU32(h + 12, static_cast<uint32_t>(self.GetOwnerId()));
+    WriteU32(h + 16, static_cast<uint32_t>(v.iVehicleType));
+    WriteF32(h + 20, v.fDamage);
+    WriteF32(h + 24, v.fSteeringAngle);
+  });
+}
+
 GameMessage* CVehicle::MakeControlMessage() {
-  CGameWorld* w = GetGameWorld();
-  const size_t size = StateSize();
-  if (!w || size > 0xffff) return nullptr;
-  GameMessage* m = w->AllocMessage(static_cast<uint32_t>(size));
-  if (!m) return nullptr;
-  uint8_t* p = MessageBytes(m);
-  std::memset(p, 0, size);
-  auto header = [&](uint8_t* h, const CVehicle& v) {
-    WriteU16(h, static_cast<uint16_t>(size));
-    WriteU32(h + 2, static_cast<uint32_t>(GetObjectId()));
-    h[6] = kControlKind;
-    WriteU32(h + 7, static_cast<uint32_t>(w->iUpdateCount));
+  return MakeRecordMessage(kControlKind, [](uint8_t* h, const CVehicle&, const CVehicle& v) {
     WriteF32(h + 12, v.fSteeringAngle);
     const TVector3 aim = v.pInventory ? v.pInventory->vAimPoint : TVector3(0, 0, 0);
     WriteF32(h + 16, aim.x);
     WriteF32(h + 20, aim.y);
     WriteF32(h + 24, aim.z);
-    v.WriteBodyAndWheels(h);
-  };
-  header(p, *this);
-  if (pLinked) header(p + kHeaderSize + kWheelStateSize * vWheels.size(), *pLinked);
-  return m;
+  });
 }
 
 GameMessage* CVehicle::MakeShortUpdate() {

@@ -5,6 +5,7 @@
 
 #include "core/ByteStream.h"
 #include "core/DebugLog.h"
+#include "scene/mesh/MeshChildPlacement.h"
 #include "scene/mesh/MeshFlags.h"
 #include "scene/mesh/MeshResource.h"
 #include "scene/mesh/ShadedMesh.h"
@@ -14,15 +15,6 @@ namespace {
 // A linked model inside a linked model inside ...: a hand-made file goes
 // two deep at most; anything far deeper is a damaged file.
 constexpr int kMaxLinkDepth = 8;
-
-// Where a child hangs in its parent: the parent's entry it is attached to.
-bool ChildPlacement(const ShadedMesh* parent, size_t child, TTransform& out) {
-  if (child >= parent->vChildAttachment.size()) return false;
-  const uint32_t a = parent->vChildAttachment[child];
-  if (a >= parent->vAttributes.size()) return false;
-  out = parent->vAttributes[a].transform;
-  return true;
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "core/ByteStream.h"
 #include "core/DebugLog.h"
 #include "physics/rigid/RigidObjectDesc.h"
+#include "scene/mesh/MeshChildPlacement.h"
 #include "scene/mesh/ShadedMesh.h"
 
 namespace {
@@ -33,14 +34,6 @@ long NumberAfter(const std::string& name, const char* word) {
   return n;
 }
 
-// Where a child hangs in its parent: the parent's entry it is attached to.
-bool ChildPlacement(const ShadedMesh* parent, size_t child, TTransform& out) {
-  if (child >= parent->vChildAttachment.size()) return false;
-  const uint32_t a = parent->vChildAttachment[child];
-  if (a >= parent->vAttributes.size()) return false;
-  out = parent->vAttributes[a].transform;
-  return true;
-}
 }  // namespace
 
 WheelParams::WheelParams() {

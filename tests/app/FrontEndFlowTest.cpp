@@ -129,11 +129,7 @@ TEST_F(FrontEndTest, SeasonFromTheSplashToTheMatchStart) {
 }
 
 TEST_F(FrontEndTest, OptionsWriteSettingsAndHoldAfterARestart) {
-  Step(2);
-  Click(320, 240);
-  Step(2);
-  synth::Key(SDL_SCANCODE_SPACE, plat::VKey::Space);
-  Step(3);
+  SkipToTheMainMenu();
   ASSERT_EQ(TopName(), "CMainScreen");
   ClickSprite("main/main.bin", "Options");
   ASSERT_EQ(TopName(), "COptionsScreen");
@@ -234,11 +230,7 @@ TEST_F(FrontEndTest, AClickOnAButtonOfALetterboxedWindowLandsOnIt) {
     plat::PostWindowEvent(size);
     plat::SetWindowPicture(640, 480);
   }
-  Step(2);
-  Click(320, 240);
-  Step(2);
-  synth::Key(SDL_SCANCODE_SPACE, plat::VKey::Space);
-  Step(3);
+  SkipToTheMainMenu();
   ASSERT_EQ(TopName(), "CMainScreen");
 
   int pw = 0, ph = 0, ww = 0, wh = 0;

@@ -32,19 +32,7 @@ constexpr const char* kHq = "headquarters/hq.bin";
 
 class SeasonHubTest : public FrontEndTest {
 protected:
-  // The screens centre their panels in the client: the front end's size,
-  // whatever an earlier test left in the settings.
-  void SetUp() override {
-    if (CSettings* s = GetCurrentSettings()) {
-      s->display.uWidth = 640;
-      s->display.uHeight = 480;
-    }
-    FrontEndTest::SetUp();
-    // A window made anew reports no size: what an earlier test's display
-    // change left in the shell would stand.
-    g_iClientWidth = 640;
-    g_iClientHeight = 480;
-  }
+  void SetUp() override { SetUpAtFrontEndSize(); }
   // A saved season's team of the given fighters at the headquarters.
   CSarvokTeamSettings* AtHeadquarters(const std::vector<FighterRecord>& fighters, int cash) {
     CSarvokWorld* w = GetShellWorld();

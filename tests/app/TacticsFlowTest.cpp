@@ -48,14 +48,8 @@ public:
 class TacticsFlowTest : public FrontEndTest {
 protected:
   void SetUp() override {
-    if (CSettings* s = GetCurrentSettings()) {
-      s->display.uWidth = 640;
-      s->display.uHeight = 480;
-    }
-    FrontEndTest::SetUp();
+    SetUpAtFrontEndSize();
     if (sSource.empty()) return;
-    g_iClientWidth = 640;
-    g_iClientHeight = 480;
     TacticsMatch::Set(nullptr);
     combattest::LoadTestRules();
     InstallFighterHitHandler();

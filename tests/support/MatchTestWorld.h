@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "game/fighters/body/FighterWorldLink.h"
 #include "game/fighters/combat/HitReceiver.h"
@@ -15,6 +16,7 @@
 #include "game/match/SarvokWorld.h"
 #include "game/match/level/LevelMarkerRecords.h"
 #include "game/match/logic/MatchLogicInstall.h"
+#include "game/match/team/RosterFighter.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/tables/LevelInfo.h"
 #include "platform/PlatformRandom.h"
@@ -31,12 +33,7 @@ namespace matchtest {
 class CRosterLink : public CFighterWorldLink {
 public:
   FighterRecord* FindRosterMember(CGameWorld* world, int32_t teamId, int position) override {
-    auto* w = dynamic_cast<CSarvokWorld*>(world);
-    CSessionManager* sm = GetSessionManager(world);
-    if (!w || !sm) return nullptr;
-    const int index = sm->GetTeamIndex(teamId);
-    CSarvokTeamSettings* team = index >= 0 ? w->GetRoster().FindTeam(index) : nullptr;
-    return team ? team->GetFighter(position) : nullptr;
+    return FindRosterFighter(world, teamId, position);
   }
 };
 
@@ -62,6 +59,12 @@ inline void AddChallenge(std::vector<std::unique_ptr<CSarvokOpponentInfo>> oppon
   for (auto& o : opponents) team->vOpponents.push_back(std::move(o));
   level->vTeams.push_back(std::move(team));
   CGameRules::Get().vPitLevels.push_back(std::move(level));
+}
+
+inline std::vector<std::unique_ptr<CSarvokOpponentInfo>> OneJackal() {
+  std::vector<std::unique_ptr<CSarvokOpponentInfo>> o;
+  o.push_back(Opponent("Jackal", kOpponentSarvok, 0));
+  return o;
 }
 
 class MatchTest : public ::testing::Test {
@@ -114,6 +117,15 @@ public:
       team.AddFighter(FighterRecord::Make(name, 10, 10, 10, h));
       team.SelectedFighters.push_back(n++);
     }
+  }
+
+  // The challenge against the opponents, the arena and the player's team
+  // (health stat each): all a match needs before Start().
+  void PrepareChallenge(std::vector<std::unique_ptr<CSarvokOpponentInfo>> opponents,
+                        std::initializer_list<int> ours, int gameType = 0) {
+    AddChallenge(std::move(opponents), gameType);
+    WriteArena();
+    MakePlayerTeam(ours);
   }
 
   bool Start() {

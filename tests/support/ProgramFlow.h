@@ -111,6 +111,27 @@ protected:
     ASSERT_TRUE(plat::SetWorkingDirectory(dir.Path()));
     OpenProgram();
   }
+  // A click past the opening and a key past the logo.
+  void SkipToTheMainMenu() {
+    Step(2);
+    Click(320, 240);
+    Step(2);
+    synth::Key(SDL_SCANCODE_SPACE, plat::VKey::Space);
+    Step(3);
+  }
+  // The screens centre their panels in the client: the program opened at
+  // the front end's size, whatever an earlier test left in the settings.
+  // A window made anew reports no size: what an earlier test's display
+  // change left in the shell would stand, so the client gets it too.
+  void SetUpAtFrontEndSize() {
+    if (CSettings* s = GetCurrentSettings()) {
+      s->display.uWidth = 640;
+      s->display.uHeight = 480;
+    }
+    FrontEndTest::SetUp();
+    g_iClientWidth = 640;
+    g_iClientHeight = 480;
+  }
   void TearDown() override {
     if (sSource.empty()) return;
     CloseProgram();

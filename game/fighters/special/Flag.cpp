@@ -181,17 +181,7 @@ bool CFlag::HandleMessageBytes(int32_t senderConnection, const uint8_t* bytes, s
 }
 
 GameMessage* CFlag::MakeStateMessage(bool) {
-  CGameWorld* w = GetGameWorld();
-  GameMessage* m = w ? w->AllocMessage(FlagStateMessage::kSize) : nullptr;
-  if (!m) return nullptr;
-  FlagStateMessage s;
-  s.iObjectId = GetObjectId();
-  s.uWord = static_cast<uint32_t>(w->iUpdateCount);
-  s.uObjectType = FlagStateMessage::kFlagType;
-  s.iOwner = GetOwnerId();
-  s.transform = transform;
-  s.Write(MessageBytes(m));
-  return m;
+  return MakeFlagStateMessage(GetObjectId(), FlagStateMessage::kFlagType, GetOwnerId(), transform);
 }
 
 bool CFlag::OnCollision(CollisionInfo* partner, const IntersectionHit& hit) {

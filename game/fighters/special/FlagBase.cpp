@@ -106,17 +106,8 @@ bool CFlagBase::HandleMessageBytes(int32_t, const uint8_t* bytes, size_t receive
 }
 
 GameMessage* CFlagBase::MakeStateMessage(bool) {
-  CGameWorld* w = GetGameWorld();
-  GameMessage* m = w ? w->AllocMessage(FlagStateMessage::kSize) : nullptr;
-  if (!m) return nullptr;
-  FlagStateMessage s;
-  s.iObjectId = GetObjectId();
-  s.uWord = static_cast<uint32_t>(w->iUpdateCount);
-  s.uObjectType = FlagStateMessage::kBaseType;
-  s.iOwner = GetOwnerId();
-  s.transform = pMeshInstance ? pMeshInstance->GetWorldTransform() : sense.transform;
-  s.Write(MessageBytes(m));
-  return m;
+  return MakeFlagStateMessage(GetObjectId(), FlagStateMessage::kBaseType, GetOwnerId(),
+                              pMeshInstance ? pMeshInstance->GetWorldTransform() : sense.transform);
 }
 
 void CFlagBase::Render(CRenderManager* rm) {

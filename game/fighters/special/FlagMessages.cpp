@@ -5,6 +5,8 @@
 
 #include "core/ByteStream.h"
 #include "core/DebugLog.h"
+#include "world/GameMessage.h"
+#include "world/GameWorld.h"
 
 void FlagStateMessage::Write(uint8_t* out) const {
   WriteU16(out, kSize);
@@ -21,6 +23,20 @@ void FlagStateMessage::Write(uint8_t* out) const {
   WriteF32(out + 52, transform.origin.x);
   WriteF32(out + 56, transform.origin.y);
   WriteF32(out + 60, transform.origin.z);
+}
+
+GameMessage* MakeFlagStateMessage(int32_t objectId, uint8_t objectType, int32_t owner, const TTransform& at) {
+  CGameWorld* w = GetGameWorld();
+  GameMessage* m = w ? w->AllocMessage(FlagStateMessage::kSize) : nullptr;
+  if (!m) return nullptr;
+  FlagStateMessage s;
+  s.iObjectId = objectId;
+  s.uWord = static_cast<uint32_t>(w->iUpdateCount);
+  s.uObjectType = objectType;
+  s.iOwner = owner;
+  s.transform = at;
+  s.Write(MessageBytes(m));
+  return m;
 }
 
 bool FlagStateMessage::Read(const uint8_t* bytes, size_t received) {

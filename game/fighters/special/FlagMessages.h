@@ -14,6 +14,8 @@
 
 #include "core/math/Matrix.h"
 
+struct GameMessage;
+
 struct FlagStateMessage {
   static constexpr uint16_t kSize = 64;
   static constexpr uint8_t kFlagType = 51;
@@ -31,6 +33,10 @@ struct FlagStateMessage {
   // or a placement that is not finite.
   bool Read(const uint8_t* bytes, size_t received);
 };
+
+// A state message of a flag or base from the current world's message pool,
+// stamped with the world's update count; null without a world or a message.
+GameMessage* MakeFlagStateMessage(int32_t objectId, uint8_t objectType, int32_t owner, const TTransform& at);
 
 namespace FlagEvent {
 constexpr uint8_t kMessageKind = 19;

@@ -59,6 +59,20 @@ protected:
     meshes.push_back(phystest::Build(vehtest::Car(p)));
     return meshes.back() && model.SetupFromMesh(meshes.back().get());
   }
+  // A rear-driven car with a modest engine, placed and settled; null (a
+  // failure noted) when the model does not build.
+  CVehicle* SettledRearCar(CWheeledVehicleModel& model) {
+    VehicleParamBlock p;
+    p.iDriveKind = VehicleDrive::kRear;
+    p.torque[0].fTorque = 40.0f;
+    if (!Build(model, p)) {
+      ADD_FAILURE() << "the car model did not build";
+      return nullptr;
+    }
+    CVehicle* car = Place(model);
+    Settle(car);
+    return car;
+  }
   CWorldLog log;
   // The session stand-in first: the world makes it when it starts.
   bool bSession = [] {
@@ -73,13 +87,9 @@ protected:
 };
 
 TEST_F(VehicleWorld, ACarSettlesOnItsWheelsDrivesSteersAndBrakes) {
-  VehicleParamBlock p;
-  p.iDriveKind = VehicleDrive::kRear;
-  p.torque[0].fTorque = 40.0f;
   CWheeledVehicleModel model;
-  ASSERT_TRUE(Build(model, p));
-  CVehicle* car = Place(model);
-  Settle(car);
+  CVehicle* car = SettledRearCar(model);
+  ASSERT_NE(car, nullptr);
   int grounded = 0;
   for (const CWheel& w : car->vWheels) grounded += w.pContactObject ? 1 : 0;
   EXPECT_EQ(grounded, 4);
@@ -347,13 +357,9 @@ TEST_F(VehicleWorld, ACarThatDrivesOverAPickupTakesItIntoItsInventory) {
   world.SetNetworkMode(NetworkMode::Local);
   auto* item = new CTestItem;
   RegisterItemType(3, item);
-  VehicleParamBlock p;
-  p.iDriveKind = VehicleDrive::kRear;
-  p.torque[0].fTorque = 40.0f;
   CWheeledVehicleModel model;
-  ASSERT_TRUE(Build(model, p));
-  CVehicle* car = Place(model);
-  Settle(car);
+  CVehicle* car = SettledRearCar(model);
+  ASSERT_NE(car, nullptr);
   auto* pickup = new CPickupItem;
   TTransform at = TTransform::Identity();
   at.origin = car->body.vPosition + car->body.transform.rot.rows[0] * 4.0f;

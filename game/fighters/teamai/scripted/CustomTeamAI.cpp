@@ -215,3 +215,21 @@ int CCustomTeamAI::NearestNode(const TVector3& point) {
   CNavGrid* grid = GetWorldNavGrid();
   return grid ? grid->FindNearestNode(point) : -1;
 }
+
+void CCustomTeamAI::EngageFirstTarget(CSarvokAvatar* f) {
+  if (TargetByTeamWeights(f)) {
+    SetState(1);
+    f->iAttacksMade = 0;
+  }
+}
+
+void CCustomTeamAI::ReturnFromRoute(CSarvokAvatar* f) {
+  if (!IsRouteDone(f)) return;
+  // Read before retargeting: SetState overwrites it.
+  const bool retreated = State() == 4;
+  if (TargetByTeamWeights(f)) {
+    SetState(1);
+    ResetCounters(f);
+  }
+  if (retreated) SetMayAttack(f, false);
+}

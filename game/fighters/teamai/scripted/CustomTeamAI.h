@@ -75,6 +75,14 @@ protected:
   // The grid node nearest to the point, -1 without a grid or a node.
   static int NearestNode(const TVector3& point);
 
+  // ---- shared steps of the kinds' state machines
+  // State 0: once a target is found, engage it (state 1) with no attacks
+  // counted yet.
+  void EngageFirstTarget(CSarvokAvatar* fighter);
+  // States 3 (a walk) and 4 (a retreat): at the route's end, engage a new
+  // target with clean counters; a member back from a retreat holds off.
+  void ReturnFromRoute(CSarvokAvatar* fighter);
+
   int32_t& State() { return aiState[iCurrentSlot]; }
   int32_t& SubState() { return aiSubState[iCurrentSlot]; }
 

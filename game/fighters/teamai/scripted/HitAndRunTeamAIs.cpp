@@ -72,10 +72,7 @@ void CHelpfulTeamAI::UpdateMember(CSarvokAvatar* f, int) {
   const TVector3 at = f->transform.origin;
   switch (State()) {
     case 0:
-      if (TargetByTeamWeights(f)) {
-        SetState(1);
-        f->iAttacksMade = 0;
-      }
+      EngageFirstTarget(f);
       break;
     case 1: {
       CZubNavAI* nav = GridNavigation(*ai);
@@ -128,14 +125,7 @@ void CHelpfulTeamAI::UpdateMember(CSarvokAvatar* f, int) {
     }
     case 3:
     case 4:
-      if (IsRouteDone(f)) {
-        const bool retreated = State() == 4;
-        if (TargetByTeamWeights(f)) {
-          SetState(1);
-          ResetCounters(f);
-        }
-        if (retreated) SetMayAttack(f, false);
-      }
+      ReturnFromRoute(f);
       break;
     default: break;
   }
@@ -145,10 +135,7 @@ CBeastManAI::CBeastManAI() { bUseSpecials = true; }
 
 void CBeastManAI::UpdateMember(CSarvokAvatar* f, int) {
   if (State() == 0) {
-    if (TargetByTeamWeights(f)) {
-      SetState(1);
-      f->iAttacksMade = 0;
-    }
+    EngageFirstTarget(f);
   } else if (State() == 1 && !GetTarget(f)) {
     f->iAttacksMade = 0;
     TargetByTeamWeights(f);

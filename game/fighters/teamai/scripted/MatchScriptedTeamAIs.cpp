@@ -34,10 +34,7 @@ CThunderdomeAI::CThunderdomeAI() { bUseSpecials = true; }
 void CThunderdomeAI::UpdateMember(CSarvokAvatar* f, int) {
   switch (State()) {
     case 0:
-      if (TargetByTeamWeights(f)) {
-        SetState(1);
-        f->iAttacksMade = 0;
-      }
+      EngageFirstTarget(f);
       break;
     case 1:
       if (!GetTarget(f)) {
@@ -60,14 +57,7 @@ void CThunderdomeAI::UpdateMember(CSarvokAvatar* f, int) {
       break;
     case 3:
     case 4:
-      if (IsRouteDone(f)) {
-        const bool held = State() == 4;
-        if (TargetByTeamWeights(f)) {
-          SetState(1);
-          ResetCounters(f);
-        }
-        if (held) SetMayAttack(f, false);
-      }
+      ReturnFromRoute(f);
       break;
     default: break;
   }

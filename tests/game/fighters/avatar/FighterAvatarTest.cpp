@@ -15,6 +15,7 @@
 #include "support/WorldTestObjects.h"
 #include "world/SessionService.h"
 #include "support/FighterTestWorld.h"
+#include "support/TeamSessionWorld.h"
 
 namespace {
 
@@ -283,30 +284,7 @@ TEST_F(FighterWorldTest, EquipmentNodesShowTheWornLooks) {
 
 namespace {
 
-// A session that knows the teams of the world: every CTeam object.
-class CTeamSession : public CGameObject, public CSessionService {
-public:
-  CTeamSession() : CGameObject(-1, GameObjectFlags::Networked) {}
-  bool IsTeamId(int32_t id) const override {
-    CGameWorld* w = GetGameWorld();
-    return w && dynamic_cast<CTeam*>(w->FindObject(id)) != nullptr;
-  }
-  bool IsTeamObject(const CGameObject& o) const override { return dynamic_cast<const CTeam*>(&o) != nullptr; }
-  bool IsPlayerObject(const CGameObject&) const override { return false; }
-  CGameObject* GetLocalPlayerAvatar() const override { return nullptr; }
-  void OnPlayerDisconnected(int32_t) override {}
-};
-
-class FighterTeamTest : public FighterWorldTest {
-public:
-  void RegisterSession() override {
-    RegisterObjectType(CGameWorld::kSessionManagerType, []() -> CGameObject* { return new CTeamSession; });
-  }
-  void TearDown() override {
-    FighterWorldTest::TearDown();
-    RegisterObjectType(CGameWorld::kSessionManagerType, []() -> CGameObject* { return new CStubSessionManager; });
-  }
-};
+using FighterTeamTest = TeamSessionWorldTest;
 
 TEST_F(FighterTeamTest, LeavingTheWorldRespawnsAtAStartOfTheTeam) {
   auto* team = new CTeam;

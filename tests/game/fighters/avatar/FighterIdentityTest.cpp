@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/fighters/special/Flag.h"
-#include "game/fighters/special/SpecialWorld.h"
+#include "support/SpecialWorld.h"
 #include "objects/items/Inventory.h"
 #include "objects/types/ItemTypeRegistry.h"
 

@@ -11,26 +11,15 @@
 #include "game/rules/tables/LevelInfo.h"
 #include "session/SessionManager.h"
 #include "session/Team.h"
-#include "support/FighterTestWorld.h"
-#include "support/WorldTestObjects.h"
+#include "support/SpecialWorld.h"
 
 namespace {
 
-class FighterThreats : public FighterWorldTest {
+class FighterThreats : public SpecialWorldTest {
 protected:
   void SetUp() override {
-    // This world's object 1 is the real session manager.
-    RegisterObjectType(CGameWorld::kSessionManagerType, []() -> CGameObject* { return new CSessionManager; });
-    FighterWorldTest::SetUp();
-    RegisterObjectType(CGameWorld::kSessionManagerType, []() -> CGameObject* { return new CStubSessionManager; });
-    sessions = dynamic_cast<CSessionManager*>(world->GetSessionManager());
-    ASSERT_NE(sessions, nullptr);
-    for (int i = 0; i < 4; ++i) {
-      auto* team = new CTeam;
-      world->CreateObjectLocal(team, -1);
-      sessions->AddTeam(team->GetObjectId());
-      teams.push_back(team);
-    }
+    SpecialWorldTest::SetUp();
+    if (HasFatalFailure()) return;
     avoided.bAvoidTeam = true;
     roster.GetTeam(2);
     roster.GetTeam(3)->pLevelTeam = &avoided;
@@ -42,8 +31,6 @@ protected:
     teams[static_cast<size_t>(teamIndex)]->AddMember(f->GetObjectId());
     return f;
   }
-  CSessionManager* sessions = nullptr;
-  std::vector<CTeam*> teams;
   LevelTeamInfo avoided;
   TeamRoster roster;
   CFighterThreatSource source;

@@ -13,6 +13,7 @@
 #include "support/FighterTestWorld.h"
 #include "support/RecordingRasterizer.h"
 #include "support/RenderManagerAccess.h"
+#include "support/TeamSessionWorld.h"
 #include "support/WorldTestObjects.h"
 #include "world/SessionService.h"
 
@@ -36,27 +37,10 @@ struct Quad {
   float u[4], v[4], sx[4], sy[4];
 };
 
-// A session that knows the teams of the world: every CTeam object.
-class CTeamSession : public CGameObject, public CSessionService {
+class FighterMarksTest : public TeamSessionWorldTest {
 public:
-  CTeamSession() : CGameObject(-1, GameObjectFlags::Networked) {}
-  bool IsTeamId(int32_t id) const override {
-    CGameWorld* w = GetGameWorld();
-    return w && dynamic_cast<CTeam*>(w->FindObject(id)) != nullptr;
-  }
-  bool IsTeamObject(const CGameObject& o) const override { return dynamic_cast<const CTeam*>(&o) != nullptr; }
-  bool IsPlayerObject(const CGameObject&) const override { return false; }
-  CGameObject* GetLocalPlayerAvatar() const override { return nullptr; }
-  void OnPlayerDisconnected(int32_t) override {}
-};
-
-class FighterMarksTest : public FighterWorldTest {
-public:
-  void RegisterSession() override {
-    RegisterObjectType(CGameWorld::kSessionManagerType, []() -> CGameObject* { return new CTeamSession; });
-  }
   void SetUp() override {
-    FighterWorldTest::SetUp();
+    TeamSessionWorldTest::SetUp();
     InstallSarvokPresentation();
     FighterTextures::Shared& t = FighterTextures::Edit();
     t.pMarkerSheet = &sheet;
@@ -68,8 +52,7 @@ public:
     FighterTextures::Edit() = FighterTextures::Shared{};
     SetFighterSceneLink(nullptr);
     RemoveSarvokPresentation();
-    FighterWorldTest::TearDown();
-    RegisterObjectType(CGameWorld::kSessionManagerType, []() -> CGameObject* { return new CStubSessionManager; });
+    TeamSessionWorldTest::TearDown();
   }
   void Look(const TVector3& from, const TVector3& to) {
     CameraView camera;

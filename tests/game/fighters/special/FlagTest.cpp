@@ -11,7 +11,7 @@
 #include "objects/items/Inventory.h"
 #include "objects/types/ItemTypeRegistry.h"
 #include "support/PhysicsMeshes.h"
-#include "SpecialWorld.h"
+#include "support/SpecialWorld.h"
 
 namespace {
 

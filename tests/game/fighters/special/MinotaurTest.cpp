@@ -6,7 +6,7 @@
 #include "game/fighters/special/TeamWake.h"
 #include "physics/terrain/TerrainPolygons.h"
 #include "support/PhysicsMeshes.h"
-#include "SpecialWorld.h"
+#include "support/SpecialWorld.h"
 
 namespace {
 

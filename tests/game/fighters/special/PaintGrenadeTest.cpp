@@ -9,7 +9,7 @@
 #include "game/fighters/special/Flag.h"
 #include "game/fighters/special/PaintGrenadeItem.h"
 #include "objects/types/ItemTypeRegistry.h"
-#include "SpecialWorld.h"
+#include "support/SpecialWorld.h"
 
 namespace {
 

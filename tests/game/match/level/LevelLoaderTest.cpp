@@ -52,6 +52,15 @@ protected:
   CSyntheticLevel level;
 };
 
+// An opening fly-over: a child mesh named for it hanging from a marker.
+void AddOpeningFlyOver(MeshDescription& terrain) {
+  MeshDescription child = phystest::Floor(1, 1.0f);
+  child.sName = "OpeningCamera";
+  terrain.vAttributes.push_back(leveltest::Marker(1, {}));
+  terrain.vChildren.push_back(std::move(child));
+  terrain.vChildAttachment.push_back(static_cast<uint32_t>(terrain.vAttributes.size() - 1));
+}
+
 }  // namespace
 
 TEST_F(CLevelLoaderTest, ASyntheticLevelLoadsAndItsCachesAreWrittenOnceThenReused) {
@@ -153,12 +162,7 @@ TEST_F(CLevelLoaderTest, AMissingTerrainEndsTheProgramInsteadOfLoading) {
 
 TEST_F(CLevelLoaderTest, FlyOverCamerasComeFromCameraMarkersOfTheRightKind) {
   MeshDescription terrain = leveltest::Terrain();
-  // An opening fly-over: a child mesh named for it hanging from a marker.
-  MeshDescription child = phystest::Floor(1, 1.0f);
-  child.sName = "OpeningCamera";
-  terrain.vAttributes.push_back(leveltest::Marker(1, {}));
-  terrain.vChildren.push_back(std::move(child));
-  terrain.vChildAttachment.push_back(static_cast<uint32_t>(terrain.vAttributes.size() - 1));
+  AddOpeningFlyOver(terrain);
   float zoom = 0.5f;
   std::vector<uint8_t> camera = leveltest::Words({3, 0});
   std::memcpy(camera.data() + 4, &zoom, 4);
@@ -216,11 +220,7 @@ TEST(TextureBudget, ClassesAndSlotsFollowTheDetailSettings) {
 
 TEST_F(CLevelLoaderTest, TheMatchCamerasRunTheOpeningThenTheChaseAndCopeWithoutAnExit) {
   MeshDescription terrain = leveltest::Terrain();
-  MeshDescription child = phystest::Floor(1, 1.0f);
-  child.sName = "OpeningCamera";
-  terrain.vAttributes.push_back(leveltest::Marker(1, {}));
-  terrain.vChildren.push_back(std::move(child));
-  terrain.vChildAttachment.push_back(static_cast<uint32_t>(terrain.vAttributes.size() - 1));
+  AddOpeningFlyOver(terrain);
   terrain.vAttributes.push_back(leveltest::Marker(107, leveltest::Words({3, 0})));
   ASSERT_TRUE(level.WriteTerrain(terrain));
   CSyntheticLevel::Run run(level.sFolder);

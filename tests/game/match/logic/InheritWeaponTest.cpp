@@ -20,11 +20,7 @@ class InheritWeapon : public MatchTest {};
 // changes nothing; after the match the player's fighters have the
 // equipment they began with and keep the match's counts.
 TEST_F(InheritWeapon, TheKillerWearsTheVictimsWeaponForTheMatchOnly) {
-  std::vector<std::unique_ptr<CSarvokOpponentInfo>> opponents;
-  opponents.push_back(Opponent("Jackal", kOpponentSarvok, 0));
-  matchtest::AddChallenge(std::move(opponents), 7);
-  WriteArena();
-  MakePlayerTeam({0});
+  PrepareChallenge(matchtest::OneJackal(), {0}, 7);
   const FighterRecord began = *PlayerTeam().GetFighter(0);
   ASSERT_TRUE(Start());
   auto* logic = dynamic_cast<CInheritWeaponGameLogic*>(World().GetCurrentGameLogic());

@@ -36,9 +36,7 @@ TEST_F(KeyIcons, TheKeysFollowTheFirstOpponentTeamsStandingFighters) {
   std::vector<std::unique_ptr<CSarvokOpponentInfo>> opponents;
   opponents.push_back(Opponent("Jackal", kOpponentSarvok, 0));
   opponents.push_back(Opponent("Hyena", kOpponentSarvok, 0));
-  matchtest::AddChallenge(std::move(opponents), 4);
-  WriteArena();
-  MakePlayerTeam({0});
+  PrepareChallenge(std::move(opponents), {0}, 4);
   ASSERT_TRUE(Start());
   auto* logic = dynamic_cast<CMarveliskGameLogic*>(World().GetCurrentGameLogic());
   ASSERT_NE(logic, nullptr);

@@ -49,11 +49,7 @@ public:
 // decision, the roster gets the results once and the results layer is
 // pushed exactly once.
 TEST_F(MatchFlow, TheFirstChallengeIsPlayedToItsDecisionAndItsResultsGoIntoTheRoster) {
-  std::vector<std::unique_ptr<CSarvokOpponentInfo>> opponents;
-  opponents.push_back(Opponent("Jackal", kOpponentSarvok, 0));
-  matchtest::AddChallenge(std::move(opponents));
-  WriteArena();
-  MakePlayerTeam({0, 0});
+  PrepareChallenge(matchtest::OneJackal(), {0, 0});
   GetMatchLogicHooks().pfnMakeResults = CountingResults;
   gResultsMade = 0;
 
@@ -146,11 +142,7 @@ TEST_F(MatchFlow, TheSameSeedPlaysTheSameMatch) {
 // Under the escape menu a local match stands still: no object pass, so
 // neither fighters nor the clock move; once it closes the match goes on.
 TEST_F(MatchFlow, ALocalMatchStandsStillUnderTheEscapeMenu) {
-  std::vector<std::unique_ptr<CSarvokOpponentInfo>> opponents;
-  opponents.push_back(Opponent("Jackal", kOpponentSarvok, 0));
-  matchtest::AddChallenge(std::move(opponents));
-  WriteArena();
-  MakePlayerTeam({0});
+  PrepareChallenge(matchtest::OneJackal(), {0});
   ASSERT_TRUE(Start());
   StartLocalFighters(World());
   for (int i = 0; i < 10; ++i) World().Tick(kDt);
@@ -183,11 +175,7 @@ CGameActionLayer* MakeHud(CSarvokWorld&) {
 // The HUD action reopens a HUD only once it is closed; the view action
 // cycles three views; an open escape menu takes every event.
 TEST_F(MatchFlow, TheMatchActionsReopenTheHudAndCycleTheViews) {
-  std::vector<std::unique_ptr<CSarvokOpponentInfo>> opponents;
-  opponents.push_back(Opponent("Jackal", kOpponentSarvok, 0));
-  matchtest::AddChallenge(std::move(opponents));
-  WriteArena();
-  MakePlayerTeam({0});
+  PrepareChallenge(matchtest::OneJackal(), {0});
   gHudsMade = 0;
   GetMatchLogicHooks().pfnMakeHud = MakeHud;
   ASSERT_TRUE(Start());

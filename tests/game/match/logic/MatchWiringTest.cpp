@@ -25,11 +25,7 @@ class MatchWiring : public MatchTest {};
 // A started match: its teams' AIs in the directory, the crowd in the world
 // and the fighters' hits reaching it; all gone again with the environment.
 TEST_F(MatchWiring, AStartedMatchHasItsTeamAIsAndItsCrowd) {
-  std::vector<std::unique_ptr<CSarvokOpponentInfo>> opponents;
-  opponents.push_back(Opponent("Jackal", kOpponentSarvok, 0));
-  matchtest::AddChallenge(std::move(opponents));
-  WriteArena();
-  MakePlayerTeam({0});
+  PrepareChallenge(matchtest::OneJackal(), {0});
   ASSERT_TRUE(Start());
 
   CTeamAIDirectory& directory = GetTeamAIDirectory();

@@ -17,14 +17,13 @@
 namespace {
 
 using matchtest::MatchTest;
+using matchtest::OneJackal;
 using matchtest::Opponent;
 
 class SpawnAndRecords : public MatchTest {
 public:
   void StartWith(std::vector<std::unique_ptr<CSarvokOpponentInfo>> opponents, std::initializer_list<int> ours) {
-    matchtest::AddChallenge(std::move(opponents));
-    WriteArena();
-    MakePlayerTeam(ours);
+    PrepareChallenge(std::move(opponents), ours);
     ASSERT_TRUE(Start());
     StartLocalFighters(World());
   }
@@ -35,12 +34,6 @@ public:
     ASSERT_EQ(logic->GetResultsPushCount(), 1);
   }
 };
-
-std::vector<std::unique_ptr<CSarvokOpponentInfo>> OneJackal() {
-  std::vector<std::unique_ptr<CSarvokOpponentInfo>> o;
-  o.push_back(Opponent("Jackal", kOpponentSarvok, 0));
-  return o;
-}
 
 }  // namespace
 
@@ -74,9 +67,7 @@ TEST_F(SpawnAndRecords, FightersDestroyedAfterTheRollUpDoNotWriteTheirRecordsAga
 // record is, and that is where it is stored back. A choice past the live
 // fighters is skipped, not read.
 TEST_F(SpawnAndRecords, ChosenFightersSpawnFromAndStoreIntoTheirOwnSlots) {
-  matchtest::AddChallenge(OneJackal());
-  WriteArena();
-  MakePlayerTeam({0, 0, 0});
+  PrepareChallenge(OneJackal(), {0, 0, 0});
   PlayerTeam().SelectedFighters = {2, 7, 0};
   ASSERT_TRUE(Start());
   CTeam* ours = Session()->GetTeam(1);
@@ -156,9 +147,7 @@ TEST(MatchResultsSender, OnlyPeerZeroOrTheWorldItselfMaySendResults) {
 // A direct start plays team 1 against nobody but itself: only teams 0 and
 // 1 spawn, one fighter without a chosen list.
 TEST_F(SpawnAndRecords, ADirectStartSpawnsOnlyThePlayersTeamWithOneFighter) {
-  matchtest::AddChallenge(OneJackal());
-  WriteArena();
-  MakePlayerTeam({0, 0});
+  PrepareChallenge(OneJackal(), {0, 0});
   PlayerTeam().SelectedFighters.clear();
   World().matchSettings.uFlags |= MatchFlags::DirectLevel;
   ASSERT_TRUE(Start());
