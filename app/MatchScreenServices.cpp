@@ -8,6 +8,7 @@
 #include "game/match/RootGameLogic.h"
 #include "game/match/SarvokWorld.h"
 #include "game/match/audience/Audience.h"
+#include "game/match/camera/ArenaCameras.h"
 #include "game/match/team/SarvokPlayer.h"
 #include "game/match/team/SarvokTeam.h"
 #include "game/match/team/TeamSpawn.h"
@@ -34,6 +35,17 @@ public:
     if (!w || !w->bMatchNotStarted) return;
     w->bMatchNotStarted = 0;
     DebugPrintf("Match: the fighters take their orders.\n");
+  }
+  // The match opens on the player's first fighter: the arena camera's pan
+  // frame takes its transform. The camera becomes current when the opening
+  // fly-over hands over to it, so a flying opening is not cut short.
+  void FocusArenaCamera(const TTransform& fighter) override {
+    CSarvokWorld* w = World();
+    auto* arena = dynamic_cast<CSarvokChaseCam*>(w ? w->cameras.pChase : nullptr);
+    if (!arena) return;
+    arena->tPanFrame = fighter;
+    arena->bFirstUpdate = true;
+    if (!IsOpeningCameraRunning(*w)) w->SetCurrentCamera(arena);
   }
   bool IsOpeningCameraFlying() override {
     CSarvokWorld* w = World();

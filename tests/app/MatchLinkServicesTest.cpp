@@ -6,15 +6,19 @@
 #include <memory>
 
 #include "app/MatchLinkServices.h"
+#include "app/MatchScreenServices.h"
 #include "game/fighters/nav/NavGrid.h"
 #include "game/fighters/nav/WorldNavGrid.h"
 #include "game/fighters/render/FighterSceneLink.h"
 #include "game/fighters/special/WeaponPowerup.h"
 #include "game/fighters/special/FlagMatchLink.h"
 #include "game/fighters/teamai/scripted/ScriptedMatchLink.h"
+#include "game/match/camera/ArenaCameras.h"
 #include "game/match/modes/PedestalGameLogic.h"
 #include "game/match/modes/ThunderdomeGameLogic.h"
+#include "game/match/team/TeamSpawn.h"
 #include "scene/mesh/MeshFlags.h"
+#include "screens/tactics/TacticsMatchLink.h"
 #include "session/Team.h"
 #include "support/MatchTestWorld.h"
 
@@ -159,3 +163,20 @@ TEST_F(MatchLinks, TheGauntletIsTheKeyIconsMatchAndNoMatchAnswersNothing) {
 }
 
 }  // namespace
+
+// The match opens on the player's first fighter: the arena camera's pan
+// frame takes its transform and, with no opening fly-over running, the
+// arena camera is the one looked through.
+TEST_F(MatchLinks, TheArenaCameraOpensOnTheFirstFighter) {
+  InstallMatchScreenServices();
+  StartOn(0);
+  auto* arena = dynamic_cast<CSarvokChaseCam*>(World().cameras.pChase);
+  ASSERT_NE(arena, nullptr);
+  TTransform fighter = TTransform::Identity();
+  fighter.origin = At({2, -8, 0});
+  TacticsMatch::Get().FocusArenaCamera(fighter);
+  EXPECT_EQ(arena->tPanFrame.origin.x, fighter.origin.x);
+  EXPECT_EQ(arena->tPanFrame.origin.y, fighter.origin.y);
+  if (!IsOpeningCameraRunning(World())) EXPECT_EQ(World().GetCurrentCamera(), arena);
+  TacticsMatch::Set(nullptr);
+}
