@@ -24,22 +24,8 @@ MeshDescription BenchTerrain(uint32_t cells, float size) {
   MeshDescription d;
   d.sName = "terrain";
   d.vTextures.push_back({"terraintex", 8, 8, 0xff808080u, {}});
-  const float half = 0.5f * size * static_cast<float>(cells);
-  for (uint32_t j = 0; j <= cells; ++j)
-    for (uint32_t i = 0; i <= cells; ++i) {
-      // Rolling ground, so the tree has depth.
-      const float z = static_cast<float>((i * 7 + j * 13) % 11);
-      d.AddVertex(-half + size * static_cast<float>(i), -half + size * static_cast<float>(j), z);
-      d.AddUv(static_cast<float>(i) / static_cast<float>(cells), static_cast<float>(j) / static_cast<float>(cells));
-    }
-  const uint32_t row = cells + 1;
-  for (uint32_t j = 0; j < cells; ++j)
-    for (uint32_t i = 0; i < cells; ++i) {
-      const uint16_t a = static_cast<uint16_t>(i + j * row), b = static_cast<uint16_t>(a + 1);
-      const uint16_t c = static_cast<uint16_t>(a + row), e = static_cast<uint16_t>(c + 1);
-      d.AddFace(a, c, b, 0, a, c, b);
-      d.AddFace(b, c, e, 0, b, c, e);
-    }
+  // Rolling ground, so the tree has depth.
+  d.AddGrid(cells, size, 0, 0.0f, [](uint32_t i, uint32_t j) { return static_cast<float>((i * 7 + j * 13) % 11); });
   MeshDescription::Attribute stamp;
   stamp.iType = meshattr::kReference;
   stamp.vData.assign(16, 7);

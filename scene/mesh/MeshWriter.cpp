@@ -24,6 +24,28 @@ void MeshDescription::AddFace(uint16_t a, uint16_t b, uint16_t c, int32_t textur
   vFaces.push_back(f);
 }
 
+void MeshDescription::AddGrid(uint32_t cells, float cellSize, int32_t texture, float z,
+                              float (*height)(uint32_t i, uint32_t j)) {
+  const uint32_t base = GetVertexCount(), uvBase = static_cast<uint32_t>(vUvs.size());
+  const float half = 0.5f * cellSize * static_cast<float>(cells);
+  for (uint32_t j = 0; j <= cells; ++j)
+    for (uint32_t i = 0; i <= cells; ++i) {
+      AddVertex(-half + cellSize * static_cast<float>(i), -half + cellSize * static_cast<float>(j),
+                height ? height(i, j) : z);
+      AddUv(static_cast<float>(i) / static_cast<float>(cells), static_cast<float>(j) / static_cast<float>(cells));
+    }
+  const uint32_t row = cells + 1;
+  for (uint32_t j = 0; j < cells; ++j)
+    for (uint32_t i = 0; i < cells; ++i) {
+      const uint32_t a = i + j * row, b = a + 1, c = a + row, e = c + 1;
+      // (C - A) x (B - A) points up.
+      AddFace(static_cast<uint16_t>(base + a), static_cast<uint16_t>(base + c), static_cast<uint16_t>(base + b), texture,
+              uvBase + a, uvBase + c, uvBase + b);
+      AddFace(static_cast<uint16_t>(base + b), static_cast<uint16_t>(base + c), static_cast<uint16_t>(base + e), texture,
+              uvBase + b, uvBase + c, uvBase + e);
+    }
+}
+
 void MeshDescription::AddMarker(const char* text, const TVector3& at) {
   Attribute a;
   a.transform.origin = at;

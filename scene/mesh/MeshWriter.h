@@ -68,6 +68,11 @@ struct MeshDescription {
   uint32_t AddUv(float u, float v);
   void AddFace(uint16_t a, uint16_t b, uint16_t c, int32_t texture, uint32_t ua, uint32_t ub, uint32_t uc);
   void AddMarker(const char* text, const TVector3& at);
+  // cells x cells squares of cellSize centred on the origin, facing up (2 x
+  // cells² faces), after what the description already holds. Each vertex
+  // stands at z, or at height(i, j) for column i and row j when given.
+  void AddGrid(uint32_t cells, float cellSize, int32_t texture, float z = 0.0f,
+               float (*height)(uint32_t i, uint32_t j) = nullptr);
 };
 
 // Fills mesh from the description; false (logged) when the description is

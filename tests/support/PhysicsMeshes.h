@@ -38,21 +38,7 @@ inline MeshDescription::Attribute Entry(int32_t type, const TVector3& at, std::v
 inline MeshDescription Floor(uint32_t cells, float size, float z = 0.0f, int32_t texture = -1) {
   MeshDescription d;
   d.sName = "floor";
-  const float half = 0.5f * size * static_cast<float>(cells);
-  for (uint32_t j = 0; j <= cells; ++j)
-    for (uint32_t i = 0; i <= cells; ++i) {
-      d.AddVertex(-half + size * static_cast<float>(i), -half + size * static_cast<float>(j), z);
-      d.AddUv(static_cast<float>(i) / static_cast<float>(cells), static_cast<float>(j) / static_cast<float>(cells));
-    }
-  const uint32_t row = cells + 1;
-  for (uint32_t j = 0; j < cells; ++j)
-    for (uint32_t i = 0; i < cells; ++i) {
-      const uint16_t a = static_cast<uint16_t>(i + j * row), b = static_cast<uint16_t>(a + 1);
-      const uint16_t c = static_cast<uint16_t>(a + row), e = static_cast<uint16_t>(c + 1);
-      // (C − A) × (B − A) points up.
-      d.AddFace(a, c, b, texture, a, c, b);
-      d.AddFace(b, c, e, texture, b, c, e);
-    }
+  d.AddGrid(cells, size, texture, z);
   return d;
 }
 

@@ -82,20 +82,7 @@ MeshDescription FloorMesh() {
   MeshDescription d;
   d.sName = "floor";
   const uint32_t cells = kFloorCells;
-  const float half = 0.5f * kFloorCell * static_cast<float>(cells);
-  for (uint32_t j = 0; j <= cells; ++j)
-    for (uint32_t i = 0; i <= cells; ++i) {
-      d.AddVertex(-half + kFloorCell * static_cast<float>(i), -half + kFloorCell * static_cast<float>(j), 0.0f);
-      d.AddUv(static_cast<float>(i) / static_cast<float>(cells), static_cast<float>(j) / static_cast<float>(cells));
-    }
-  const uint32_t row = cells + 1;
-  for (uint32_t j = 0; j < cells; ++j)
-    for (uint32_t i = 0; i < cells; ++i) {
-      const uint16_t a = static_cast<uint16_t>(i + j * row), b = static_cast<uint16_t>(a + 1);
-      const uint16_t c = static_cast<uint16_t>(a + row), e = static_cast<uint16_t>(c + 1);
-      d.AddFace(a, c, b, -1, a, c, b);
-      d.AddFace(b, c, e, -1, b, c, e);
-    }
+  d.AddGrid(cells, kFloorCell, -1);
   return d;
 }
 
