@@ -18,6 +18,9 @@ enum Slot { kSand, kStone, kWood, kCloth, kSlotCount };
 
 // Game types with a layout of their own.
 constexpr int kPedestalGame = 9;
+constexpr int kSwitchGame = 3;
+constexpr int kSwitchTeam = 9;
+constexpr int kGateCount = 7;
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
@@ -430,6 +433,14 @@ bool BuildStartPoints(const ArenaStyle& st, const ChallengeInfo& ch, MeshDescrip
     }
   } else {
     AddStartRing(d, teams, 6, st.fWallRadius * 0.6f, 0.0f, true);
+  }
+  if (ch.iGameType == kSwitchGame && teams > kSwitchTeam) {
+    // A switch for every gate, standing before it: the ring's six places
+    // leave the seventh switch unspawned and its gate's team never released.
+    for (int g = 0; g < kGateCount; ++g) {
+      const float a = 2.0f * kPi * float(g) / float(kGateCount);
+      AddStart(d, uint32_t(kSwitchTeam), TVector3(std::cos(a), std::sin(a), 0) * (st.fWallRadius - 3.0f));
+    }
   }
   // A pad under each start, a little above the sand.
   CMeshBuilder m(d);

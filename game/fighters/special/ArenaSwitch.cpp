@@ -98,6 +98,12 @@ void CSwitch::PlayHitSound(const PendingHit& hit) {
   world->GetSoundManager()->Play(source, desc, -1);
 }
 
+int CSwitch::GetBodyMesh() {
+  CGameWorld* w = GetGameWorld();
+  CResourceCache* cache = w ? w->GetResourceCache() : nullptr;
+  return cache ? cache->GetIndex(GetBodyMeshName(kSwitchBodyModel)) : -1;
+}
+
 void CSwitch::ChooseAnimation(float) {
   if (!pMeshInstance || !pMeshInstance->pClipTable) return;
   const AnimationClip* clip = pMeshInstance->pClipTable->FindClip(kDropClip);

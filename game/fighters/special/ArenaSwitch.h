@@ -21,12 +21,16 @@ public:
   static constexpr int kHalfHealthChannel = 148;
   static constexpr int kBrokenChannel = 149;
   static constexpr const char* kDropClip = "drop";
+  static constexpr int kSwitchBodyModel = 4;
 
   CSwitch();
   ~CSwitch() override = default;
 
   void Update(float dt) override;
   void ChooseAnimation(float dt) override;
+  // A switch is always the switch mesh: the record's body model is held to
+  // the fighters' four, and a fighter body has no "drop" clip to finish.
+  int GetBodyMesh() override;
   void PlayAction(int, float) override {}
   void ReceiveHit(const PendingHit& hit, bool playReaction) override;
   void PlayHitSound(const PendingHit& hit) override;

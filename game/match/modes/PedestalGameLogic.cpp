@@ -67,7 +67,12 @@ void CPedestalGameLogic::DropNextSections() {
   bool dropped = false;
   for (int k = 0; k < pedestal::kSections; ++k) {
     if (DropNumberOf(k) != iDropCounter) continue;
-    if (pSections[k]) pSections[k]->RemoveFromOctree();
+    if (pSections[k]) {
+      // A slab without collision spheres is stood on through its polygons;
+      // they leave with it or the fighters go on standing on thin air.
+      pSections[k]->RemoveFromOctree();
+      pSections[k]->polygons.RemoveFrom(pSections[k]->GetOctree());
+    }
     vSectionVelocities[k] = TVector3(0, 0, -kFallSpeed);
     dropped = true;
   }

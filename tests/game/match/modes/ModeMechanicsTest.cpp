@@ -6,6 +6,8 @@
 #include "game/fighters/ai/ZubControlAI.h"
 #include "game/fighters/nav/NavGrid.h"
 #include "game/fighters/special/WeaponPowerup.h"
+#include "game/fighters/special/ArenaSwitch.h"
+#include "core/resource/ResourceCache.h"
 #include "game/match/RootGameLogic.h"
 #include "game/match/modes/CircleGameLogic.h"
 #include "game/match/modes/PedestalGameLogic.h"
@@ -331,4 +333,18 @@ TEST(GameLogicFactory, EachGameTypeMakesItsMode) {
     EXPECT_STREQ(logic->GetName(), names[type]);
   }
   EXPECT_EQ(CreateGameLogic(10), nullptr);
+}
+
+// ---- switches
+
+TEST(SwitchBody, AlwaysTheSwitchMeshWhateverTheRecordSays) {
+  // The record's body model is held to the four fighter bodies; a switch on
+  // a fighter body never finishes its drop and its gate's team stays in.
+  EXPECT_STREQ(CSarvokAvatar::GetBodyMeshName(CSwitch::kSwitchBodyModel), "data/items/switch.mesh");
+  ModeWorld m(10);
+  CSwitch s;
+  s.record.uBodyModel = 0;
+  CResourceCache* cache = GetGameWorld() ? GetGameWorld()->GetResourceCache() : nullptr;
+  const int expected = cache ? cache->GetIndex("data/items/switch.mesh") : -1;
+  EXPECT_EQ(s.GetBodyMesh(), expected);
 }
