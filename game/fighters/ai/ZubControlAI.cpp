@@ -79,7 +79,14 @@ bool CZubControlAI::Update(float dt) {
     --iStartDelay;
     return false;
   }
+  const int32_t ordered = target.iTargetId;
   target.Refresh();
+  // An attack ordered against a fighter that is gone can never be used: left
+  // queued, it keeps the fighter busy in the eyes of whoever gives orders,
+  // so it would never be sent at anyone else.
+  if (ordered != -1 && target.iTargetId == -1) {
+    if (CSarvokAvatar* f = GetFighter()) f->ClearCommands();
+  }
   int mode = combat.IsKillBlowActive() ? kFighting : iMode;
   if (mode == kMoving) {
     pSearch->Update(dt);

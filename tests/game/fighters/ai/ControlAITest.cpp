@@ -189,3 +189,58 @@ TEST_F(ControlAIOnGrid, WithoutAGridTheyWalkStraight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tactics screen's attack order: the target, one attack queued, the
+// fighter put to fighting from the decide state.
+void OrderAttack(CZubControlAI* ai, CSarvokAvatar* f, CSarvokAvatar* target) {
+  ai->SetAttackTarget(target->GetObjectId());
+  f->ClearCommands();
+  f->QueueCommand(0);
+  ai->GetCombat().iEngagementState = 0;
+  ai->iMode = CZubControlAI::kFighting;
+}
+
+TEST_F(ControlAIOnGrid, OrderedPlayerFighterClosesInAndStrikes) {
+  BuildGrid();
+  // The player's fighter gets no standing command: it strikes only as ordered.
+  CSarvokAvatar* p = AddFighter(1, {-4, 0, 0}, 0.0f);
+  CSarvokAvatar* e = AddFighter(2, {4, 0, 0}, 3.14159265f, false);
+  p->iCurrentCommand = -1;
+  CZubControlAI* ai = AI(p);
+  Step(3);
+  OrderAttack(ai, p, e);
+  int step = 0;
+  for (; step < 30 * 20 && p->iAttacksMade == 0; ++step) Step(1);
+  EXPECT_GT(p->iAttacksMade, 0) << "stalled in state " << ai->GetCombat().iEngagementState << " mode " << ai->iMode
+                                << " command " << p->GetCurrentCommand();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControlAIOnGrid, AnOrderOutlivesNoTargetThatLeftTheFight) {
+  BuildGrid();
+  CSarvokAvatar* p = AddFighter(1, {-4, 0, 0}, 0.0f);
+  CSarvokAvatar* e = AddFighter(2, {4, 0, 0}, 3.14159265f, false);
+  CSarvokAvatar* other = AddFighter(2, {0, 6, 0}, 0.0f, false);
+  p->iCurrentCommand = -1;
+  CZubControlAI* ai = AI(p);
+  Step(3);
+  OrderAttack(ai, p, e);
+  Step(2);
+  ASSERT_EQ(p->iAttacksMade, 0);
+  e->bInPlay = false;  // gone before the ordered strike
+  Step(2);
+  EXPECT_EQ(ai->GetAttackTarget(), -1);
+  EXPECT_EQ(ai->iMode, CZubControlAI::kMoving);
+  // Idle again: the next order is taken and carried out.
+  EXPECT_EQ(p->GetCurrentCommand(), -1);
+  OrderAttack(ai, p, other);
+  for (int step = 0; step < 30 * 20 && p->iAttacksMade == 0; ++step) Step(1);
+  EXPECT_GT(p->iAttacksMade, 0);
+}
+
+}  // namespace
