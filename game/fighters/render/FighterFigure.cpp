@@ -34,7 +34,7 @@ const AnimationClip* Clip(CMeshInstance* body, const std::string& name) {
 }
 
 // A weapon without an idle clip of its own (the "No Weapon" entry names
-// the junk placeholder) idles as the fighter does.
+// "_THIS_IS_JUNK_") idles as the fighter does.
 std::string IdleName(const CSarvokWeaponInfo* weapon) {
   if (!weapon || weapon->sIdleAnimationName.empty() || strcasecmp(weapon->sIdleAnimationName.c_str(), "_THIS_IS_JUNK_") == 0)
     return "Fidle";

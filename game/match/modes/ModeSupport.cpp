@@ -43,6 +43,13 @@ bool HasLiving(CSessionManager& session, int teamIndex) {
   return team && team->CountLivingMembers() > 0;
 }
 
+bool DecideForPlayer(CSessionManager& session, CTeam& player, bool goalReached) {
+  if (!goalReached && player.CountLivingMembers() > 0) return false;
+  player.iTeamState = goalReached ? TeamState::Victorious : TeamState::Defeated;
+  session.iMatchResult = SessionResult::Decided;
+  return true;
+}
+
 bool FindTerrainMarker(CGameWorld& world, const char* name, TTransform& out) {
   for (CMeshInstance* instance : world.GetStaticMeshes()) {
     ShadedMesh* mesh = instance ? instance->GetMesh() : nullptr;

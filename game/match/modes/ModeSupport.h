@@ -23,6 +23,9 @@ CTeam* TeamAt(CSessionManager& session, int index);
 CSarvokAvatar* FirstFighter(CSessionManager& session, int teamIndex);
 // A team with members still standing (a missing team is not standing).
 bool HasLiving(CSessionManager& session, int teamIndex);
+// The player's side of a mode won by a goal: the player wins once the goal
+// is reached and loses once no fighter of it stands; true when decided.
+bool DecideForPlayer(CSessionManager& session, CTeam& player, bool goalReached);
 // The first text marker of the terrain (the world's static meshes) named
 // so, compared without regard to case: its transform, with the position in
 // world space. False when the level has none.

@@ -105,15 +105,7 @@ bool DecideForMinotaur(CSessionManager& session) {
   CTeam* player = modes::TeamAt(session, 1);
   if (!player) return true;
   CTeam* minotaur = modes::TeamAt(session, CMinotaurGameLogic::kMinotaurTeam);
-  if (minotaur && minotaur->CountLivingMembers() <= 0) {
-    player->iTeamState = TeamState::Victorious;
-    session.iMatchResult = SessionResult::Decided;
-    return true;
-  }
-  if (player->CountLivingMembers() > 0) return false;
-  player->iTeamState = TeamState::Defeated;
-  session.iMatchResult = SessionResult::Decided;
-  return true;
+  return modes::DecideForPlayer(session, *player, minotaur && minotaur->CountLivingMembers() <= 0);
 }
 
 bool CMinotaurGameLogic::IsMatchDecided() {

@@ -136,15 +136,7 @@ bool DecideForSwitches(CSessionManager& session, CSwitch* const switches[CSwitch
     CSarvokAvatar* first = modes::FirstFighter(session, i + 2);
     if (first && first->IsAlive()) allDone = false;
   }
-  if (allDone) {
-    player->iTeamState = TeamState::Victorious;
-    session.iMatchResult = SessionResult::Decided;
-    return true;
-  }
-  if (player->CountLivingMembers() > 0) return false;
-  player->iTeamState = TeamState::Defeated;
-  session.iMatchResult = SessionResult::Decided;
-  return true;
+  return modes::DecideForPlayer(session, *player, allDone);
 }
 
 bool CSwitchGameLogic::IsMatchDecided() {
