@@ -4,6 +4,7 @@
 #include "audio/SoundMan.h"
 #include "core/DebugLog.h"
 #include "core/resource/ResourceCache.h"
+#include "objects/WorldClock.h"
 #include "objects/body/BodySounds.h"
 #include "physics/rigid/RigidObjectDesc.h"
 #include "platform/PlatformRandom.h"
@@ -20,16 +21,6 @@ BodyHooks g_hooks;
 constexpr int32_t kBodyOriginAttribute = 55;
 constexpr float kFadeTime = 2.0f;
 constexpr float kContactSoundGap = 0.3f;
-
-float WorldClock() {
-  CGameWorld* w = GetGameWorld();
-  return w ? static_cast<float>(w->dGameTime) : 0.0f;
-}
-
-float WorldStep() {
-  CGameWorld* w = GetGameWorld();
-  return w ? w->fStep : 0.0f;
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "core/resource/ResourceCache.h"
 #include "core/resource/ResourceTypes.h"
+#include "objects/WorldClock.h"
 #include "objects/body/GameCollisionInfo.h"
 #include "objects/structure/StructureHooks.h"
 #include "objects/structure/StructureRecords.h"
@@ -22,16 +23,6 @@ namespace {
 StructureHooks g_hooks;
 
 constexpr int32_t kCollisionSphereAttribute = 2;
-
-float WorldClock() {
-  CGameWorld* w = GetGameWorld();
-  return w ? static_cast<float>(w->dGameTime) : 0.0f;
-}
-
-float WorldStep() {
-  CGameWorld* w = GetGameWorld();
-  return w ? w->fStep : 0.0f;
-}
 
 bool IsClient() {
   CGameWorld* w = GetGameWorld();

@@ -9,6 +9,7 @@
 #include "core/DebugLog.h"
 #include "core/debug/DebugFlags.h"
 #include "core/resource/ResourceCache.h"
+#include "objects/WorldClock.h"
 #include "objects/body/BodySounds.h"
 #include "objects/creature/ControlRelease.h"
 #include "objects/items/Inventory.h"
@@ -36,11 +37,6 @@ float WorldInverseStep(float dt) {
   CGameWorld* w = GetGameWorld();
   if (w && w->fInverseStep > 0.0f) return w->fInverseStep;
   return dt > 0.0f ? 1.0f / dt : 0.0f;
-}
-
-float WorldClock() {
-  CGameWorld* w = GetGameWorld();
-  return w ? static_cast<float>(w->dGameTime) : 0.0f;
 }
 
 bool NameHasPropeller(const char* name) {
