@@ -41,6 +41,8 @@ struct CameraView {
   void SetFrustum(FrustumPtr volume) { frustum = std::move(volume); }
   void ReleaseFrustum() { frustum.reset(); }
   const CConvexVolume* GetFrustum() const { return frustum.get(); }
+  // The held volume, for rebuilding it in place.
+  CConvexVolume* EditFrustum() { return frustum.get(); }
 
   void SetOrthographic() { orthographic = true; }
   void SetPerspective() { orthographic = false; }

@@ -1,5 +1,7 @@
 #include <cfloat>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "spatial/convex/ConvexVolume.h"
 
@@ -30,34 +32,40 @@ void ConvexHull2D(const float* pts, int n, std::vector<int>& out) {
   if (pivot < 0) return;  // every coordinate NaN or infinite
   const float px = pts[2 * pivot], py = pts[2 * pivot + 1];
 
-  std::vector<SortedPoint> sorted;
-  sorted.reserve(size_t(n));
+  // Camera volumes hull eight corners every frame: small inputs sort on
+  // the stack so that no frame allocates.
+  SortedPoint local[32];
+  std::vector<SortedPoint> heap;
+  SortedPoint* sorted = local;
+  if (size_t(n) + 1 > std::size(local)) {
+    heap.resize(size_t(n) + 1);
+    sorted = heap.data();
+  }
+  size_t count = 0;
   for (int i = 0; i < n; ++i) {
     float dx = pts[2 * i] - px, dy = pts[2 * i + 1] - py;
     float d2 = dx * dx + dy * dy;
     if (d2 == 0.0f) continue;
     double angle = std::atan2(double(dy), double(dx));
-    bool placed = false;
-    for (size_t k = 0; k < sorted.size(); ++k) {
-      if (std::fabs(sorted[k].angle - angle) < 0.00001) {
-        // On one ray from the pivot only the farther point can be on the hull.
-        if (d2 > sorted[k].dist2) {
-          sorted[k].index = i;
-          sorted[k].dist2 = d2;
-        }
-        placed = true;
-        break;
-      }
-      if (sorted[k].angle > angle) {
-        sorted.insert(sorted.begin() + long(k), SortedPoint{angle, d2, i});
-        placed = true;
-        break;
-      }
+    size_t k = 0;
+    for (; k < count; ++k) {
+      if (std::fabs(sorted[k].angle - angle) < 0.00001) break;
+      if (sorted[k].angle > angle) break;
     }
-    if (!placed) sorted.push_back(SortedPoint{angle, d2, i});
+    if (k < count && std::fabs(sorted[k].angle - angle) < 0.00001) {
+      // On one ray from the pivot only the farther point can be on the hull.
+      if (d2 > sorted[k].dist2) {
+        sorted[k].index = i;
+        sorted[k].dist2 = d2;
+      }
+      continue;
+    }
+    for (size_t m = count; m > k; --m) sorted[m] = sorted[m - 1];
+    sorted[k] = SortedPoint{angle, d2, i};
+    ++count;
   }
-  sorted.push_back(SortedPoint{0.0, 0.0f, pivot});
-  if (sorted.size() < 3) return;
+  sorted[count++] = SortedPoint{0.0, 0.0f, pivot};
+  if (count < 3) return;
 
   // Stack kept with its top at the back; reversed at the end so the hull
   // reads clockwise from the front.
@@ -65,7 +73,7 @@ void ConvexHull2D(const float* pts, int n, std::vector<int>& out) {
   stack.push_back(pivot);
   stack.push_back(sorted[0].index);
   stack.push_back(sorted[1].index);
-  for (size_t k = 2; k < sorted.size();) {
+  for (size_t k = 2; k < count;) {
     int P = sorted[k].index;
     if (stack.size() < 2) {
       stack.push_back(P);

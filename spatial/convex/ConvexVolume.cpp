@@ -1,6 +1,7 @@
 #include "spatial/convex/ConvexVolume.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #if defined(__SSE__)
@@ -91,10 +92,19 @@ void CConvexVolume::Pack() {
     int projection;  // of an edge, −1 for a plane
     const HullEdge2D* edge;
   };
-  std::vector<Lane> lanes;
-  lanes.reserve(planes.size() + projections[0].size() + projections[1].size() + projections[2].size());
+  // A camera's volume is repacked every frame: its few lanes are gathered
+  // on the stack.
+  const size_t most = planes.size() + projections[0].size() + projections[1].size() + projections[2].size();
+  Lane local[48];
+  std::vector<Lane> heap;
+  Lane* lanes = local;
+  if (most > std::size(local)) {
+    heap.resize(most);
+    lanes = heap.data();
+  }
+  size_t laneCount = 0;
   for (const VolumePlane& p : planes)
-    lanes.push_back({p.normal.x, p.normal.y, p.normal.z, -p.offset, -p.offset, -1, nullptr});
+    lanes[laneCount++] = Lane{p.normal.x, p.normal.y, p.normal.z, -p.offset, -p.offset, -1, nullptr};
   // Edge i of projection p reads u = axis p and v = axis (p + 1) mod 3.
   for (int p = 0; p < 3; ++p) {
     const int q = p == 2 ? 0 : p + 1;
@@ -103,22 +113,22 @@ void CConvexVolume::Pack() {
       float coeff[3] = {0, 0, 0};
       coeff[p] = e.a;
       coeff[q] = e.b;
-      lanes.push_back({coeff[0], coeff[1], coeff[2], -e.c, nan, p, &e});
+      lanes[laneCount++] = Lane{coeff[0], coeff[1], coeff[2], -e.c, nan, p, &e};
     }
   }
   const Lane unused{0, 0, 0, nan, nan, -1, nullptr};
-  auto lane = [&](size_t k) -> const Lane& { return k < lanes.size() ? lanes[k] : unused; };
+  auto lane = [&](size_t k) -> const Lane& { return k < laneCount ? lanes[k] : unused; };
 
   const size_t planeCount = planes.size();
   planeQuads = uint32_t((planeCount + 3) / 4);
-  laneQuads.resize((lanes.size() + 3) / 4);
+  laneQuads.resize((laneCount + 3) / 4);
   FillLaneGroups(laneQuads, lane);
   wideGroups.resize((planeCount + 7) / 8);
   FillLaneGroups(wideGroups, lane);
   // Where min and max of each axis sit among the box's eight corner values.
   static const int32_t kMinIndex[3] = {0, 1, 2}, kMaxIndex[3] = {3, 6, 7};
   const size_t first = wideGroups.size() * 8;
-  wideEdgeGroups.resize(lanes.size() > first ? (lanes.size() - first + 7) / 8 : 0);
+  wideEdgeGroups.resize(laneCount > first ? (laneCount - first + 7) / 8 : 0);
   for (size_t k = 0; k < wideEdgeGroups.size() * 8; ++k) {
     VolumeEdgeGroup& g = wideEdgeGroups[k / 8];
     const Lane& l = lane(first + k);
@@ -157,8 +167,9 @@ void CConvexVolume::UpdatePlanes() {
 
 void CConvexVolume::BuildProjections(const TVector3* points, int count, bool stopAtFlat) {
   if (!points || count < 0) count = 0;
-  std::vector<float> uv(size_t(count) * 2);
-  std::vector<int> hull;
+  std::vector<float>& uv = uvScratch;
+  std::vector<int>& hull = hullScratch;
+  uv.resize(size_t(count) * 2);
   for (int i = 0; i < 3; ++i) {
     int j = i == 2 ? 0 : i + 1;
     for (int k = 0; k < count; ++k) {
@@ -259,12 +270,16 @@ void CConvexVolume::BuildFullFrustum(const CameraView& view) {
 
 std::unique_ptr<CConvexVolume> CConvexVolume::FromLens(const CameraView& view, bool withNearPlane) {
   auto v = std::make_unique<CConvexVolume>();
-  v->Clear();
-  if (withNearPlane)
-    v->BuildFullFrustum(view);
-  else
-    v->BuildFarFrustum(view);
+  v->RebuildFromLens(view, withNearPlane);
   return v;
+}
+
+void CConvexVolume::RebuildFromLens(const CameraView& view, bool withNearPlane) {
+  Clear();
+  if (withNearPlane)
+    BuildFullFrustum(view);
+  else
+    BuildFarFrustum(view);
 }
 
 std::unique_ptr<CConvexVolume> CConvexVolume::FromPolyhedron(const CHalfEdgePolyhedron& poly) {

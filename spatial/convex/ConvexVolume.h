@@ -82,6 +82,9 @@ class CConvexVolume {
   // Six planes and eight corners with the near plane; five and five (sides
   // through the eye, far plane) without.
   static std::unique_ptr<CConvexVolume> FromLens(const CameraView& view, bool withNearPlane);
+  // The same volume built into this one, keeping its storage: a camera that
+  // rebuilds its frustum every frame allocates only the first time.
+  void RebuildFromLens(const CameraView& view, bool withNearPlane);
   // One plane per face (unnormalised), corners = the polyhedron's vertices.
   static std::unique_ptr<CConvexVolume> FromPolyhedron(const CHalfEdgePolyhedron& poly);
 
@@ -142,6 +145,9 @@ class CConvexVolume {
   std::vector<VolumeEdgeGroup> wideEdgeGroups;
   bool allowWide = true;
   bool wideLanes = false;
+  // Projection scratch kept between builds.
+  std::vector<float> uvScratch;
+  std::vector<int> hullScratch;
   alignas(16) float boundsLo[4] = {};  // bounds.min, bounds.max (fourth entry unused)
   alignas(16) float boundsHi[4] = {};
   // The bounds test of the eight-lane form compares the box's min.x, min.y,

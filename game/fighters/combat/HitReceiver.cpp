@@ -101,15 +101,13 @@ bool ReadHitPointValue(std::string_view text, int& value) {
   return false;
 }
 
-void CHitFloatingText::Draw(CRenderManager* renderManager) {
-  CGameWorld* world = GetGameWorld();
-  CResourceCache* cache = world ? world->GetResourceCache() : nullptr;
-  auto* texture = cache ? static_cast<CTexture*>(cache->GetResourceByName(kFloatingTextTexture)) : nullptr;
-  text.Draw(renderManager, texture);
-}
+void CHitFloatingText::Draw(CRenderManager* renderManager) { text.Draw(renderManager, pTexture); }
 
 void CSarvokHitHandler::AddFloatingText(CSarvokAvatar& fighter, FloatingTextKind kind, int value, uint32_t colour) {
   auto* t = new CHitFloatingText();
+  CGameWorld* world = GetGameWorld();
+  CResourceCache* cache = world ? world->GetResourceCache() : nullptr;
+  t->pTexture = cache ? static_cast<CTexture*>(cache->GetResourceByName(kFloatingTextTexture)) : nullptr;
   const TTransform& xf = *fighter.GetWorldTransform();
   FloatingText& text = t->text;
   text.fLifetime = kTextLifetime;

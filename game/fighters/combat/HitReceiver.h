@@ -29,9 +29,12 @@ struct WeaponPowerupRecord : CollisionInfo {
 class CHitFloatingText : public CFighterFloatingText {
 public:
   bool Update(float dt) override { return text.Update(dt); }
-  // With the glyph texture of the world's resource cache (none without one).
+  // With the glyph texture found when the text was made.
   void Draw(CRenderManager* renderManager) override;
   FloatingText text;
+  // From the world's resource cache, looked up once: a missing sheet would
+  // otherwise be searched for on disk every frame. Null draws untextured.
+  CTexture* pTexture = nullptr;
 };
 
 struct HitPoint {
