@@ -45,7 +45,7 @@
 #include "objects/body/Body.h"
 #include "effects/world/WorldEffectManager.h"
 #include "effects/world/attach/AttachCarrier.h"
-#include "effects/world/attach/AttachStandIns.h"
+#include "effects/world/attach/AttachWorldHooks.h"
 #include "screens/common/ScreenKit.h"
 #include "objects/path/PathPolygons.h"
 #include "physics/rigid/RigidObjectDesc.h"

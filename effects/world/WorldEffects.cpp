@@ -5,7 +5,7 @@
 #include "effects/particles/MeshParticleSource.h"
 #include "effects/particles/PsysResource.h"
 #include "effects/particles/WorldParticleHooks.h"
-#include "effects/world/attach/AttachStandIns.h"
+#include "effects/world/attach/AttachWorldHooks.h"
 #include "session/MessageManager.h"
 #include "world/GameWorld.h"
 

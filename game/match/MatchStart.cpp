@@ -70,10 +70,3 @@ bool StartLocalMatch(CSarvokWorld& world, const MatchStartRequest& request) {
   world.dGameTime = 1.0;
   return true;
 }
-
-bool MatchStartStandIn(CSarvokWorld&, const MatchStartRequest& request) {
-  const size_t chosen = request.pTeam ? request.pTeam->SelectedFighters.size() : 0;
-  DebugPrintf("MatchStart: no match start yet; level set %d, challenge %d, %zu fighters chosen.\n",
-              request.iLevelSet, request.iChallenge, chosen);
-  return false;
-}

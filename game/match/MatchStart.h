@@ -25,5 +25,3 @@ bool StartMatch(CSarvokWorld& world, const MatchStartRequest& request);
 // not exist or its level does not load.
 bool StartLocalMatch(CSarvokWorld& world, const MatchStartRequest& request);
 
-// Logs the request and starts nothing.
-bool MatchStartStandIn(CSarvokWorld& world, const MatchStartRequest& request);

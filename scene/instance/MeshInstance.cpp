@@ -12,7 +12,7 @@
 #include "scene/anim/AnimationClip.h"
 #include "scene/decal/MeshLayer.h"
 #include "scene/instance/MeshInstanceHooks.h"
-#include "scene/instance/MeshInstanceStandIns.h"
+#include "scene/instance/MeshInstanceLinks.h"
 #include "scene/instance/MeshSection.h"
 #include "scene/instance/SkeletonNode.h"
 #include "scene/light/Light.h"

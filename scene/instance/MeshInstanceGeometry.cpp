@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "scene/instance/MeshInstance.h"
-#include "scene/instance/MeshInstanceStandIns.h"
+#include "scene/instance/MeshInstanceLinks.h"
 #include "scene/lightmap/Lightmaps.h"
 #include "scene/patch/PatchLOD.h"
 #include "scene/mesh/NormalTable.h"

@@ -9,7 +9,7 @@
 #include "platform/PlatformFile.h"
 #include "platform/window/PlatformWindow.h"
 #include "scene/instance/MeshInstance.h"
-#include "scene/instance/MeshInstanceStandIns.h"
+#include "scene/instance/MeshInstanceLinks.h"
 #include "scene/lightmap/LightmapPacker.h"
 #include "scene/lightmap/Lightmaps.h"
 #include "scene/mesh/NormalTable.h"

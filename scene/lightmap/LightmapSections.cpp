@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "scene/instance/MeshInstance.h"
-#include "scene/instance/MeshInstanceStandIns.h"
+#include "scene/instance/MeshInstanceLinks.h"
 #include "scene/lightmap/Lightmaps.h"
 #include "scene/texture/Texture.h"
 

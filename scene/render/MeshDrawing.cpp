@@ -8,7 +8,7 @@
 #include "core/DebugLog.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/instance/MeshInstanceHooks.h"
-#include "scene/instance/MeshInstanceStandIns.h"
+#include "scene/instance/MeshInstanceLinks.h"
 #include "scene/instance/MeshSection.h"
 #include "scene/instance/SkeletonNode.h"
 #include "scene/lightmap/Lightmaps.h"

@@ -8,7 +8,7 @@
 #include "scene/anim/AnimationClip.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/instance/MeshInstanceHooks.h"
-#include "scene/instance/MeshInstanceStandIns.h"
+#include "scene/instance/MeshInstanceLinks.h"
 #include "scene/light/Light.h"
 #include "scene/light/LightManager.h"
 #include "scene/render/Fog.h"

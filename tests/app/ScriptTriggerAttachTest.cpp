@@ -9,7 +9,7 @@
 #include "app/Composition.h"
 #include "core/ByteStream.h"
 #include "effects/world/attach/AttachObject.h"
-#include "effects/world/attach/AttachStandIns.h"
+#include "effects/world/attach/AttachWorldHooks.h"
 #include "effects/particles/WorldParticleHooks.h"
 #include "objects/body/Body.h"
 #include "objects/trigger/Trigger.h"

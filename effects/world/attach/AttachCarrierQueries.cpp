@@ -1,7 +1,7 @@
 #include <map>
 #include <memory>
 
-#include "effects/world/attach/AttachStandIns.h"
+#include "effects/world/attach/AttachWorldHooks.h"
 #include "objects/structure/StructureBody.h"
 #include "objects/trigger/Trigger.h"
 #include "physics/rigid/RigidCollisionBody.h"

@@ -8,7 +8,7 @@
 #include "effects/particles/ParticleSystemDef.h"
 #include "effects/world/attach/AttachCarrier.h"
 #include "effects/world/attach/AttachKinds.h"
-#include "effects/world/attach/AttachStandIns.h"
+#include "effects/world/attach/AttachWorldHooks.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/mesh/ShadedMesh.h"
 #include "world/GameWorld.h"

@@ -5,7 +5,7 @@
 #include "effects/particles/ParticleSystemDef.h"
 #include "effects/particles/ParticleSystemInstance.h"
 #include "effects/world/attach/AttachKinds.h"
-#include "effects/world/attach/AttachStandIns.h"
+#include "effects/world/attach/AttachWorldHooks.h"
 #include "scene/instance/MeshInstance.h"
 
 bool CAttachParticleSystem::Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute,

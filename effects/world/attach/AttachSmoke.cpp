@@ -4,7 +4,7 @@
 #include "effects/particles/ParticleSystemDef.h"
 #include "effects/world/WorldEffects.h"
 #include "effects/world/attach/AttachKinds.h"
-#include "effects/world/attach/AttachStandIns.h"
+#include "effects/world/attach/AttachWorldHooks.h"
 #include "scene/instance/MeshInstance.h"
 #include "world/GameWorld.h"
 

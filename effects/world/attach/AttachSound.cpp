@@ -6,7 +6,7 @@
 #include "effects/particles/ParticleRandom.h"
 #include "effects/particles/ParticleSystemDef.h"
 #include "effects/world/attach/AttachKinds.h"
-#include "effects/world/attach/AttachStandIns.h"
+#include "effects/world/attach/AttachWorldHooks.h"
 #include "scene/instance/MeshInstance.h"
 #include "world/GameWorld.h"
 

@@ -1,6 +1,6 @@
 #include "effects/particles/ParticleSystemDef.h"
 #include "effects/world/attach/AttachKinds.h"
-#include "effects/world/attach/AttachStandIns.h"
+#include "effects/world/attach/AttachWorldHooks.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/render/RenderManager.h"
 #include "scene/texture/Texture.h"

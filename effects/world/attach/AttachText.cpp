@@ -2,7 +2,7 @@
 
 #include "effects/particles/ParticleSystemDef.h"
 #include "effects/world/attach/AttachKinds.h"
-#include "effects/world/attach/AttachStandIns.h"
+#include "effects/world/attach/AttachWorldHooks.h"
 #include "scene/instance/MeshInstance.h"
 
 bool CTriggeredText::Init(CAttachObjectCarrier* carrier, CMeshInstance* instance, int attribute,

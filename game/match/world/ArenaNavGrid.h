@@ -15,7 +15,8 @@ public:
   virtual uint32_t* GetStampWords() = 0;
 };
 
-// The stand-in grid: a stamp and nothing else.
+// The grid of a world that registered no factory (one without the
+// fighters' navigation): a stamp and nothing else.
 class CPlainArenaNavGrid : public CArenaNavGrid {
 public:
   uint32_t* GetStampWords() override { return uStamp; }

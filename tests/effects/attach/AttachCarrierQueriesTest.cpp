@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/world/attach/AttachKinds.h"
-#include "effects/world/attach/AttachStandIns.h"
+#include "effects/world/attach/AttachWorldHooks.h"
 #include "objects/body/Body.h"
 #include "objects/structure/StructureBody.h"
 #include "objects/trigger/Trigger.h"

@@ -7,7 +7,7 @@
 
 #include "effects/particles/ParticleSystemDef.h"
 #include "effects/world/attach/AttachObject.h"
-#include "effects/world/attach/AttachStandIns.h"
+#include "effects/world/attach/AttachWorldHooks.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/mesh/ShadedMesh.h"
 #include "support/TestMeshes.h"

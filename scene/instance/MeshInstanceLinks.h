@@ -2,8 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-// Named stand-ins for what mesh instances will get from the Parts built
-// later. Each does the least that keeps an instance consistent.
+// What a mesh instance asks of the modules beside it (light maps, decal
+// layers, the device's per-instance data), in one place so the instance
+// itself includes none of them.
 class CMeshInstance;
 class CMeshLayer;
 class COctree;

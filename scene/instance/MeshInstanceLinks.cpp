@@ -1,4 +1,4 @@
-#include "scene/instance/MeshInstanceStandIns.h"
+#include "scene/instance/MeshInstanceLinks.h"
 
 #include <algorithm>
 
