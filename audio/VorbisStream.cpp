@@ -200,8 +200,21 @@ void VorbisDecodeThread(std::shared_ptr<VorbisStreamState> st) {
       uint32_t status = 0;
       buffer->GetStatus(&status);
       if (!(status & plat::kStatusPlaying)) {
-        st->pOwner->Stop();
-        break;
+        // A stopped buffer means the stream played out only when play is
+        // wanted; paused, or not started yet (the owner's Play may still be
+        // on its way), ending here would leave a looping buffer that a
+        // later Play or Resume starts with nobody to stop it.
+        bool wanted;
+        {
+          std::lock_guard<std::mutex> g(st->control);
+          wanted = st->bPlaying;
+        }
+        if (wanted) {
+          st->pOwner->Stop();
+          break;
+        }
+        st->event->Wait();
+        continue;
       }
     }
     if (st->bSeekPending) {

@@ -38,7 +38,7 @@ struct PatchTextureEntry {
 };
 
 struct PatchSection {
-  TAabb box;
+  TAabb box{};
   uint32_t uFirstFace = 0, uEndFace = 0;
   uint32_t auUnused[2] = {};
   std::vector<std::array<uint8_t, 36>> vItems;

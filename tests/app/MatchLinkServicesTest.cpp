@@ -177,6 +177,8 @@ TEST_F(MatchLinks, TheArenaCameraOpensOnTheFirstFighter) {
   TacticsMatch::Get().FocusArenaCamera(fighter);
   EXPECT_EQ(arena->tPanFrame.origin.x, fighter.origin.x);
   EXPECT_EQ(arena->tPanFrame.origin.y, fighter.origin.y);
-  if (!IsOpeningCameraRunning(World())) EXPECT_EQ(World().GetCurrentCamera(), arena);
+  if (!IsOpeningCameraRunning(World())) {
+    EXPECT_EQ(World().GetCurrentCamera(), arena);
+  }
   TacticsMatch::Set(nullptr);
 }
