@@ -74,9 +74,7 @@ public:
   // The scratch image (the first page texture), 256 by 256 ARGB.
   CTexture* GetScratchTexture() const { return vTextures.empty() ? nullptr : vTextures[0].get(); }
   const uint32_t* GetScratchPixels() const;
-  int GetRenderTargetCount() const { return static_cast<int>(vRenderTargets.size()); }
-  CTexture* GetRenderTarget(int index) const { return vRenderTargets[static_cast<size_t>(index)].get(); }
-  const CameraView& GetSpriteCamera() const { return spriteCamera; }
+
   // The texture holding page of type's set, loading it into the texture
   // used less recently when neither holds it. Null for a page the set does
   // not have, or one whose record cannot be read.

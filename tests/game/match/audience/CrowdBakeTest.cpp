@@ -35,25 +35,47 @@ std::string SpectatorLevel(const CTempDir& dir) {
   return level;
 }
 
-// The OpenGL device on a private virtual display; false where none can be
-// had (no Xvfb, or the sanitizer build, whose leak checker cannot place the
-// driver's allocations).
-bool OpenGlDevice(CCrowdBakeDevice& device) {
+// Points the window at a private virtual display while it lives; the other
+// tests of the program keep the headless window they run with.
+class CDisplayScope {
+public:
+  CDisplayScope() {
+    for (int i = 0; i < 2; ++i)
+      if (const char* v = std::getenv(kNames[i])) asSaved[i] = v, abSet[i] = true;
+  }
+  ~CDisplayScope() {
+    for (int i = 0; i < 2; ++i)
+      if (abSet[i])
+        ::setenv(kNames[i], asSaved[i].c_str(), 1);
+      else
+        ::unsetenv(kNames[i]);
+  }
+  // The OpenGL device on the display; false where none can be had (no
+  // Xvfb, or the sanitizer build, whose leak checker cannot place the
+  // driver's allocations).
+  bool OpenGl(CCrowdBakeDevice& device) {
 #if defined(__SANITIZE_ADDRESS__)
-  (void)device;
-  return false;
+    (void)device;
+    return false;
 #else
-  const std::string& display = CPrivateDisplay::Get().Name();
-  if (display.empty()) return false;
-  ::setenv("DISPLAY", display.c_str(), 1);
-  ::unsetenv("SDL_VIDEODRIVER");
-  return device.OpenGl();
+    const std::string& display = CPrivateDisplay::Get().Name();
+    if (display.empty()) return false;
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::unsetenv("SDL_VIDEODRIVER");
+    return device.OpenGl();
 #endif
-}
+  }
+
+private:
+  static constexpr const char* kNames[2] = {"DISPLAY", "SDL_VIDEODRIVER"};
+  std::string asSaved[2];
+  bool abSet[2] = {false, false};
+};
 
 TEST(CrowdBake, ASpectatorDrawnOnTheDeviceBakesIntoASetTheAudienceLoads) {
+  CDisplayScope display;
   CCrowdBakeDevice device;
-  if (!OpenGlDevice(device)) GTEST_SKIP() << "no display for OpenGL";
+  if (!display.OpenGl(device)) GTEST_SKIP() << "no display for OpenGL";
   CTempDir dir;
   std::string level = SpectatorLevel(dir);
   std::vector<CrowdBakeReport> reports;
