@@ -114,8 +114,8 @@ TEST(CrowdBake, ASpectatorDrawnOnTheDeviceBakesIntoASetTheAudienceLoads) {
   // Directions 0 and 3 see the box from sides 90 degrees apart.
   EXPECT_GT(std::fabs(Width(set.avTables[0][0]) - Width(set.avTables[3][0])), 8.0f);
 
-  // Every page as loaded is the page the bake wrote (its Targa): opaque
-  // exactly where the model was drawn, in the model's lit coat colour.
+  // Every page as loaded is the page the bake wrote (its Targa), texel for
+  // texel: opaque where the model was drawn, in its lit coat colour.
   CCrowdSpriteCache cache;
   cache.Init(1);
   int opaqueTexels = 0;
@@ -132,8 +132,9 @@ TEST(CrowdBake, ASpectatorDrawnOnTheDeviceBakesIntoASetTheAudienceLoads) {
         ASSERT_EQ(got >> 24 != 0, want >> 24 != 0) << p << " " << x << "," << y;
         if (!(got >> 24)) continue;
         ++opaqueTexels;
-        // Lit between the ambient 0.45 and full light: blue above red.
-        EXPECT_GT(got & 0xFF, (got >> 16) & 0xFF) << std::hex << got;
+        // The model's few lit shades fit the palette whole.
+        EXPECT_EQ(got, want) << std::hex << got << " " << want;
+        EXPECT_GT(got & 0xFF, (got >> 16) & 0xFF) << std::hex << got;  // the coat: blue above red
       }
   }
   EXPECT_GT(opaqueTexels, 500);
