@@ -34,21 +34,61 @@ fi
 # Crowd sprite sets, baked from the spectator meshes: type N is look N % 4
 # in its clothing skin N / 4 (the meshes' "multitexture" frames), so the
 # twelve types are four looks in three skins. Every arena shares the one
-# bake (hard links: no copies on disk).
+# bake (hard links: no copies on disk). The bake draws through the game's
+# OpenGL device, so it needs a display: without one it runs on a private
+# virtual X server. Where no OpenGL device can be had at all the data is
+# laid out without the sets (the arenas' crowds then stay empty).
 BAKED=$RUN/data/terrain/ColosseumC
+SETS=$BAKED/audience/sprites
+# Runs crowdbake with the given arguments on the display; 3: no OpenGL.
+crowd_bake() {
+  if [ -n "$DISPLAY" ]; then
+    env -u SDL_VIDEODRIVER "$BUILD/crowdbake" "$@" >"$RUN/crowdbake.log" 2>&1
+    return
+  fi
+  command -v Xvfb >/dev/null 2>&1 || { echo "crowdbake: no display and no Xvfb" >"$RUN/crowdbake.log"; return 3; }
+  rm -f "$RUN/xvfb.display"
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$RUN/xvfb.display" >/dev/null 2>&1 &
+  xvfb=$!
+  tries=0
+  while [ ! -s "$RUN/xvfb.display" ] && [ $tries -lt 100 ] && kill -0 $xvfb 2>/dev/null; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  if [ ! -s "$RUN/xvfb.display" ]; then
+    kill $xvfb 2>/dev/null || true
+    echo "crowdbake: the private X server did not start" >"$RUN/crowdbake.log"
+    return 3
+  fi
+  status=0
+  DISPLAY=:$(cat "$RUN/xvfb.display") env -u SDL_VIDEODRIVER "$BUILD/crowdbake" "$@" \
+    >"$RUN/crowdbake.log" 2>&1 || status=$?
+  kill $xvfb 2>/dev/null || true
+  wait $xvfb 2>/dev/null || true
+  rm -f "$RUN/xvfb.display"
+  return $status
+}
 if [ -x "$BUILD/crowdbake" ] && [ -f "$BAKED/audience/AudienceA.MESH" ]; then
-  if [ ! -f "$BAKED/audience/sprites/11/Frames.dat" ] ||
-     [ "$BAKED/audience/AudienceA.MESH" -nt "$BAKED/audience/sprites/11/Frames.dat" ]; then
-    rm -rf "$BAKED/audience/sprites"
-    "$BUILD/crowdbake" "$BAKED" --types 12 >"$RUN/crowdbake.log" 2>&1 || {
-      cat "$RUN/crowdbake.log" >&2; exit 1; }
+  if [ ! -f "$SETS/11/Frames.dat" ] || [ "$BAKED/audience/AudienceA.MESH" -nt "$SETS/11/Frames.dat" ] ||
+     [ "$BUILD/crowdbake" -nt "$SETS/11/Frames.dat" ]; then
+    rm -rf "$SETS"
+    status=0
+    crowd_bake "$BAKED" --types 12 || status=$?
+    if [ $status -eq 3 ]; then
+      rm -rf "$SETS"
+      echo "make-data: no OpenGL device for the crowd bake; the arenas get no crowd sprites" \
+        "(see $RUN/crowdbake.log)" >&2
+    elif [ $status -ne 0 ]; then
+      cat "$RUN/crowdbake.log" >&2
+      exit 1
+    fi
   fi
   for arena in "$RUN"/data/terrain/*/ "$RUN"/data/terrain/*/*/; do
     arena=${arena%/}
     [ -f "$arena/audience/AudienceA.MESH" ] || continue
     [ "$arena" = "$BAKED" ] && continue
     rm -rf "$arena/audience/sprites"
-    cp -al "$BAKED/audience/sprites" "$arena/audience/sprites"
+    if [ -d "$SETS" ]; then cp -al "$SETS" "$arena/audience/sprites"; fi
   done
 fi
 # Visibility lists, computed by the program's own precompute for each arena

@@ -7,20 +7,30 @@
 // names them: N entries A, B, C, D, A, ... with N 12 by default; missing
 // files are skipped, so type i is the i-th mesh found) and writes the set
 // of type i into <level>/audience/sprites/<i>/. Every key frame that a crowd
-// reaction's clip covers is rendered from twelve directions, cropped and
-// packed into 256 by 256 pages; the others get a 2 by 2 placeholder.
-// --debug-copy also leaves the last rendered view as spritealpha.tga in
-// each set's folder.
+// reaction's clip covers is drawn through the game's own device (OpenGL in
+// a small window: it needs a display, a virtual one will do) from twelve
+// directions, cropped and packed into 256 by 256 pages; the others get a
+// 2 by 2 placeholder. --debug-copy also leaves the last drawn view as
+// spritealpha.tga in each set's folder.
+//
+// Exit codes: 0 all baked, 1 a mesh could not be baked, 2 bad arguments,
+// 3 no OpenGL device (nothing written).
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/match/audience/CrowdBake.h"
+#include "game/match/audience/CrowdBakeDevice.h"
 #include "platform/PlatformFile.h"
 
 namespace {
 constexpr const char* kMeshNames[4] = {"AudienceA.MESH", "AudienceB.MESH", "AudienceC.MESH", "AudienceD.MESH"};
+// Where the spectator stands while drawn; only the views matter, and these
+// keep it well inside the bake's lights.
+const TVector3 kBakeCentre(1000.0f, 1000.0f, 1000.0f);
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,22 +52,41 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "crowdbake: --types takes 1 to 12\n");
     return 2;
   }
-  int type = 0, failed = 0;
+  std::vector<CrowdBakeEntry> types;
   for (int n = 0; n < entries; ++n) {
     std::string meshFile = level + "audience/" + kMeshNames[n % 4];
-    if (!plat::FileExists(plat::ResolvePath(meshFile))) continue;
-    CrowdBakeReport report;
-    if (BakeCrowdSpriteSet(level, meshFile, type, n / 4, debugCopy, &report)) {
-      std::printf("%s: type %d, %u frames, %u pages -> %s\n", meshFile.c_str(), type, report.uFrames, report.uPages,
-                  report.sFolder.c_str());
-      ++type;
-    }
-    else {
-      std::fprintf(stderr, "crowdbake: %s could not be baked\n", meshFile.c_str());
+    if (plat::FileExists(plat::ResolvePath(meshFile))) types.push_back({meshFile, n / 4});
+  }
+  if (types.empty()) {
+    std::fprintf(stderr, "crowdbake: no spectator meshes in %saudience/\n", level.c_str());
+    return 0;
+  }
+
+  CCrowdBakeDevice device;
+  if (!device.OpenGl()) {
+    std::fprintf(stderr, "crowdbake: no OpenGL device could be opened (a display is needed; Xvfb will do); "
+                         "no sprite sets written\n");
+    return 3;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<CrowdBakeReport> reports;
+  if (!BakeCrowdSpriteSets(device.GetRenderManager(), level, types, kBakeCentre, debugCopy, reports)) {
+    std::fprintf(stderr, "crowdbake: the device gives no render target for the sprites\n");
+    return 3;
+  }
+  int failed = 0;
+  for (size_t i = 0; i < types.size(); ++i) {
+    const CrowdBakeReport& r = reports[i];
+    if (r.bBaked) {
+      std::printf("%s: type %zu, %u frames, %u sprites, %u pages -> %s\n", types[i].sMeshFile.c_str(), i, r.uFrames,
+                  r.uSprites, r.uPages, r.sFolder.c_str());
+    } else {
+      // The game still counts the mesh: its set stays missing.
+      std::fprintf(stderr, "crowdbake: %s could not be baked\n", types[i].sMeshFile.c_str());
       ++failed;
-      ++type;  // the game still counts the mesh: its set stays missing
     }
   }
-  if (type == 0) std::fprintf(stderr, "crowdbake: no spectator meshes in %saudience/\n", level.c_str());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("crowdbake: %zu types in %.1f s\n", types.size(), seconds);
   return failed ? 1 : 0;
 }

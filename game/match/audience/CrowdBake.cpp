@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "core/DebugLog.h"
 #include "game/match/audience/CrowdReactions.h"
 #include "game/match/audience/CrowdSpritePacker.h"
-#include "game/match/audience/SpectatorRender.h"
+#include "game/match/audience/CrowdSpriteCache.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformFile.h"
 #include "scene/anim/AnimationClip.h"
@@ -15,10 +16,6 @@
 #include "scene/instance/MeshInstance.h"
 #include "scene/mesh/ShadedMesh.h"
 #include "scene/texture/Texture.h"
-
-namespace {
-
-}  // namespace
 
 bool IsFrameUsedByReactions(const CMeshInstance& instance, const ReactionTable& table, int frame) {
   if (!instance.pClipTable) return false;
@@ -58,52 +55,47 @@ bool PalettizePage(const std::vector<uint32_t>& pixels, const std::string& folde
 
 }  // namespace
 
-bool BakeCrowdSpriteSet(const std::string& level, const std::string& meshFile, int type, int skin, bool debugCopy,
-                        CrowdBakeReport* report) {
-  ShadedMesh mesh;
-  if (!mesh.Load(meshFile.c_str(), nullptr, 0, false, true, false)) return false;
-  CMeshInstance instance;
-  if (!instance.InitFromMesh(&mesh, false, false, false, 0.0f, 0.0f, nullptr, true, nullptr)) return false;
-  int anim = instance.FindTextureAnimation("multitexture");
-  if (anim >= 0) {
-    uint32_t frames = instance.vTextureAnimations[size_t(anim)].GetFrameCount();
-    if (frames) instance.SetTextureAnimationFrame(anim, uint32_t(skin) % frames, true);
-  }
+namespace {
 
-  // The longest key track sets the frames; one frame for a still model.
+// The longest key track sets the frames; one frame for a still model.
+void CountFrames(const ShadedMesh& mesh, uint32_t& frames, float& interval) {
   const KeyTrack* track = nullptr;
   if (mesh.pKeyTracks)
     for (const KeyTrack& t : mesh.pKeyTracks->vTracks)
       if (!track || t.GetDuration() > track->GetDuration()) track = &t;
-  float interval = track && track->fFrameTime > 0.0f ? track->fFrameTime : 0.0f;
-  uint32_t frames = 1;
+  interval = track && track->fFrameTime > 0.0f ? track->fFrameTime : 0.0f;
+  frames = 1;
   if (track && interval > 0.0f) frames = std::max(1u, uint32_t(std::ceil(track->GetDuration() / interval)));
-  AnimationClip pose = AnimationClip::Make("crowdbake", AnimationClip::kKeyTrackRange, AnimationClip::kClamp, 0,
-                                           int32_t(frames), interval > 0.0f ? 1.0f / interval : 0.0f,
-                                           float(frames) * interval, -1);
+}
 
-  ReactionTable reactions;
-  FillReactionClips(reactions);
-  CrowdSpriteSet set;
-  CCrowdSpritePacker packer;
-  packer.PrepareFrames(set, frames, interval);
-  const TVector3 centre(0, 0, 0);
-  std::vector<uint32_t> view;
-  for (uint32_t i = 0; i < frames; ++i) {
-    if (track) instance.PlayAnimation(&pose, float(i) * interval, 0.0f, true, nullptr, 1.0f);
-    if (!IsFrameUsedByReactions(instance, reactions, int(i))) {
-      for (int d = 0; d < kCrowdDirections; ++d) packer.PackPlaceholder(set, d, i);
-      continue;
-    }
-    for (int d = 0; d < kCrowdDirections; ++d) {
-      RenderSpectator(instance, PlaceDirectionCamera(d, centre), view);
-      packer.PackSprite(set, view.data(), kBakeImageSize, kBakeImageSize, d, i);
-      plat::SleepMs(0);
-    }
+struct BakeModel {
+  std::unique_ptr<ShadedMesh> pMesh;
+  std::unique_ptr<CMeshInstance> pInstance;
+};
+
+bool LoadModel(const CrowdBakeEntry& entry, BakeModel& out) {
+  out.pMesh = std::make_unique<ShadedMesh>();
+  if (!out.pMesh->Load(entry.sMeshFile.c_str(), nullptr, 0, false, true, false)) return false;
+  out.pInstance = std::make_unique<CMeshInstance>();
+  CMeshInstance& instance = *out.pInstance;
+  if (!instance.InitFromMesh(out.pMesh.get(), false, false, false, 0.0f, 0.0f, nullptr, true, nullptr)) return false;
+  int anim = instance.FindTextureAnimation("multitexture");
+  if (anim >= 0) {
+    uint32_t frames = instance.vTextureAnimations[size_t(anim)].GetFrameCount();
+    if (frames) instance.SetTextureAnimationFrame(anim, uint32_t(entry.iSkin) % frames, true);
   }
-  for (int d = 0; d < kCrowdDirections; ++d)
-    PlaceDirectionCamera(d, centre).InverseTransformVector(set.aDirections[d], TVector3(1, 0, 0));
+  return true;
+}
 
+uint32_t CountSprites(const CrowdSpriteSet& set) {
+  uint32_t n = 0;
+  for (const auto& table : set.avTables)
+    for (const SpriteFrameRecord& r : table) n += (r.fX1 - r.fX0) > 1.0f || (r.fY1 - r.fY0) > 1.0f;
+  return n;
+}
+
+bool SaveSpriteSet(const std::string& level, int type, const CCrowdSpritePacker& packer, CrowdSpriteSet& set,
+                   const std::string& meshFile) {
   std::string folder = CrowdSpriteFolder(level, type);
   plat::CreateDirectory(level + "audience/sprites");
   plat::CreateDirectory(folder);
@@ -116,17 +108,46 @@ bool BakeCrowdSpriteSet(const std::string& level, const std::string& meshFile, i
   BuildCrowdMaterials(records, set);
   CrowdSpriteFiles files;
   SerializeCrowdSpriteSet(set, files);
-  if (!SaveCrowdSpriteFiles(folder, files)) return false;
-  if (debugCopy && !view.empty()) {
-    CTexture last;
-    if (last.CreateFromPixels(view.data(), 4, kBakeImageSize, kBakeImageSize, kArgbRed, kArgbGreen, kArgbBlue,
-                              kArgbAlpha, 0, "spritealpha", true))
-      last.SaveTarga(folder + "spritealpha.tga", false);
-  }
-  if (report) {
-    report->uFrames = frames;
-    report->uPages = static_cast<uint32_t>(records.size());
-    report->sFolder = folder;
+  return SaveCrowdSpriteFiles(folder, files);
+}
+
+}  // namespace
+
+bool BakeCrowdSpriteSets(CRenderManager& renderManager, const std::string& level,
+                         const std::vector<CrowdBakeEntry>& entries, const TVector3& centre, bool debugCopy,
+                         std::vector<CrowdBakeReport>& reports) {
+  reports.assign(entries.size(), CrowdBakeReport{});
+  std::vector<BakeModel> models(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (!LoadModel(entries[i], models[i])) {
+      DebugPrintf("crowdbake: %s could not be read; its crowd type stays without sprites.\n",
+                  entries[i].sMeshFile.c_str());
+      models[i] = BakeModel{};
+    }
+
+  CCrowdSpriteCache cache;
+  if (!cache.InitBuild(&renderManager, static_cast<int>(entries.size()), centre)) return false;
+  ReactionTable reactions;
+  FillReactionClips(reactions);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!models[i].pInstance) continue;
+    uint32_t frames = 0;
+    float interval = 0.0f;
+    CountFrames(*models[i].pMesh, frames, interval);
+    CrowdSpriteSet set;
+    CCrowdSpritePacker packer;
+    packer.PrepareFrames(set, frames, interval);
+    cache.RenderSpriteSet(set, packer, *models[i].pInstance, reactions, interval);
+    const int type = static_cast<int>(i);
+    if (!SaveSpriteSet(level, type, packer, set, entries[i].sMeshFile)) continue;
+    CrowdBakeReport& report = reports[i];
+    report.bBaked = true;
+    report.uFrames = frames;
+    report.uPages = static_cast<uint32_t>(packer.GetPages().size());
+    report.uSprites = CountSprites(set);
+    report.sFolder = CrowdSpriteFolder(level, type);
+    if (debugCopy)
+      if (CTexture* scratch = cache.GetScratchTexture()) scratch->SaveTarga(report.sFolder + "spritealpha.tga", false);
   }
   return true;
 }

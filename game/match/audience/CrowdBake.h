@@ -1,17 +1,29 @@
 #pragma once
 // The build path of the crowd sprite sets (the baker tool runs it; the
-// match only loads): a spectator mesh rendered from twelve directions for
-// every key frame that a crowd reaction's clip covers, cropped, packed into
-// pages, palettized and written as the set of one crowd type.
+// match only loads): each spectator mesh drawn through the render manager
+// and the device from twelve directions for every key frame that a crowd
+// reaction's clip covers, cropped, packed into pages, palettized and
+// written as the set of its crowd type.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/math/Vector.h"
 
 class CMeshInstance;
+class CRenderManager;
 struct ReactionTable;
 
+struct CrowdBakeEntry {
+  std::string sMeshFile;
+  int iSkin = 0;  // the frame of the mesh's "multitexture" animation
+};
+
 struct CrowdBakeReport {
+  bool bBaked = false;
   uint32_t uFrames = 0;
   uint32_t uPages = 0;
+  uint32_t uSprites = 0;  // views packed (placeholders and empty views not counted)
   std::string sFolder;
 };
 
@@ -19,8 +31,12 @@ struct CrowdBakeReport {
 // covers the frame (start <= frame <= start + span).
 bool IsFrameUsedByReactions(const CMeshInstance& instance, const ReactionTable& table, int frame);
 
-// Bakes meshFile with skin (its "multitexture" frame) as crowd type type of
-// the level. debugCopy leaves the last view as spritealpha.tga in the set's
-// folder. False (logged) when the mesh cannot be read or a file written.
-bool BakeCrowdSpriteSet(const std::string& level, const std::string& meshFile, int type, int skin, bool debugCopy,
-                        CrowdBakeReport* report);
+// Bakes entry i as crowd type i of the level, drawing through the render
+// manager's rasterizer with the model standing at centre. debugCopy leaves
+// each set's last view as spritealpha.tga in its folder. False (logged)
+// when the build cannot start on the device; a type whose mesh cannot be
+// read or whose files cannot be written is reported unbaked and the others
+// go on.
+bool BakeCrowdSpriteSets(CRenderManager& renderManager, const std::string& level,
+                         const std::vector<CrowdBakeEntry>& entries, const TVector3& centre, bool debugCopy,
+                         std::vector<CrowdBakeReport>& reports);

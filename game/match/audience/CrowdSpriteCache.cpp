@@ -22,9 +22,14 @@ constexpr uint32_t kPageAlphaReference = 64;
 void SetCrowdTextureHooks(const CrowdTextureHooks& hooks) { Hooks() = hooks; }
 
 CCrowdSpriteCache::CCrowdSpriteCache() = default;
-CCrowdSpriteCache::~CCrowdSpriteCache() = default;
+CCrowdSpriteCache::~CCrowdSpriteCache() { ReleaseBuildTargets(); }
 
 void CCrowdSpriteCache::Init(int typeCount) {
+  ReleaseBuildTargets();
+  MakePageTextures(typeCount, true);
+}
+
+void CCrowdSpriteCache::MakePageTextures(int typeCount, bool ownSurfaces) {
   if (Hooks().pfnReleaseCustomTextures) Hooks().pfnReleaseCustomTextures();
   vTextures.clear();
   vPageCache.assign(static_cast<size_t>(typeCount > 0 ? typeCount : 0), PageSlots{});
@@ -34,7 +39,7 @@ void CCrowdSpriteCache::Init(int typeCount) {
     auto texture = std::make_unique<CTexture>();
     texture->CreateFromPixels(blank.data(), 4, kCrowdPageSize, kCrowdPageSize, kArgbRed, kArgbGreen,
                               kArgbBlue, kArgbAlpha, 0, "Alpha Sprite Texture", true);
-    if (Hooks().pfnAttachCustomTexture) Hooks().pfnAttachCustomTexture(texture.get());
+    if (ownSurfaces && Hooks().pfnAttachCustomTexture) Hooks().pfnAttachCustomTexture(texture.get());
     texture->SetBlendMode(texmat::kBlend100, 0, kPageAlphaReference, true);
     vTextures.push_back(std::move(texture));
   }

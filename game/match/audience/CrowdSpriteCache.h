@@ -3,14 +3,33 @@
 // textures, each holding one atlas page of the type's set at a time; a seat
 // that needs another page replaces the one used less recently. Seats are
 // drawn sorted by page, so pages swap rarely.
+//
+// The same cache builds the sets (the baker's build mode): the spectator
+// model is drawn through the render manager and the device into a render
+// target from each of twelve directions, read back colour-keyed into the
+// first page texture, which serves as the scratch image, and packed.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/math/CameraView.h"
 #include "game/match/audience/CrowdSpriteSet.h"
 
 class CTexture;
 class CRasterizerInterface;
+class CRenderManager;
+class CFog;
+class CMeshInstance;
+class CCrowdSpritePacker;
+struct ReactionTable;
+
+// The bake's view of one direction: 256 texels across 3.84 world units.
+constexpr int kSpriteTargetSize = 256;
+constexpr float kSpriteTexelWorldSize = 0.015f;
+
+// Direction d's camera around centre: looking along +y, pitched down by 20
+// degrees, turned by d x 30 degrees about world z, 10 units back.
+TTransform PlaceDirectionCamera(int d, const TVector3& centre);
 
 // What the cache asks of the device layer for the pages' own 16-bit
 // surfaces. Left empty the pages share the texture cache's levels like any
@@ -32,8 +51,30 @@ public:
   CCrowdSpriteCache(const CCrowdSpriteCache&) = delete;
   CCrowdSpriteCache& operator=(const CCrowdSpriteCache&) = delete;
 
-  // Two blank page textures per crowd type, page cache empty.
+  // Load mode: two blank page textures per crowd type, each with a device
+  // surface of its own where the device gives one; page cache empty.
   void Init(int typeCount);
+  // Build mode: the page textures (no surfaces of their own), one "Sprite
+  // Texture" render target per page texture in the device's pixel format
+  // and the sprite camera. False (logged) without a rasterizer to draw
+  // through. centre is where the model stands while it is drawn (the
+  // middle of the octree's root box in a level).
+  bool InitBuild(CRenderManager* renderManager, int typeCount, const TVector3& centre);
+  // Build mode: lights the model with one ambient and one directional light
+  // (the light manager's own ones switched off meanwhile), poses it at every
+  // frame of the set, draws each frame a reaction uses from the twelve
+  // directions and packs the views; the other frames get the placeholder.
+  // Fills the twelve direction vectors. The set must have been prepared.
+  void RenderSpriteSet(CrowdSpriteSet& set, CCrowdSpritePacker& packer, CMeshInstance& model,
+                       const ReactionTable& reactions, float keyInterval);
+  // Build mode: the model drawn from direction d into the first render
+  // target and copied colour-keyed into the scratch image. False when the
+  // target could not be made current (the scratch is then blank).
+  bool RenderDirection(CMeshInstance& model, int d);
+  // The scratch image (the first page texture), 256 by 256 ARGB.
+  CTexture* GetScratchTexture() const { return vTextures.empty() ? nullptr : vTextures[0].get(); }
+  const uint32_t* GetScratchPixels() const;
+
   // The texture holding page of type's set, loading it into the texture
   // used less recently when neither holds it. Null for a page the set does
   // not have, or one whose record cannot be read.
@@ -54,6 +95,18 @@ private:
     int iLastUsed = -1;
   };
   bool LoadPage(CTexture& texture, const CrowdSpriteSet& set, int page, CRasterizerInterface* rasterizer);
+  void MakePageTextures(int typeCount, bool ownSurfaces);
+  void ClearScratch();
+  void ReleaseBuildTargets();
+
+  // Build only.
+  std::vector<std::unique_ptr<CTexture>> vRenderTargets;
+  CRenderManager* pRenderManager = nullptr;
+  CameraView spriteCamera;
+  CameraView savedView;
+  CFog* pSavedFog = nullptr;
+  bool bSavedHardwareVertices = false;
+  TVector3 vCentre{0, 0, 0};
 
   std::vector<std::unique_ptr<CTexture>> vTextures;
   std::vector<PageSlots> vPageCache;

@@ -62,13 +62,15 @@ void CCrowdSpritePacker::AddPage() {
 void CCrowdSpritePacker::PrepareFrames(CrowdSpriteSet& set, uint32_t frameCount, float keyInterval) {
   set.Clear();
   set.uFrameCount = frameCount;
-  for (auto& table : set.avTables) {
+  auto prepare = [&](std::vector<SpriteFrameRecord>& table) {
     table.assign(frameCount, SpriteFrameRecord{});
     for (uint32_t j = 0; j < frameCount; ++j) {
       table[j].fX1 = table[j].fY1 = 0.0f;
       table[j].fTime = static_cast<float>(j) * keyInterval;
     }
-  }
+  };
+  for (auto& table : set.avTables) prepare(table);
+  prepare(vScratchTable);
   vPages.clear();
   iCurrentPage = 0;
   AddPage();

@@ -31,7 +31,8 @@ struct CrowdAtlasPage {
 class CCrowdSpritePacker {
 public:
   // Frame tables of frameCount records (record j at time j x interval) on
-  // all twelve directions, one blank page, the current page 0.
+  // all twelve directions and the build's own scratch table, one blank
+  // page, the current page 0.
   void PrepareFrames(CrowdSpriteSet& set, uint32_t frameCount, float keyInterval);
   // A rendered view (width x height ARGB, the model centred) for direction
   // d of frame i; an all-transparent view is not packed. False when the
@@ -42,6 +43,7 @@ public:
   void AddPage();
 
   const std::vector<CrowdAtlasPage>& GetPages() const { return vPages; }
+  const std::vector<SpriteFrameRecord>& GetScratchTable() const { return vScratchTable; }
   int GetCurrentPage() const { return iCurrentPage; }
 
 private:
@@ -51,5 +53,7 @@ private:
                    const CrowdRect* crop, int imageW, int imageH, int d, uint32_t frame);
 
   std::vector<CrowdAtlasPage> vPages;
+  // The thirteenth table: never written to the set's files.
+  std::vector<SpriteFrameRecord> vScratchTable;
   int iCurrentPage = 0;
 };

@@ -6,6 +6,7 @@
 #include "core/resource/ResourceTypes.h"
 #include "game/match/audience/Audience.h"
 #include "game/match/audience/CrowdBake.h"
+#include "game/match/audience/CrowdBakeDevice.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/mesh/MeshResource.h"
 #include "scene/mesh/ShadedMesh.h"
@@ -29,8 +30,16 @@ protected:
     std::filesystem::create_directories(level + "audience");
     for (const char* name : {"AudienceA.MESH", "AudienceC.MESH"})
       ASSERT_TRUE(WriteMesh(crowdtest::Spectator(), level + "audience/" + name));
-    ASSERT_TRUE(BakeCrowdSpriteSet(level, level + "audience/AudienceA.MESH", 0, 0, false, nullptr));
-    ASSERT_TRUE(BakeCrowdSpriteSet(level, level + "audience/AudienceC.MESH", 1, 0, false, nullptr));
+    {
+      // Sets of the right shape are enough here: the null device draws none
+      // of the views.
+      CCrowdBakeDevice device;
+      ASSERT_TRUE(device.OpenNull());
+      std::vector<CrowdBakeReport> reports;
+      ASSERT_TRUE(BakeCrowdSpriteSets(device.GetRenderManager(), level,
+                                      {{level + "audience/AudienceA.MESH", 0}, {level + "audience/AudienceC.MESH", 0}},
+                                      TVector3(1000, 1000, 1000), false, reports));
+    }
     world.sLevelFolder = level;
 
     MeshDescription d = testmesh::Square("terrain");

@@ -1,71 +1,196 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "device/d3d/D3DRasterizer.h"
 #include "game/match/audience/CrowdBake.h"
+#include "game/match/audience/CrowdBakeDevice.h"
 #include "game/match/audience/CrowdReactions.h"
 #include "game/match/audience/CrowdSpriteCache.h"
 #include "game/match/audience/CrowdSpriteSet.h"
-#include "game/match/audience/SpectatorRender.h"
 #include "scene/instance/MeshInstance.h"
+#include "scene/light/Light.h"
 #include "scene/mesh/MeshWriter.h"
+#include "scene/render/Fog.h"
 #include "scene/texture/Texture.h"
+#include "support/PrivateDisplay.h"
 #include "support/TempDir.h"
 #include "CrowdTestSupport.h"
 
 namespace {
 
-TEST(CrowdBake, ASpectatorBakesIntoASetTheAudienceLoads) {
-  CTempDir dir;
+const TVector3 kCentre(1000, 1000, 1000);
+
+float Width(const SpriteFrameRecord& r) { return r.fX1 - r.fX0; }
+float Height(const SpriteFrameRecord& r) { return r.fY1 - r.fY0; }
+
+// A level folder holding the spectator as AudienceA.MESH.
+std::string SpectatorLevel(const CTempDir& dir) {
   std::string level = dir.Path() + "/arena/";
   std::filesystem::create_directories(level + "audience");
-  ASSERT_TRUE(WriteMesh(crowdtest::Spectator(), level + "audience/AudienceA.MESH"));
-  CrowdBakeReport report;
-  ASSERT_TRUE(BakeCrowdSpriteSet(level, level + "audience/AudienceA.MESH", 0, 0, true, &report));
-  EXPECT_EQ(report.uFrames, 10u);
-  EXPECT_GE(report.uPages, 1u);
+  EXPECT_TRUE(WriteMesh(crowdtest::Spectator(), level + "audience/AudienceA.MESH"));
+  return level;
+}
+
+// Points the window at a private virtual display while it lives; the other
+// tests of the program keep the headless window they run with.
+class CDisplayScope {
+public:
+  CDisplayScope() {
+    for (int i = 0; i < 2; ++i)
+      if (const char* v = std::getenv(kNames[i])) asSaved[i] = v, abSet[i] = true;
+  }
+  ~CDisplayScope() {
+    for (int i = 0; i < 2; ++i)
+      if (abSet[i])
+        ::setenv(kNames[i], asSaved[i].c_str(), 1);
+      else
+        ::unsetenv(kNames[i]);
+  }
+  // The OpenGL device on the display; false where none can be had (no
+  // Xvfb, or the sanitizer build, whose leak checker cannot place the
+  // driver's allocations).
+  bool OpenGl(CCrowdBakeDevice& device) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)device;
+    return false;
+#else
+    const std::string& display = CPrivateDisplay::Get().Name();
+    if (display.empty()) return false;
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::unsetenv("SDL_VIDEODRIVER");
+    return device.OpenGl();
+#endif
+  }
+
+private:
+  static constexpr const char* kNames[2] = {"DISPLAY", "SDL_VIDEODRIVER"};
+  std::string asSaved[2];
+  bool abSet[2] = {false, false};
+};
+
+TEST(CrowdBake, ASpectatorDrawnOnTheDeviceBakesIntoASetTheAudienceLoads) {
+  CDisplayScope display;
+  CCrowdBakeDevice device;
+  if (!display.OpenGl(device)) GTEST_SKIP() << "no display for OpenGL";
+  CTempDir dir;
+  std::string level = SpectatorLevel(dir);
+  std::vector<CrowdBakeReport> reports;
+  ASSERT_TRUE(BakeCrowdSpriteSets(device.GetRenderManager(), level, {{level + "audience/AudienceA.MESH", 0}},
+                                  kCentre, true, reports));
+  ASSERT_EQ(reports.size(), 1u);
+  ASSERT_TRUE(reports[0].bBaked);
+  EXPECT_EQ(reports[0].uFrames, 10u);
+  EXPECT_EQ(reports[0].uSprites, 7u * kCrowdDirections);
 
   CrowdSpriteSet set;
   ASSERT_TRUE(LoadCrowdSpriteSet(CrowdSpriteFolder(level, 0), set));
   ASSERT_EQ(set.uFrameCount, 10u);
-  EXPECT_EQ(set.vPages.size(), report.uPages);
+  EXPECT_EQ(set.vPages.size(), reports[0].uPages);
   EXPECT_TRUE(std::ifstream(CrowdSpriteFolder(level, 0) + "spritealpha.tga").good());
-  EXPECT_TRUE(std::ifstream(CrowdSpriteFolder(level, 0) + "Tex0/Texture.tga").good());
   for (int d = 0; d < kCrowdDirections; ++d) {
     EXPECT_NEAR(set.aDirections[d].Length(), 1.0f, 1e-4f);
     for (uint32_t f = 0; f < 10; ++f) {
       const SpriteFrameRecord& r = set.avTables[d][f];
       EXPECT_NEAR(r.fTime, 0.1f * float(f), 1e-5f);
       if (f > 6) {
-        EXPECT_EQ(r.fX1 - r.fX0, 1.0f) << d << " " << f;  // the placeholder
+        EXPECT_EQ(Width(r), 1.0f) << d << " " << f;  // the placeholder
         continue;
       }
-      float w = r.fX1 - r.fX0, h = r.fY1 - r.fY0;
       // About 0.4 to 0.75 units wide and 1.8 to 2.8 tall, at 0.015 a texel.
-      EXPECT_GT(w, 20.0f) << d;
-      EXPECT_LT(w, 60.0f) << d;
-      EXPECT_GT(h, 100.0f) << d;
+      EXPECT_GT(Width(r), 20.0f) << d;
+      EXPECT_LT(Width(r), 60.0f) << d;
+      EXPECT_GT(Height(r), 100.0f) << d;
       // The model's origin (its feet) is the middle of the view.
-      EXPECT_NEAR(r.fAnchorX, 0.5f * w, 0.5f * w);
-      EXPECT_GT(r.fAnchorY, 0.8f * h);
+      EXPECT_NEAR(r.fAnchorX, 0.5f * Width(r), 0.5f * Width(r));
+      EXPECT_GT(r.fAnchorY, 0.8f * Height(r));
     }
     // The arm rises: the last used frame is taller than the first.
-    EXPECT_GT(set.avTables[d][6].fY1 - set.avTables[d][6].fY0, set.avTables[d][0].fY1 - set.avTables[d][0].fY0);
+    EXPECT_GT(Height(set.avTables[d][6]), Height(set.avTables[d][0])) << d;
   }
   // Directions 0 and 3 see the box from sides 90 degrees apart.
-  float w0 = set.avTables[0][0].fX1 - set.avTables[0][0].fX0, w3 = set.avTables[3][0].fX1 - set.avTables[3][0].fX0;
-  EXPECT_GT(std::fabs(w0 - w3), 8.0f);
+  EXPECT_GT(std::fabs(Width(set.avTables[0][0]) - Width(set.avTables[3][0])), 8.0f);
 
+  // Every page as loaded is the page the bake wrote (its Targa), texel for
+  // texel: opaque where the model was drawn, in its lit coat colour.
   CCrowdSpriteCache cache;
   cache.Init(1);
+  int opaqueTexels = 0;
+  for (size_t p = 0; p < set.vPages.size(); ++p) {
+    CTexture* page = cache.GetPageTexture(0, set, int(p), nullptr);
+    ASSERT_NE(page, nullptr);
+    CTexture written;
+    std::string tga = CrowdSpriteFolder(level, 0) + "Tex" + std::to_string(p) + "/Texture.tga";
+    ASSERT_TRUE(written.LoadTarga(FileSource(tga, -1), 0)) << tga;
+    for (int y = 0; y < kCrowdPageSize; y += 3)
+      for (int x = 0; x < kCrowdPageSize; x += 3) {
+        float u = (float(x) + 0.5f) / 256.0f, v = (float(y) + 0.5f) / 256.0f;
+        uint32_t got = page->GetTexel(u, v, 0), want = written.GetTexel(u, v, 0);
+        ASSERT_EQ(got >> 24 != 0, want >> 24 != 0) << p << " " << x << "," << y;
+        if (!(got >> 24)) continue;
+        ++opaqueTexels;
+        // The model's few lit shades fit the palette whole.
+        EXPECT_EQ(got, want) << std::hex << got << " " << want;
+        EXPECT_GT(got & 0xFF, (got >> 16) & 0xFF) << std::hex << got;  // the coat: blue above red
+      }
+  }
+  EXPECT_GT(opaqueTexels, 500);
+  // A sprite's bottom middle is the model's body.
   const SpriteFrameRecord& r = set.avTables[2][3];
   CTexture* page = cache.GetPageTexture(0, set, int(r.uPage), nullptr);
   ASSERT_NE(page, nullptr);
-  float cu = 0.5f * (r.fX0 + r.fX1) / 256.0f, cv = (r.fY1 - 3.0f) / 256.0f;
-  EXPECT_EQ(page->GetTexel(cu, cv, 0) >> 24, 0xFFu);
+  EXPECT_EQ(page->GetTexel(0.5f * (r.fX0 + r.fX1) / 256.0f, (r.fY1 - 3.0f) / 256.0f, 0) >> 24, 0xFFu);
+}
+
+// On the null device nothing is drawn: every used view comes back empty and
+// is not packed, the unused frames keep their placeholders, and the render
+// manager, its lights and the device's vertex processing are as before.
+TEST(CrowdBake, OnTheNullDeviceNothingIsPackedAndTheSceneIsLeftAsItWas) {
+  CCrowdBakeDevice device;
+  ASSERT_TRUE(device.OpenNull());
+  CRenderManager& rm = device.GetRenderManager();
+  CAmbientLight own(TVector3(0.2f, 0.2f, 0.2f), TAabb(TVector3(-10, -10, -10), TVector3(10, 10, 10)), lightflag::kOn,
+                    0.0f);
+  device.GetLightManager().AddLight(&own);
+  CFog fog;
+  rm.SetFog(&fog);
+  CameraView view;
+  view.view.origin.Set(5, 6, 7);
+  rm.SetCamera(view, nullptr);
+  const bool hardware = device.GetRasterizer()->UseHardwareTnL();
+
+  CTempDir dir;
+  std::string level = SpectatorLevel(dir);
+  std::vector<CrowdBakeReport> reports;
+  ASSERT_TRUE(BakeCrowdSpriteSets(rm, level, {{level + "audience/AudienceA.MESH", 0}, {level + "missing.MESH", 0}},
+                                  kCentre, false, reports));
+  ASSERT_EQ(reports.size(), 2u);
+  ASSERT_TRUE(reports[0].bBaked);
+  EXPECT_FALSE(reports[1].bBaked);
+  EXPECT_EQ(reports[0].uSprites, 0u);
+  EXPECT_EQ(reports[0].uPages, 1u);
+
+  CrowdSpriteSet set;
+  ASSERT_TRUE(LoadCrowdSpriteSet(CrowdSpriteFolder(level, 0), set));
+  for (int d = 0; d < kCrowdDirections; ++d)
+    for (uint32_t f = 0; f < set.uFrameCount; ++f) {
+      const SpriteFrameRecord& r = set.avTables[d][f];
+      EXPECT_EQ(r.uPage, 0u);
+      EXPECT_EQ(Width(r), f > 6 ? 1.0f : 0.0f) << d << " " << f;
+      EXPECT_EQ(r.fAnchorX, 0.0f);
+    }
+  EXPECT_FALSE(std::filesystem::exists(CrowdSpriteFolder(level, 1)));
+
+  ASSERT_EQ(device.GetLightManager().GetEntries().size(), 1u);
+  EXPECT_EQ(device.GetLightManager().GetEntries()[0].pLight, &own);
+  EXPECT_TRUE(own.uLightFlags & lightflag::kOn);
+  EXPECT_EQ(rm.GetFog(), &fog);
+  EXPECT_EQ(rm.GetCamera().view.origin.y, 6.0f);
+  EXPECT_FALSE(rm.GetCamera().orthographic);
+  EXPECT_EQ(device.GetRasterizer()->UseHardwareTnL(), hardware);
 }
 
 TEST(CrowdBake, FramesOutsideEveryReactionClipAreUnused) {
@@ -80,17 +205,16 @@ TEST(CrowdBake, FramesOutsideEveryReactionClipAreUnused) {
 }
 
 TEST(CrowdBake, DirectionCamerasCircleTheCentre) {
-  TVector3 centre(1000, 1000, 1000);
   for (int d = 0; d < kCrowdDirections; ++d) {
-    TTransform cam = PlaceDirectionCamera(d, centre);
-    EXPECT_NEAR((cam.origin - centre).Length(), 10.0f, 1e-3f);
+    TTransform cam = PlaceDirectionCamera(d, kCentre);
+    EXPECT_NEAR((cam.origin - kCentre).Length(), 10.0f, 1e-3f);
     EXPECT_NEAR(cam.rot.rows[0].z, -std::sin(0.349066f), 1e-5f);
-    TVector3 toCentre = centre - cam.origin;
+    TVector3 toCentre = kCentre - cam.origin;
     toCentre.Normalize();
     EXPECT_GT(toCentre.Dot(cam.rot.rows[0]), 0.9999f);
   }
-  EXPECT_NEAR(PlaceDirectionCamera(0, centre).rot.rows[0].y, std::cos(0.349066f), 1e-5f);
-  EXPECT_NEAR(PlaceDirectionCamera(3, centre).rot.rows[0].x, -std::cos(0.349066f), 1e-5f);
+  EXPECT_NEAR(PlaceDirectionCamera(0, kCentre).rot.rows[0].y, std::cos(0.349066f), 1e-5f);
+  EXPECT_NEAR(PlaceDirectionCamera(3, kCentre).rot.rows[0].x, -std::cos(0.349066f), 1e-5f);
 }
 
 }  // namespace

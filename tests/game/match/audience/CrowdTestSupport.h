@@ -147,9 +147,11 @@ inline MeshDescription Spectator() {
       for (int i = 0; i < 2; ++i) d.AddVertex(x[i], y[j], z[k]);
   uint32_t uv = d.AddUv(0.5f, 0.5f);
   auto v = [](int i, int j, int k) { return uint16_t(k * 4 + j * 2 + i); };
+  // Corners listed counter-clockwise seen from outside; the faces go
+  // clockwise, the device's front.
   auto quad = [&](uint16_t a, uint16_t b, uint16_t c, uint16_t e) {
-    d.AddFace(a, b, c, 0, uv, uv, uv);
-    d.AddFace(a, c, e, 0, uv, uv, uv);
+    d.AddFace(a, c, b, 0, uv, uv, uv);
+    d.AddFace(a, e, c, 0, uv, uv, uv);
   };
   for (int k = 0; k < 2; ++k) {
     quad(v(0, 0, k), v(1, 0, k), v(1, 0, k + 1), v(0, 0, k + 1));
