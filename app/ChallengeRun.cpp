@@ -22,6 +22,7 @@
 #include "platform/gfx/GfxDevice.h"
 #include "platform/window/PlatformWindow.h"
 #include "session/SessionManager.h"
+#include "game/fighters/ai/GridMovementScripts.h"
 #include "game/fighters/ai/ZubControlAI.h"
 #include "game/fighters/nav/NavGrid.h"
 #include "game/fighters/nav/WorldNavGrid.h"
@@ -172,10 +173,13 @@ void Trace(CSarvokWorld& world, float seconds) {
                  static_cast<double>(f->contactHit.normal.x), static_cast<double>(f->contactHit.normal.y),
                  static_cast<double>(f->contactHit.normal.z), static_cast<double>(f->contactHit.t),
                  f->bGroundCheck ? 1 : 0);
+    auto* nav = ai ? dynamic_cast<CGridNavScript*>(&ai->GetNav()) : nullptr;
     if (ai)
-      std::fprintf(stderr, " ai mode %d target %d search mode %d ordered %d script %s\n", ai->iMode,
+      std::fprintf(stderr, " ai mode %d target %d search mode %d ordered %d script %s nav %d path %d/%d\n", ai->iMode,
                    ai->GetAttackTarget(), ai->GetSearch().GetMode(), ai->GetSearch().IsOrdered() ? 1 : 0,
-                   ai->GetSearchScript() ? "grid" : "plain");
+                   ai->GetSearchScript() ? "grid" : "plain", nav ? nav->GetGridScript().iState : -1,
+                   nav ? nav->GetGridScript().iPathPosition : -1,
+                   nav ? static_cast<int>(nav->GetGridScript().viPath.size()) : -1);
     else
       std::fprintf(stderr, " no ai\n");
   }
