@@ -21,9 +21,6 @@ constexpr int kPedestalGame = 9;
 constexpr int kSwitchGame = 3;
 constexpr int kSwitchTeam = 9;
 constexpr int kGateCount = 7;
-// Places of each team on a challenge's ring: the largest team of the tables
-// (seven opponents, or five of the player's) with room to spare.
-constexpr int kStartsPerTeam = 9;
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
@@ -424,6 +421,7 @@ bool BuildStartPoints(const ArenaStyle& st, const ChallengeInfo& ch, MeshDescrip
   // Session teams: 0 neutral, 1 the player, then the challenge's teams (a
   // table's count is held to what a session can have).
   const int teams = std::clamp(ch.iNumTeams, 0, 14) + 2;
+  size_t firstPadded = 0;
   if (ch.iGameType == kPedestalGame) {
     // On the pedestal: its sections lie 2 by 2 from pedestal_origin (-5, -5),
     // 1 unit high, rows along x. A start is free only while no fighter's box
@@ -438,7 +436,11 @@ bool BuildStartPoints(const ArenaStyle& st, const ChallengeInfo& ch, MeshDescrip
     for (int t = 1; t < teams; ++t)
       for (int k = 0; k < 4; ++k) AddStart(d, uint32_t(t), TVector3(kColumnOfSide[(t - 1) % 3], kAlong[k], 1.0f));
   } else {
-    AddStartRing(d, teams, kStartsPerTeam, st.fWallRadius * 0.6f, 0.0f, true);
+    // The ring of every team index on the sand first, then the challenge's
+    // own ring with the centre.
+    AddStartRing(d, 12, 6, st.fWallRadius * 0.7f, 0.0f, false);
+    firstPadded = d.vAttributes.size();
+    AddStartRing(d, teams, 6, st.fWallRadius * 0.6f, 0.0f, true);
   }
   if (ch.iGameType == kSwitchGame && teams > kSwitchTeam) {
     // A switch for every gate, standing before it: the ring's six places
@@ -454,8 +456,10 @@ bool BuildStartPoints(const ArenaStyle& st, const ChallengeInfo& ch, MeshDescrip
   CMeshBuilder m(d);
   m.SetTexture(0);
   if (ch.iGameType != kPedestalGame)
-    for (const MeshDescription::Attribute& a : d.vAttributes)
+    for (size_t i = firstPadded; i < d.vAttributes.size(); ++i) {
+      const MeshDescription::Attribute& a = d.vAttributes[i];
       if (a.iType == 1001) m.Disc(a.transform.origin + TVector3(0, 0, 0.02f - kStartLift), TVector3(0, 0, 1), 0.5f, 10);
+    }
   return true;
 }
 

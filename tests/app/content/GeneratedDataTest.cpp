@@ -335,9 +335,8 @@ TEST_F(GeneratedData, ArenasHoldWhatTheLevelLoaderReads) {
         teams.insert(sp->vAttributes[size_t(i)].GetDataWord(0));
         ++places[sp->vAttributes[size_t(i)].GetDataWord(0)];
       }
-      EXPECT_EQ(teams.size(), size_t(ch.iNumTeams + 2));
-      for (const auto& [team, count] : places)
-        if (team > 0) EXPECT_GE(count, ch.iGameType == 9 ? 4 : 8) << "team " << team;
+      for (uint32_t team = 0; team < uint32_t(ch.iNumTeams + 2); ++team)
+        EXPECT_GE(places[team], team == 0 ? 1 : ch.iGameType == 9 ? 4 : 6) << "team " << team;
       if (ch.iGameType == 9) {
         // On the platform of 5 by 5 sections of 2 from (-5, -5), each start
         // free of a fighter standing on another (boxes some 4.1 across, a
