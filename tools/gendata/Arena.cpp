@@ -426,11 +426,13 @@ bool BuildStartPoints(const ArenaStyle& st, const ChallengeInfo& ch, MeshDescrip
     // On the pedestal: its sections lie 2 by 2 from pedestal_origin (-5, -5),
     // 1 unit high, rows along x. A start is free only while no fighter's box
     // (some 4.1 across) comes within 0.6 of it, so the places stand 3 apart
-    // or more: three columns of four. The player's side takes the middle
-    // row, which falls last: the opponents go only for its first fighter,
-    // and never while it stands on the group that falls next. Team 0 holds
-    // the centre, where the observer looks; no fighter spawns for it.
-    static const float kColumnOfSide[3] = {0.0f, 3.5f, -3.5f};
+    // or more: three columns of four. The player's side takes row 3, which
+    // falls late (the opponents go only for its first fighter, and never
+    // while it stands on the group that falls next) but falls: a fighter
+    // left standing where it started goes down with it. The opponents start
+    // on rows 4 and 1. Team 0 holds the centre, where the observer looks; no
+    // fighter spawns for it.
+    static const float kColumnOfSide[3] = {1.5f, 4.5f, -1.5f};
     static const float kAlong[4] = {-1.5f, 1.5f, -4.5f, 4.5f};
     AddStart(d, 0, TVector3(0.0f, 0.0f, 1.0f));
     for (int t = 1; t < teams; ++t)
