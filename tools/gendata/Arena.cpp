@@ -172,7 +172,7 @@ std::vector<ArenaStyle> ArenaStyles() {
 }
 
 TVector3 TerrainTeamStart(const ArenaStyle& st, int team) {
-  // Eleven bearings as AddStartRing lays out its teams, on a ring of its own.
+  // As AddStartRing lays out the wide ring of eleven teams.
   const float bearing = 2.0f * kPi * float(team - 1) / 11.0f + 0.3f;
   const float r = st.fWallRadius * 0.7f;
   return TVector3(r * std::cos(bearing), r * std::sin(bearing), 0.0f);
@@ -438,8 +438,9 @@ bool BuildStartPoints(const ArenaStyle& st, const ChallengeInfo& ch, MeshDescrip
     for (int t = 1; t < teams; ++t)
       for (int k = 0; k < 4; ++k) AddStart(d, uint32_t(t), TVector3(kColumnOfSide[(t - 1) % 3], kAlong[k], 1.0f));
   } else {
-    // The ring of every team index on the sand first, then the challenge's
-    // own ring with the centre.
+    // A wide ring with a cluster for each of eleven team indexes first,
+    // where the scripts' routes set out (no pads: these once stood on the
+    // terrain), then the challenge's own ring with the centre.
     AddStartRing(d, 12, 6, st.fWallRadius * 0.7f, 0.0f, false);
     firstPadded = d.vAttributes.size();
     AddStartRing(d, teams, 6, st.fWallRadius * 0.6f, 0.0f, true);
