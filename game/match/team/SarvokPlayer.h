@@ -7,9 +7,12 @@
 // player's requests only from that player's own connection.
 #include <cstdint>
 
+#include "core/math/Matrix.h"
 #include "session/Player.h"
 
+class CSarvokAvatar;
 class CSarvokTeam;
+struct FighterRecord;
 
 namespace SarvokPlayerKind {
 constexpr uint8_t State = 3;
@@ -17,6 +20,12 @@ constexpr uint8_t RequestAvatar = 14;
 constexpr uint8_t GameEvent = 19;
 constexpr uint16_t GameEventSize = 18;
 constexpr uint16_t StateSize = 53;
+// u16 size, u32 player, u8 kind 14, two u32 0, the 168-byte fighter record.
+constexpr uint16_t RequestAvatarSize = 183;
+constexpr size_t RequestRecordAt = 15;
+// Avatar refusals: no team position for the fighter, no free start.
+constexpr uint16_t RefusedNoTeamPosition = 0;
+constexpr uint16_t RefusedNoStartPosition = 3;
 }  // namespace SarvokPlayerKind
 
 class CSarvokPlayer : public CPlayer {
@@ -26,6 +35,27 @@ public:
   bool HandleMessage(int32_t senderConnection, const GameMessage* message) override;
   void HandleInput(const InputEvent& event) override;
   const char* GetName() const override { return "<Player>"; }
+
+  // Asks the authority for an avatar with the record (null: the world's
+  // default fighter), reliably; marks the request as pending.
+  void SendFighterRecord(const FighterRecord* record);
+  // A new fighter with the record at a free start of the player's team,
+  // owned by the player, not yet in the world; start is where it is to be
+  // spawned once it is (its spawn files it under its ID). Null when the
+  // team has no free start.
+  using CPlayer::CreateAvatar;
+  CSarvokAvatar* CreateAvatar(const FighterRecord& record, TTransform& start);
+  // The authority's answer to a request: the fighter joins the team's
+  // roster entry, the world, the team and the player's direct control, and
+  // the sender hears of the new avatar; or the sender gets a refusal.
+  void CreateAvatarAtStart(int32_t senderConnection, const FighterRecord& record);
+  // Reason 0 (no team position) cannot be waited out: the world is flagged
+  // for nuking and the match logic goes back to the main menu.
+  void OnAvatarRefused(uint16_t reason) override;
+  // Releases the player's fighters (the current one leaves the team and its
+  // roster entry), leaves the session and marks the player for deletion.
+  // Nothing on a client.
+  void Destroy() override;
 
   // Direct control of the team member in the slot (-1: release the
   // current one to its control AI). Local worlds only.
@@ -39,4 +69,7 @@ public:
 
 private:
   CSarvokTeam* GetSarvokTeam() const;
+  // Behaviour script gone, movement stopped and walking, a controlled
+  // object of the player; the match camera follows it.
+  void TakeDirectControl(CSarvokAvatar& fighter);
 };
