@@ -12,6 +12,7 @@
 #include "game/match/team/SarvokPlayer.h"
 #include "game/match/team/SarvokTeam.h"
 #include "game/match/team/TeamSpawn.h"
+#include "screens/frontend/MainScreen.h"
 #include "screens/match/MatchOutcome.h"
 #include "screens/tactics/EscapeMenuScreen.h"
 #include "screens/tactics/TacticsMatchLink.h"
@@ -108,5 +109,6 @@ void InstallMatchScreenServices() {
   hooks.pfnMakeEscapeMenu = [](CSarvokWorld&) -> CGameActionLayer* { return new CEscapeMenuScreen; };
   hooks.pfnIsEscapeMenuOpen = [](CSarvokWorld&) { return CEscapeMenuScreen::IsOpen(); };
   hooks.pfnShowResults = ShowResults;
+  hooks.pfnMakeMainMenu = [](CSarvokWorld&) -> CGameActionLayer* { return new CMainScreen; };
   TacticsMatch::Set(&gTacticsLink);
 }
