@@ -110,5 +110,9 @@ void InstallMatchScreenServices() {
   hooks.pfnIsEscapeMenuOpen = [](CSarvokWorld&) { return CEscapeMenuScreen::IsOpen(); };
   hooks.pfnShowResults = ShowResults;
   hooks.pfnMakeMainMenu = [](CSarvokWorld&) -> CGameActionLayer* { return new CMainScreen; };
+  hooks.pfnHudSelectedFighter = [](CGameActionLayer* hud) -> CSarvokCreature* {
+    auto* tactics = dynamic_cast<CTacticsScreen*>(hud);
+    return tactics ? tactics->SelectedFighter() : nullptr;
+  };
   TacticsMatch::Set(&gTacticsLink);
 }

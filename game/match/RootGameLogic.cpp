@@ -108,7 +108,10 @@ void CRootGameLogic::UpdateMatchCamera(float dt) {
   CSarvokCreature* target = nullptr;
   if (iFollowedCreature != -1) target = dynamic_cast<CSarvokCreature*>(w->FindObject(iFollowedCreature));
   if (!target) target = GetLocalAvatar();
-  pCameras->Step(TTransform::Identity(), dt, target ? target->pMeshInstance : nullptr, target);
+  if (pHud && pHud->IsDead()) pHud = nullptr;
+  if (!target && pHud && gHooks.pfnHudSelectedFighter) target = gHooks.pfnHudSelectedFighter(pHud);
+  const TTransform at = target ? target->transform : TTransform::Identity();
+  pCameras->Step(at, dt, target ? target->pMeshInstance : nullptr, target);
   if (bOpeningPlaying && pCameras->GetPhase() != CMatchCameraDirector::Phase::Opening) {
     bOpeningPlaying = 0;
     bOpeningDone = 1;

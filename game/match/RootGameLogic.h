@@ -34,6 +34,9 @@ struct MatchLogicHooks {
   // The main menu, for the way back after a failed join; without it the
   // world is reset and left without a screen.
   CGameActionLayer* (*pfnMakeMainMenu)(CSarvokWorld& world) = nullptr;
+  // The fighter selected in the HUD, which the match camera follows when
+  // it follows nobody else; null without one.
+  CSarvokCreature* (*pfnHudSelectedFighter)(CGameActionLayer* hud) = nullptr;
 };
 
 // The game actions the match logic answers itself (the key bindings').

@@ -16,6 +16,7 @@
 #include "session/Team.h"
 #include "world/GameMessage.h"
 #include "world/GameWorld.h"
+#include "world/camera/GenericCam.h"
 
 namespace {
 // The world's own sends: 0 in the local mode, -1 a server to itself.
@@ -81,12 +82,52 @@ bool CSarvokPlayer::HandleMessage(int32_t sender, const GameMessage* message) {
   if (kind == SarvokPlayerKind::GameEvent) {
     if (size < SarvokPlayerKind::GameEventSize) return true;
     const uint8_t* p = MessageBytes(message);
-    if (p[7] == 7) uPlayerByte = p[12];
+    if (p[7] == 0) ResetCameraZoom();
+    if (p[7] == 7) {
+      uPlayerByte = p[12];
+      // The server passes the new byte on to every client.
+      CGameWorld* w = GetGameWorld();
+      if (w && w->GetNetworkMode() == NetworkMode::Server) SendReliable(kServerPeer, BuildPlayerEvent());
+    }
     return true;
   }
   const bool handled = CPlayer::HandleMessage(sender, message);
   if (kind == SarvokPlayerKind::State && size >= SarvokPlayerKind::StateSize) uPlayerByte = MessageBytes(message)[52];
   return handled || kind == SarvokPlayerKind::State;
+}
+
+GameMessage* CSarvokPlayer::BuildPlayerEvent() {
+  CGameWorld* w = GetGameWorld();
+  GameMessage* m = w ? w->AllocMessage(SarvokPlayerKind::GameEventSize) : nullptr;
+  if (!m) return nullptr;
+  uint8_t* p = MessageBytes(m);
+  std::fill(p, p + SarvokPlayerKind::GameEventSize, uint8_t{0});
+  WriteU16(p, SarvokPlayerKind::GameEventSize);
+  WriteU32(p + 2, static_cast<uint32_t>(iObjectId));
+  p[6] = SarvokPlayerKind::GameEvent;
+  p[7] = 7;
+  WriteU32(p + 8, static_cast<uint32_t>(iObjectId));
+  p[12] = uPlayerByte;
+  return m;
+}
+
+GameMessage* CSarvokPlayer::MakeStateMessage(bool full) {
+  GameMessage* base = CPlayer::MakeStateMessage(full);
+  CGameWorld* w = GetGameWorld();
+  if (!base || !w) return base;
+  uint8_t state[SarvokPlayerKind::StateSize] = {};
+  std::copy(MessageBytes(base), MessageBytes(base) + (SarvokPlayerKind::StateSize - 1), state);
+  state[SarvokPlayerKind::StateSize - 1] = uPlayerByte;
+  GameMessage* m = w->AllocMessage(SarvokPlayerKind::StateSize);
+  if (!m) return nullptr;
+  std::copy(state, state + SarvokPlayerKind::StateSize, MessageBytes(m));
+  WriteU16(MessageBytes(m), SarvokPlayerKind::StateSize);
+  return m;
+}
+
+void CSarvokPlayer::ResetCameraZoom() {
+  CGameWorld* w = GetGameWorld();
+  if (CGenericCam* camera = w ? w->GetCurrentCamera() : nullptr) camera->SetZoom(0.0f);
 }
 
 void CSarvokPlayer::HandleInput(const InputEvent& event) {

@@ -33,6 +33,8 @@ public:
   CSarvokPlayer() = default;
   void OnAdded(bool created) override;
   bool HandleMessage(int32_t senderConnection, const GameMessage* message) override;
+  // The session player's 52-byte state and the player byte after it.
+  GameMessage* MakeStateMessage(bool full) override;
   void HandleInput(const InputEvent& event) override;
   const char* GetName() const override { return "<Player>"; }
 
@@ -57,6 +59,9 @@ public:
   // Nothing on a client.
   void Destroy() override;
 
+  // The world's current camera back to its widest.
+  void ResetCameraZoom();
+
   // Direct control of the team member in the slot (-1: release the
   // current one to its control AI). Local worlds only.
   void SelectFighter(int slot);
@@ -69,6 +74,8 @@ public:
 
 private:
   CSarvokTeam* GetSarvokTeam() const;
+  // Game event 7 with the player byte, in the world's message buffer.
+  GameMessage* BuildPlayerEvent();
   // Behaviour script gone, movement stopped and walking, a controlled
   // object of the player; the match camera follows it.
   void TakeDirectControl(CSarvokAvatar& fighter);

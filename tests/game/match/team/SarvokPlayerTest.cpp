@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/match/SarvokWorld.h"
@@ -144,4 +146,22 @@ TEST_F(SarvokPlayerTest, DestroyReleasesTheFightersAndLeavesTheSession) {
   EXPECT_STREQ(Roster().GetFighter(0)->szName, "Keeper");
   const auto& players = Session()->viPlayers;
   EXPECT_EQ(std::find(players.begin(), players.end(), playerId), players.end());
+}
+
+// The state carries the player byte after the session player's 52 bytes,
+// and another copy of the player takes it from there.
+TEST_F(SarvokPlayerTest, TheStateMessageCarriesThePlayerByte) {
+  pPlayer->sName = "Ravenmaster";
+  pPlayer->uPlayerByte = 9;
+  GameMessage* m = pPlayer->MakeStateMessage(true);
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(GetMessageSize(m), SarvokPlayerKind::StateSize);
+  const std::vector<uint8_t> state(MessageBytes(m), MessageBytes(m) + SarvokPlayerKind::StateSize);
+  EXPECT_EQ(state[SarvokPlayerKind::StateSize - 1], 9);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(state.data() + 20)), "Ravenmaster");
+  auto* copy = new CSarvokPlayer;
+  pWorld->AddObject(copy, -1);
+  EXPECT_TRUE(copy->HandleMessage(0, AsMessage(state.data())));
+  EXPECT_EQ(copy->uPlayerByte, 9);
+  EXPECT_EQ(copy->sName, "Ravenmaster");
 }
