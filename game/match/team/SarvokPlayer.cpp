@@ -7,10 +7,12 @@
 #include "core/resource/ResourceCache.h"
 #include "game/fighters/ai/ZubControlAI.h"
 #include "game/fighters/avatar/SarvokAvatar.h"
+#include "game/fighters/scripts/ZubSearchAI.h"
 #include "game/match/SarvokWorld.h"
 #include "game/match/team/SarvokTeam.h"
 #include "game/match/team/TeamSpawn.h"
 #include "objects/items/Inventory.h"
+#include "platform/input/KeyState.h"
 #include "session/SessionManager.h"
 #include "session/SessionMessages.h"
 #include "session/Team.h"
@@ -36,6 +38,8 @@ void SendReliable(int32_t to, GameMessage* m) {
 void CSarvokPlayer::OnAdded(bool created) {
   CPlayer::OnAdded(created);
   uKeyLatch = 0;
+  // Presses of C and T made before the player existed are not its own.
+  for (int key : {'C', 'T'}) (void)plat::GetAsyncKeyState(key);
 }
 
 CSarvokTeam* CSarvokPlayer::GetSarvokTeam() const { return dynamic_cast<CSarvokTeam*>(GetTeam()); }
@@ -137,6 +141,18 @@ void CSarvokPlayer::HandleInput(const InputEvent& event) {
     return;
   }
   if (action == 57 || action == 69) return;
+  if (action == 4) {
+    if (auto* current = dynamic_cast<CSarvokCreature*>(GetCurrentAvatar())) current->ClearMovement();
+    return;
+  }
+  if (action == 67 || action == 68) {
+    // The selected fighter's search starts again from its nearest node.
+    CSarvokTeam* team = GetSarvokTeam();
+    CSarvokAvatar* fighter = team ? team->GetMemberByFighterSlot(iSelectedFighter) : nullptr;
+    CZubControlAI* ai = fighter ? GetControlAI(*fighter) : nullptr;
+    if (CZubSearchAI* search = ai ? ai->GetSearchScript() : nullptr) search->SetMode(0);
+    return;
+  }
   if (action == 59) {
     if (iSelectedFighter >= 0) SelectFighter(iSelectedFighter);
     return;
