@@ -7,7 +7,6 @@
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/match/RootGameLogic.h"
 #include "game/match/SarvokWorld.h"
-#include "game/match/audience/Audience.h"
 #include "game/match/camera/ArenaCameras.h"
 #include "game/match/team/SarvokPlayer.h"
 #include "game/match/team/SarvokTeam.h"
