@@ -20,6 +20,7 @@ class MatchDebugKeys : public matchtest::MatchTest {
 public:
   void TearDown() override {
     plat::ResetKeyStates();
+    plat::DestroyMainWindow();  // a no-op unless a test opened one
     g_bCheats = g_bGameDebugging = 0;
     MatchTest::TearDown();
   }
@@ -107,7 +108,6 @@ TEST_F(MatchDebugKeys, ALocalMatchStandsStillWhileTheWindowIsInactive) {
   plat::SetNullWindowForeground(true);
   for (int i = 0; i < 10; ++i) World().Tick(kDt);
   EXPECT_GT(World().dGameTime, clock);
-  plat::DestroyMainWindow();
 }
 
 namespace {
