@@ -94,6 +94,31 @@ TEST_F(MatchDebugKeys, CtrlAWalksTheFollowedCreatureRoundTheWorld) {
   EXPECT_EQ(Logic()->iFollowedCreature, -1);
 }
 
+// Under game debugging Ctrl and a numeric-keypad digit flip that debug
+// toggle (5 draws the navigation grid) and L flips the world's; a digit
+// without Ctrl, or any key without game debugging, flips nothing.
+TEST_F(MatchDebugKeys, TheKeypadDigitsFlipTheDebugToggles) {
+  PrepareChallenge(matchtest::OneJackal(), {0});
+  ASSERT_TRUE(Start());
+  auto press = [&](std::initializer_list<int> keys) {
+    for (int k : keys) plat::NoteKeyTransition(k, true);
+    World().Tick(kDt);
+    plat::ResetKeyStates();
+  };
+  press({plat::VKey::Control, plat::VKey::Numpad0 + MatchDebug::kNavGridToggle, 'L'});
+  EXPECT_EQ(Logic()->bDebugToggles[MatchDebug::kNavGridToggle], 0);
+  EXPECT_EQ(World().bDebugToggle, 0);
+  g_bGameDebugging = 1;
+  press({plat::VKey::Numpad0 + 2});
+  EXPECT_EQ(Logic()->bDebugToggles[2], 0);
+  press({plat::VKey::Control, plat::VKey::Numpad0 + MatchDebug::kNavGridToggle, 'L'});
+  EXPECT_EQ(Logic()->bDebugToggles[MatchDebug::kNavGridToggle], 1);
+  EXPECT_EQ(World().bDebugToggle, 1);
+  press({plat::VKey::Control, plat::VKey::Numpad0 + MatchDebug::kNavGridToggle});
+  EXPECT_EQ(Logic()->bDebugToggles[MatchDebug::kNavGridToggle], 0);
+  for (int n = 0; n < MatchDebug::kToggleCount; ++n) EXPECT_EQ(Logic()->bDebugToggles[n], 0) << n;
+}
+
 // A local match stands still while its window is inactive, and goes on
 // once it is active again.
 TEST_F(MatchDebugKeys, ALocalMatchStandsStillWhileTheWindowIsInactive) {
