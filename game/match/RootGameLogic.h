@@ -5,7 +5,9 @@
 // (IsMatchDecided) whether the match is over; once it is, it ends the
 // session's game, stores every fighter's record in the roster once, writes
 // the team results into the roster, sends the results message and, after
-// the exit fly-over, pushes the results layer exactly once.
+// the exit fly-over, pushes the results layer exactly once. A local match
+// stands still while the window is inactive; a failed join takes the world
+// back to the main menu.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -1,10 +1,13 @@
 #pragma once
-// The game's player: hands fighters of its team between direct control and
-// their control AI, carries one extra byte in its state, and checks each
-// game message against the role of its sender: an avatar request is the
-// authority's to answer (never a client's), a client takes player states
-// and game events only from the server (peer 0), and a server takes a
-// player's requests only from that player's own connection.
+// The game's player: asks for its avatars with fighter records and, where
+// the world is the authority, answers those requests with a fighter at a
+// free start of its team; hands fighters of its team between direct
+// control and their control AI, carries one extra byte in its state, and
+// checks each game message against the role of its sender: an avatar
+// request is the authority's to answer (never a client's), a client takes
+// player states and game events only from the server (peer 0), and a
+// server takes a player's requests only from that player's own connection.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/math/Matrix.h"
