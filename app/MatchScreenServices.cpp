@@ -7,11 +7,11 @@
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/match/RootGameLogic.h"
 #include "game/match/SarvokWorld.h"
-#include "game/match/audience/Audience.h"
 #include "game/match/camera/ArenaCameras.h"
 #include "game/match/team/SarvokPlayer.h"
 #include "game/match/team/SarvokTeam.h"
 #include "game/match/team/TeamSpawn.h"
+#include "screens/frontend/MainScreen.h"
 #include "screens/match/MatchOutcome.h"
 #include "screens/tactics/EscapeMenuScreen.h"
 #include "screens/tactics/TacticsMatchLink.h"
@@ -98,26 +98,7 @@ public:
 
 CWorldTacticsLink gTacticsLink;
 
-// The player's team's side of the decided match. Which fallen fighters fell
-// to a killing blow is not tracked yet: none are marked.
-bool ShowResults(CSarvokWorld& world) {
-  MatchOutcome outcome;
-  CSarvokTeamSettings* player = world.GetPlayerTeam();
-  outcome.iTeamResult = player ? player->record.uLastResult : 0;
-  CSessionManager* session = GetSessionManager(&world);
-  if (auto* team = dynamic_cast<CSarvokTeam*>(session ? session->GetTeam(TeamRoster::kPlayerTeam) : nullptr)) {
-    outcome.iHits = team->iMatchCounters[TeamCounter::HitsLanded];
-    outcome.iSpecialHits = team->iMatchCounters[TeamCounter::SpecialsLanded];
-    outcome.iLionDeaths = team->iMatchCounters[TeamCounter::LionDeaths];
-    outcome.iKillBlows = team->iMatchCounters[TeamCounter::KillBlows];
-    outcome.iKnockOuts = team->iMatchCounters[TeamCounter::KnockOuts];
-    outcome.vKilledByKillBlow.assign(team->GetMemberCount(), 0);
-  }
-  CAudience* audience = world.GetAudience();
-  CAudienceFavourStandIn favour(audience ? audience->GetFavourTotal() : 0.0f);
-  outcome.pAudience = &favour;
-  return ShowMatchResults(outcome);
-}
+bool ShowResults(CSarvokWorld& world) { return ShowMatchResults(ReadMatchOutcome(world)); }
 
 }  // namespace
 
@@ -127,5 +108,10 @@ void InstallMatchScreenServices() {
   hooks.pfnMakeEscapeMenu = [](CSarvokWorld&) -> CGameActionLayer* { return new CEscapeMenuScreen; };
   hooks.pfnIsEscapeMenuOpen = [](CSarvokWorld&) { return CEscapeMenuScreen::IsOpen(); };
   hooks.pfnShowResults = ShowResults;
+  hooks.pfnMakeMainMenu = [](CSarvokWorld&) -> CGameActionLayer* { return new CMainScreen; };
+  hooks.pfnHudSelectedFighter = [](CGameActionLayer* hud) -> CSarvokCreature* {
+    auto* tactics = dynamic_cast<CTacticsScreen*>(hud);
+    return tactics ? tactics->SelectedFighter() : nullptr;
+  };
   TacticsMatch::Set(&gTacticsLink);
 }

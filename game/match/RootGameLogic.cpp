@@ -10,9 +10,21 @@
 #include "game/match/SarvokWorld.h"
 #include "game/match/audience/Audience.h"
 #include "audio/SoundMan.h"
+#include "game/fighters/nav/NavGrid.h"
+#include "game/fighters/nav/WorldNavGrid.h"
+#include "game/match/camera/FollowedCreature.h"
 #include "game/match/camera/MatchCameraDirector.h"
+#include "game/match/camera/MatchFarClip.h"
 #include "objects/camera/MeshAnimatedCam.h"
+#include "objects/items/Inventory.h"
+#include "platform/input/KeyState.h"
+#include "platform/input/VirtualKeys.h"
+#include "platform/input/WindowInput.h"
 #include "platform/window/PlatformWindow.h"
+#include "scene/render/RasterizerInterface.h"
+#include "session/MessageManager.h"
+#include "spatial/octree/Octree.h"
+#include "world/debug/NodeDumpMode.h"
 #include "scene/render/RenderManager.h"
 #include "session/Player.h"
 #include "session/SessionManager.h"
@@ -27,6 +39,8 @@ MatchLogicHooks gHooks;
 constexpr int kVkShift = 0x10, kVkControl = 0x11;
 
 bool ChordHeld(int key) { return plat::IsKeyHeld(kVkControl) && plat::IsKeyHeld(kVkShift) && plat::IsKeyHeld(key); }
+// Pressed since the last poll of that key (the poll clears the mark).
+bool PressedSinceLastPoll(int key) { return (plat::GetAsyncKeyState(key) & plat::kKeyPressedBit) != 0; }
 
 // u16 size, u32 target, u8 kind 13, the two team records, u16 result.
 std::vector<uint8_t> BuildResultsMessage(const TeamRecord& player, const TeamRecord& opponent, int32_t result) {
@@ -90,19 +104,73 @@ void CRootGameLogic::UpdateMatchCamera(float dt) {
   CSarvokWorld* w = World();
   if (!w || !pCameras) return;
   if (w->bDirectControl) iFollowedCreature = -1;
+  StepFollowedCreatureByKeys(dt);
   CSarvokCreature* target = nullptr;
   if (iFollowedCreature != -1) target = dynamic_cast<CSarvokCreature*>(w->FindObject(iFollowedCreature));
   if (!target) target = GetLocalAvatar();
-  pCameras->Step(TTransform::Identity(), dt, target ? target->pMeshInstance : nullptr, target);
+  if (pHud && pHud->IsDead()) pHud = nullptr;
+  if (!target && pHud && gHooks.pfnHudSelectedFighter) target = gHooks.pfnHudSelectedFighter(pHud);
+  const TTransform at = target ? target->transform : TTransform::Identity();
+  pCameras->Step(at, dt, target ? target->pMeshInstance : nullptr, target);
   if (bOpeningPlaying && pCameras->GetPhase() != CMatchCameraDirector::Phase::Opening) {
     bOpeningPlaying = 0;
     bOpeningDone = 1;
   }
+  // The opening fly-over keeps the reach it was made with.
+  CGenericCam* camera = w->GetCurrentCamera();
+  if (camera && pCameras->GetPhase() != CMatchCameraDirector::Phase::Opening)
+    camera->view.far = ComputeMatchFarClip(*w, camera->view.view.origin);
+}
+
+void CRootGameLogic::StepFollowedCreatureByKeys(float dt) {
+  CSarvokWorld* w = World();
+  fFollowTimer += dt;
+  if (!w || !g_bGameDebugging || fFollowTimer <= MatchDebug::kFollowStepSeconds) return;
+  if (!plat::IsKeyHeld(kVkControl) || !plat::IsKeyHeld('A')) return;
+  int32_t from = iFollowedCreature;
+  if (from == -1)
+    if (CSarvokCreature* local = GetLocalAvatar()) from = local->GetObjectId();
+  iFollowedCreature = StepFollowedCreature(*w, from, plat::IsKeyHeld(kVkShift), vIdScratch);
+  fFollowTimer = 0.0f;
+}
+
+bool CRootGameLogic::IsWindowActive() { return !plat::HasMainWindow() || plat::IsMainWindowForeground(); }
+
+void CRootGameLogic::UpdateDebugKeys() {
+  CSarvokWorld* w = World();
+  if (!w) return;
+  const bool control = plat::IsKeyHeld(kVkControl);
+  for (int n = 0; n < MatchDebug::kKeypadToggles; ++n)
+    if (PressedSinceLastPoll(plat::VKey::Numpad0 + n) && control) bDebugToggles[n] = bDebugToggles[n] ? 0 : 1;
+  if (PressedSinceLastPoll('L')) w->bDebugToggle = w->bDebugToggle ? 0 : 1;
+  if (ChordHeld('D') && !CNodeDumpMode::IsActive()) w->PushLayer(new CNodeDumpMode);
+}
+
+void CRootGameLogic::ResetToMainMenu() {
+  CSarvokWorld* w = World();
+  if (!w) return;
+  w->bFlaggedForNuking = 0;
+  DebugPrintf("CRootGameLogic: We are flagged for nuking!\n");
+  w->RemoveAllLayers();
+  w->EnvironmentNuke();
+  if (COctree* octree = w->GetOctree()) octree->QueryAll(nullptr, 0);
+  w->Reset();
+  w->LayoutMessageLines();
+  if (gHooks.pfnMakeMainMenu)
+    if (CGameActionLayer* menu = gHooks.pfnMakeMainMenu(*w)) w->PushLayer(menu);
+  if (CMessageManager* lines = CMessageManager::GetInstance()) lines->SetLineText("Error joining game, aborting.\n", 0);
 }
 
 void CRootGameLogic::Update(float seconds) {
   CSarvokWorld* w = World();
   if (!w) return;
+  if (w->GetNetworkMode() == NetworkMode::Local && !IsWindowActive()) return;
+  // A failed join ends the match here: the layers, this one too, go.
+  if (w->bFlaggedForNuking) {
+    ResetToMainMenu();
+    return;
+  }
+  if (g_bGameDebugging) UpdateDebugKeys();
   bUpdated = 1;
   CSessionManager* session = GetSessionManager(w);
   const bool running = session && session->GetState() == SessionState::Running;
@@ -230,6 +298,12 @@ void CRootGameLogic::HandleInput(const InputEvent& event) {
         if (pHud) w->PushLayer(pHud);
       }
       break;
+    case MatchAction::NextCamera:
+      if (g_bGameDebugging && plat::IsKeyHeld(kVkControl)) w->SelectNextCamera();
+      break;
+    case MatchAction::PreviousCamera:
+      if (g_bGameDebugging) w->SelectPreviousCamera();
+      break;
     case MatchAction::View:
       iViewCycle = (iViewCycle + 1) % 3;
       w->bViewToggle = w->bViewToggle ? 0 : 1;
@@ -248,6 +322,36 @@ void CRootGameLogic::Render(CRenderManager* renderManager, void** frameLockSlot)
   CameraView& camera = renderManager->GetCamera();
   if (CGenericCam* current = world->GetCurrentCamera()) camera.Assign(current->view);
   BuildFrustum(camera, camera.orthographic);
+  if (g_bGameDebugging && ChordHeld('F'))
+    if (CRasterizerInterface* rasterizer = renderManager->GetRasterizer()) rasterizer->SetDebugOption(true);
   world->RenderScene(renderManager, frameLockSlot);
   if (CAudience* audience = World() ? World()->GetAudience() : nullptr) audience->Render(renderManager);
+  RenderFirstPersonView(renderManager);
+  if (bDebugToggles[MatchDebug::kNavGridToggle])
+    if (CNavGrid* grid = GetWorldNavGrid()) grid->DebugRender(renderManager);
+}
+
+void CRootGameLogic::RenderFirstPersonView(CRenderManager* renderManager) {
+  CGenericCam* current = GetGameWorld() ? GetGameWorld()->GetCurrentCamera() : nullptr;
+  if (!current || current->GetViewMode() != CameraViewMode::FirstPerson) return;
+  CSarvokCreature* avatar = GetLocalAvatar();
+  if (!avatar || !avatar->IsAlive()) {
+    current->SetZoomAngles(MatchView::kNoAvatarAngle, MatchView::kNoAvatarAngle);
+    current->view.SetFov(MatchView::kNoAvatarAngle);
+    return;
+  }
+  CInventory* inventory = avatar->GetInventory();
+  if (!inventory) return;
+  // The item is drawn up close with its own depth range; the scene's comes
+  // back for whatever draws next.
+  CameraView& drawn = renderManager->GetCamera();
+  const float nearWas = drawn.near, farWas = drawn.far;
+  const float cameraNear = current->view.near, cameraFar = current->view.far;
+  drawn.near = current->view.near = MatchView::kItemNear;
+  drawn.far = current->view.far = MatchView::kItemFar;
+  inventory->RenderSelectedItemView(renderManager);
+  drawn.near = nearWas;
+  drawn.far = farWas;
+  current->view.near = cameraNear;
+  current->view.far = cameraFar;
 }

@@ -5,9 +5,12 @@
 // (IsMatchDecided) whether the match is over; once it is, it ends the
 // session's game, stores every fighter's record in the roster once, writes
 // the team results into the roster, sends the results message and, after
-// the exit fly-over, pushes the results layer exactly once.
+// the exit fly-over, pushes the results layer exactly once. A local match
+// stands still while the window is inactive; a failed join takes the world
+// back to the main menu.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "game/match/logic/SoundFade.h"
 #include "world/GameActionLayer.h"
@@ -30,12 +33,20 @@ struct MatchLogicHooks {
   // Shows the results screen itself (it takes the match's outcome at
   // once); false when it could not, and then pfnMakeResults is asked.
   bool (*pfnShowResults)(CSarvokWorld& world) = nullptr;
+  // The main menu, for the way back after a failed join; without it the
+  // world is reset and left without a screen.
+  CGameActionLayer* (*pfnMakeMainMenu)(CSarvokWorld& world) = nullptr;
+  // The fighter selected in the HUD, which the match camera follows when
+  // it follows nobody else; null without one.
+  CSarvokCreature* (*pfnHudSelectedFighter)(CGameActionLayer* hud) = nullptr;
 };
 
 // The game actions the match logic answers itself (the key bindings').
 namespace MatchAction {
 constexpr int32_t Escape = 1;
 constexpr int32_t ReopenHud = 4;
+constexpr int32_t NextCamera = 7;      // game debugging, with Ctrl
+constexpr int32_t PreviousCamera = 8;  // game debugging
 constexpr int32_t View = 9;
 }  // namespace MatchAction
 MatchLogicHooks& GetMatchLogicHooks();
@@ -55,6 +66,26 @@ constexpr int32_t Draw = 5;
 constexpr int32_t AbortedServer = 6;
 constexpr int32_t AbortedPlayer = 7;
 }  // namespace SessionResult
+
+// The game-debug chords and keys of a match: each debug toggle flips
+// with Ctrl and its numeric-keypad digit; toggle 5 draws the navigation
+// grid.
+namespace MatchDebug {
+constexpr int kToggleCount = 13;
+constexpr int kKeypadToggles = 9;
+constexpr int kNavGridToggle = 5;
+// Ctrl+A walks the followed creature on at most once a second (with Shift
+// backwards).
+constexpr float kFollowStepSeconds = 1.0f;
+}  // namespace MatchDebug
+
+// The first-person view of a living fighter draws its selected item up
+// close; without a living fighter the view widens to 72 degrees.
+namespace MatchView {
+constexpr float kItemNear = 0.01f;
+constexpr float kItemFar = 2.0f;
+constexpr float kNoAvatarAngle = 1.2566371f;
+}  // namespace MatchView
 
 class CRootGameLogic : public CGameActionLayer {
 public:
@@ -78,6 +109,9 @@ public:
 
   // The local player's current avatar, or null.
   CSarvokCreature* GetLocalAvatar() const;
+  // A local match stands still while the window is inactive; a missing or
+  // null window counts as active.
+  static bool IsWindowActive();
   // How many times the results layer was pushed (once per match).
   int GetResultsPushCount() const { return iResultsPushed; }
 
@@ -88,8 +122,10 @@ public:
   CGameActionLayer* pHud = nullptr;  // owned by the layer stack
   int32_t iFollowedCreature = -1;
   uint8_t bDecided = 0;
-  uint8_t bDebugToggles[13] = {};
+  uint8_t bDebugToggles[MatchDebug::kToggleCount] = {};
   int32_t iViewCycle = 0;
+  // Seconds since the followed creature was last walked on (debugging).
+  float fFollowTimer = 0.0f;
   SoundFade fade;
 
 protected:
@@ -98,6 +134,14 @@ protected:
   void EndMatch();
   void UpdateMatchCamera(float dt);
   void UpdateSoundFade(float dt, bool menuOpen);
+  // The debug toggles and the world's debug keys (game debugging only).
+  void UpdateDebugKeys();
+  // After a failed join: everything goes and the main menu comes back.
+  void ResetToMainMenu();
+  // The followed creature walked on with Ctrl+A (game debugging only).
+  void StepFollowedCreatureByKeys(float dt);
+  // The first-person view's item close-up, or its 72-degree widening.
+  void RenderFirstPersonView(CRenderManager* renderManager);
   // After the end of the match stored every fighter's record in the
   // roster, before the results go out.
   virtual void OnRecordsStored() {}
@@ -105,6 +149,7 @@ protected:
 private:
   std::unique_ptr<CMatchCameraDirector> pCameras;
   int iResultsPushed = 0;
+  std::vector<int32_t> vIdScratch;  // the object table walk, reused
 };
 
 // The match logic of a challenge's GameType; null for a type without one.

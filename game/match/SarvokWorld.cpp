@@ -157,3 +157,10 @@ bool CSarvokWorld::SetGameSettings(const void* settings, int size) {
 
 void CSarvokWorld::SetPlayerName(const std::string& name) { sPlayerName = name.substr(0, kPlayerNameLength); }
 
+const FighterRecord& CSarvokWorld::GetDefaultFighter() {
+  if (!pDefaultFighter) {
+    pDefaultFighter = std::make_unique<FighterRecord>(FighterRecord::Make("Default Zub", 50, 50, 50, 100));
+    pDefaultFighter->SetRating(FighterRecord::kRatingWorldDefault);
+  }
+  return *pDefaultFighter;
+}

@@ -76,6 +76,9 @@ public:
   // yet, so this only logs once.
   void PreloadFighterMeshes();
   TeamRoster& GetRoster() { return roster; }
+  // "Default Zub" (speed, agility and strength 50, health 100, rating 999):
+  // the fighter of an avatar request without a record. Made on first use.
+  const FighterRecord& GetDefaultFighter();
   // The player's team (roster slot 1), made when missing.
   CSarvokTeamSettings* GetPlayerTeam();
 
@@ -179,6 +182,7 @@ public:
 
 private:
   std::unique_ptr<CSarvokFonts> pFonts;
+  std::unique_ptr<FighterRecord> pDefaultFighter;
   std::unique_ptr<CArenaNavGrid> pNavGrid;
   CRootGameLogic* pCurrentGameLogic = nullptr;
   CAudience* pAudience = nullptr;

@@ -3,12 +3,38 @@
 #include <algorithm>
 
 #include "core/DebugLog.h"
+#include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/match/SarvokWorld.h"
+#include "game/match/audience/Audience.h"
+#include "game/match/team/SarvokTeam.h"
 #include "screens/common/ScreenKit.h"
 #include "screens/match/ResultsScreen.h"
 #include "session/SessionManager.h"
 #include "spatial/octree/Octree.h"
 #include "ui/toolkit/layer/UIActionLayer.h"
+
+float MatchOutcome::AudienceFavour() const { return pAudience ? pAudience->GetFavourTotal() : 0.0f; }
+
+MatchOutcome ReadMatchOutcome(CSarvokWorld& world) {
+  MatchOutcome outcome;
+  CSarvokTeamSettings* player = world.GetPlayerTeam();
+  outcome.iTeamResult = player ? player->record.uLastResult : 0;
+  outcome.pAudience = world.GetAudience();
+  CSessionManager* session = GetSessionManager(&world);
+  auto* team = dynamic_cast<CSarvokTeam*>(session ? session->GetTeam(TeamRoster::kPlayerTeam) : nullptr);
+  if (!team) return outcome;
+  outcome.iHits = team->iMatchCounters[TeamCounter::HitsLanded];
+  outcome.iSpecialHits = team->iMatchCounters[TeamCounter::SpecialsLanded];
+  outcome.iLionDeaths = team->iMatchCounters[TeamCounter::LionDeaths];
+  outcome.iKillBlows = team->iMatchCounters[TeamCounter::KillBlows];
+  outcome.iKnockOuts = team->iMatchCounters[TeamCounter::KnockOuts];
+  outcome.vKilledByKillBlow.assign(team->GetMemberCount(), 0);
+  for (size_t n = 0; n < team->GetMemberCount(); ++n) {
+    const auto* fighter = dynamic_cast<const CSarvokAvatar*>(team->GetMember(n));
+    if (fighter && fighter->bSlainByKillingBlow && !fighter->IsAlive()) outcome.vKilledByKillBlow[n] = 1;
+  }
+  return outcome;
+}
 
 bool ShowMatchResults(const MatchOutcome& outcome) {
   CSarvokWorld* w = ScreenKit::World();

@@ -1,29 +1,16 @@
 #pragma once
 // What a decided match hands to the screens after it: the player's team's
 // result and match counters, which of its fighters fell to a killing blow,
-// and the crowd's favour. ShowMatchResults is the entry the match's end
-// calls once its exit camera has played.
+// and the crowd's favour. ReadMatchOutcome takes it from the finished match
+// world; ShowMatchResults is the entry the match's end calls once its exit
+// camera has played.
 #include <cstdint>
 #include <vector>
 
-class CUIActionLayer;
+class CAudience;
 class CSarvokTeamSettings;
-
-// The crowd's favour over a match: the sum of its positive happiness.
-class IAudienceFavour {
-public:
-  virtual ~IAudienceFavour() = default;
-  virtual float GetFavourTotal() const = 0;
-};
-
-// The crowd is not built yet: the match's end passes a figure of its own
-// here, or nothing and the favour is 0.
-class CAudienceFavourStandIn : public IAudienceFavour {
-public:
-  explicit CAudienceFavourStandIn(float total = 0.0f) : fTotal(total) {}
-  float GetFavourTotal() const override { return fTotal; }
-  float fTotal;
-};
+class CSarvokWorld;
+class CUIActionLayer;
 
 struct MatchOutcome {
   // The player's team: 3 won, 4 lost, 5 draw, 6 aborted.
@@ -36,12 +23,20 @@ struct MatchOutcome {
   // One entry per member of the player's team in spawn order: member n is
   // the fighter of the team's n-th SelectedFighters entry.
   std::vector<uint8_t> vKilledByKillBlow;
-  // Null reads as a crowd without favour. Must outlive ShowMatchResults
-  // only; the results screen takes the total at once.
-  const IAudienceFavour* pAudience = nullptr;
+  // The match's crowd; null reads as a crowd without favour. Must outlive
+  // ShowMatchResults only; the results screen takes the total at once.
+  const CAudience* pAudience = nullptr;
 
-  float AudienceFavour() const { return pAudience ? pAudience->GetFavourTotal() : CAudienceFavourStandIn().GetFavourTotal(); }
+  // The crowd's favour total over the match (its positive happiness summed).
+  float AudienceFavour() const;
 };
+
+// The player's team's side of a decided match in the world: the result of
+// roster entry 1, the counters of session team 1, its crowd, and per member
+// of session team 1 (in member order) whether that fighter is down and was
+// slain by a killing blow. A fighter with the mark that is still up (an
+// invulnerable one) is not lost.
+MatchOutcome ReadMatchOutcome(CSarvokWorld& world);
 
 // Writes the team's result into the player's record as the match's end
 // does, and pushes the results screen on top. False without a world.

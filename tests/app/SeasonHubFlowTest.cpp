@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/match/SarvokWorld.h"
+#include "game/match/audience/Audience.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/season/TeamsFile.h"
 #include "screens/match/MatchOutcome.h"
@@ -339,10 +340,15 @@ TEST_F(SeasonHubTest, ResultsOfAWonMatchPayTheBonusAndLeadToTheMap) {
   won.iTeamResult = 3;
   won.iHits = 40, won.iSpecialHits = 6, won.iLionDeaths = 2, won.iKillBlows = 3, won.iKnockOuts = 5;
   won.vKilledByKillBlow = {0, 0};
-  CAudienceFavourStandIn crowd(750.0f);
+  // A crowd that roared once and then watched for a while.
+  CAudience crowd;
+  crowd.Excite(kCrowdRoar);
+  for (int i = 0; i < 90; ++i) crowd.Update(1.0f / 30.0f);
+  const float favour = crowd.GetFavourTotal();
+  ASSERT_GT(favour, 100.0f);
   won.pAudience = &crowd;
   const CGameRules& r = CGameRules::Get();
-  const float total = r.GetLevel(0, 0)->fPrize + 750.0f * r.fValueOfAPopularityPoint + 40 * r.fValueOfAHit +
+  const float total = r.GetLevel(0, 0)->fPrize + favour * r.fValueOfAPopularityPoint + 40 * r.fValueOfAHit +
                       6 * r.fValueOfASpecialHit + 2 * r.fValueOfADeathByLion + 3 * r.fValueOfAKillBlow +
                       5 * r.fValueOfAKnockOut;
   ASSERT_TRUE(ShowMatchResults(won));

@@ -24,12 +24,24 @@
 
 namespace {
 
+const CSarvokOpponentInfo* OpponentAt(const CSarvokTeamSettings& settings, int t, int slot) {
+  if (t < TeamRoster::kFirstChallengeTeam || !settings.pLevelTeam || slot < 0) return nullptr;
+  const auto& opponents = settings.pLevelTeam->vOpponents;
+  if (static_cast<size_t>(slot) >= opponents.size() || !opponents[static_cast<size_t>(slot)]) return nullptr;
+  const COpponentInfo& o = *opponents[static_cast<size_t>(slot)];
+  // Lions, minotaurs and switches are fighters too: they keep their record
+  // and spawn like every other opponent, as their own kind.
+  return o.HasStats() ? static_cast<const CSarvokOpponentInfo*>(&o) : nullptr;
+}
+
+}  // namespace
+
 // The session team's pick reseeds the generator from the clock; a match
 // draws from its own seeded stream instead, so that the same seed places
 // the fighters on the same starts. Otherwise the same rule: a random first
 // candidate, tried in cyclic order, the first free one (no dynamic rigid
 // object within 0.6) taken.
-const TeamStartPosition* PickSeededStart(CTeam& team) {
+const TeamStartPosition* PickFreeStart(CTeam& team) {
   if (team.vStartPositions.empty()) return team.PickStartPosition();
   const size_t n = team.vStartPositions.size();
   const size_t r = static_cast<size_t>(plat::Rand()) % n;
@@ -44,18 +56,6 @@ const TeamStartPosition* PickSeededStart(CTeam& team) {
   }
   return nullptr;
 }
-
-const CSarvokOpponentInfo* OpponentAt(const CSarvokTeamSettings& settings, int t, int slot) {
-  if (t < TeamRoster::kFirstChallengeTeam || !settings.pLevelTeam || slot < 0) return nullptr;
-  const auto& opponents = settings.pLevelTeam->vOpponents;
-  if (static_cast<size_t>(slot) >= opponents.size() || !opponents[static_cast<size_t>(slot)]) return nullptr;
-  const COpponentInfo& o = *opponents[static_cast<size_t>(slot)];
-  // Lions, minotaurs and switches are fighters too: they keep their record
-  // and spawn like every other opponent, as their own kind.
-  return o.HasStats() ? static_cast<const CSarvokOpponentInfo*>(&o) : nullptr;
-}
-
-}  // namespace
 
 CSarvokAvatar* MakeOpponentCreature(const CSarvokOpponentInfo* opponent) {
   switch (opponent ? opponent->iOpponentType : kOpponentSarvok) {
@@ -107,7 +107,7 @@ void SpawnTeams(CSarvokWorld& world) {
     }
     std::vector<int32_t> spawned;
     for (int32_t live : order) {
-      const TeamStartPosition* start = PickSeededStart(*team);
+      const TeamStartPosition* start = PickFreeStart(*team);
       if (!start) {
         DebugPrintf("Missing or Conflicting Start Positions for Team %d, expecting to find %d.\n", t, 20);
         break;

@@ -14,6 +14,8 @@
 class CSarvokWorld;
 class CSarvokAvatar;
 class CSarvokOpponentInfo;
+class CTeam;
+struct TeamStartPosition;
 
 void SpawnTeams(CSarvokWorld& world);
 
@@ -25,6 +27,11 @@ CSarvokAvatar* MakeOpponentCreature(const CSarvokOpponentInfo* opponent);
 // match is let go (the tactics screen's two start duties, for runs without
 // it: tests, benchmarks, headless starts).
 void StartLocalFighters(CSarvokWorld& world);
+
+// A free start position of the team (no dynamic rigid object within 0.6),
+// the first candidate drawn from the match's seeded generator; null when
+// all are taken.
+const TeamStartPosition* PickFreeStart(CTeam& team);
 
 // A new control AI for the fighter, holding its nearest grid node.
 void GiveControlAI(CSarvokAvatar& fighter);

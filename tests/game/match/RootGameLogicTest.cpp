@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "core/debug/DebugFlags.h"
 #include "game/match/RootGameLogic.h"
+#include "game/match/camera/ArenaCameras.h"
+#include "platform/input/KeyState.h"
+#include "platform/input/VirtualKeys.h"
 #include "scene/render/RenderManager.h"
 #include "support/RecordingRasterizer.h"
 #include "world/GameWorld.h"
@@ -27,4 +31,53 @@ TEST(RootGameLogic, RenderDrawsTheSceneFromTheCurrentCamera) {
   EXPECT_TRUE(has("EndScene"));
   EXPECT_NE(rm.GetCamera().GetFrustum(), nullptr);
   EXPECT_FLOAT_EQ(rm.GetCamera().view.origin.z, 7.0f);
+}
+
+namespace {
+class CDebugOptionRasterizer : public CRecordingRasterizer {
+public:
+  void SetDebugOption(bool on) override { bDebug = on; }
+  bool bDebug = false;
+};
+}  // namespace
+
+// The first-person view without a living local fighter widens to 72
+// degrees and leaves the scene's depth range as it was; other views keep
+// their angles. Ctrl+Shift+F under game debugging switches on the
+// rasterizer's debug mode.
+TEST(RootGameLogic, RenderWidensAFirstPersonViewWithoutAFighterAndTakesTheDebugChord) {
+  CGameWorld world(nullptr, nullptr);
+  auto* eyes = new CSarvokCam;
+  auto* overview = new CSarvokObserverCam;
+  world.AddCamera(eyes);
+  world.AddCamera(overview);
+  CDebugOptionRasterizer raster;
+  CRenderManager rm;
+  rm.Attach(&raster, CameraView(), nullptr, nullptr, 0);
+  CRootGameLogic logic;
+  void* slot = nullptr;
+
+  world.SetCurrentCamera(overview);
+  const float wide = overview->fWideAngle;
+  logic.Render(&rm, &slot);
+  EXPECT_EQ(overview->fWideAngle, wide);
+
+  world.SetCurrentCamera(eyes);
+  const float nearWas = eyes->view.near, farWas = eyes->view.far;
+  logic.Render(&rm, &slot);
+  EXPECT_FLOAT_EQ(eyes->fWideAngle, MatchView::kNoAvatarAngle);
+  EXPECT_FLOAT_EQ(eyes->fNarrowAngle, MatchView::kNoAvatarAngle);
+  EXPECT_FLOAT_EQ(eyes->view.fov, MatchView::kNoAvatarAngle);
+  EXPECT_EQ(eyes->view.near, nearWas);
+  EXPECT_EQ(eyes->view.far, farWas);
+  EXPECT_FALSE(raster.bDebug);
+
+  for (int key : {plat::VKey::Control, plat::VKey::Shift, static_cast<int>('F')}) plat::NoteKeyTransition(key, true);
+  logic.Render(&rm, &slot);
+  EXPECT_FALSE(raster.bDebug);  // not without game debugging
+  g_bGameDebugging = 1;
+  logic.Render(&rm, &slot);
+  EXPECT_TRUE(raster.bDebug);
+  g_bGameDebugging = 0;
+  plat::ResetKeyStates();
 }
