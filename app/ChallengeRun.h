@@ -19,7 +19,9 @@ struct ChallengeRunSettings {
   // Stands in for the player at the tactics screen: each second every
   // player's fighter without a living target is sent at the nearest enemy,
   // as a click on that enemy would. Off, the player's fighters only answer
-  // enemies that come to them (and the opponents only react near home).
+  // enemies that come to them (and the opponents only react near home), as
+  // their team AI does while the player gives no orders; the match
+  // simulator's challenge runs have it on unless told otherwise.
   bool bPlayerOrders = false;
   // Every so many simulated seconds a line per fighter on stderr (0: none).
   float fTraceEvery = 0.0f;

@@ -1,13 +1,19 @@
 // matchsim [--seed N] [--size 1-16] [--limit seconds] [--no-grid] [--kills]
-// matchsim --data DIR (--level-set L --challenge C | --all) [--limit seconds] [--trace seconds] [--orders]
+// matchsim --data DIR (--level-set L --challenge C | --all) [--limit seconds] [--trace seconds]
+//          [--orders | --no-orders]
 // Plays a headless match of two computer teams and prints the outcome and
 // the trace digest; the same seed always prints the same line. Without
 // --size it plays a 2-against-2 and then a 5-against-5 match.
 // With --data it plays real challenges of the game folder DIR (the one
 // holding "data") instead: one, or every challenge of every level set; the
 // status is 3 when any challenge stayed undecided, 1 when one did not start.
-// --trace prints every fighter's state that often; --orders stands in for
-// the player, sending idle fighters at the nearest enemy.
+// --trace prints every fighter's state that often. The player's team AI
+// only answers enemies that come within reach and otherwise waits for the
+// player's orders, so a challenge run plays the player's part as the
+// tactics screen would: each idle fighter of the player's team is sent at
+// the nearest enemy (--orders, the default); --no-orders leaves the
+// player's fighters to their team AI alone, and some challenges (the keys
+// challenges, whose opponents only react near home) then never decide.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +26,11 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: matchsim [--seed N] [--size 1-16] [--limit seconds] [--no-grid] [--kills]\n"
-               "       matchsim --data DIR (--level-set L --challenge C | --all) [--limit seconds]\n");
+               "       matchsim --data DIR (--level-set L --challenge C | --all) [--limit seconds]\n"
+               "                [--trace seconds] [--orders | --no-orders]\n"
+               "  A challenge run gives the player's orders as the tactics screen does (each idle\n"
+               "  fighter of the player's team is sent at the nearest enemy); --no-orders leaves\n"
+               "  the player's team to its own team AI, which waits for enemies to come near.\n");
   return 2;
 }
 
@@ -72,7 +82,7 @@ int main(int argc, char** argv) {
   long levelSet = -1, challenge = -1;
   bool all = false;
   long trace = 0;
-  bool orders = false;
+  bool orders = true;
   for (int i = 1; i < argc; ++i) {
     long v = 0;
     const bool hasValue = i + 1 < argc;
@@ -99,6 +109,8 @@ int main(int argc, char** argv) {
       ++i;
     } else if (!std::strcmp(argv[i], "--orders")) {
       orders = true;
+    } else if (!std::strcmp(argv[i], "--no-orders")) {
+      orders = false;
     } else if (!std::strcmp(argv[i], "--all")) {
       all = true;
     } else {

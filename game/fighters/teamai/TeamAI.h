@@ -42,6 +42,14 @@ public:
   // attackers.
   virtual int32_t ChooseTarget(CSarvokAvatar* member, TeamMemberRecord& record);
   virtual void SetAttackParams(const float params[7]) { (void)params; }
+  // The behaviour state of a member slot, set from outside (a match sending
+  // a released team on its way). Only the scripted kinds keep member
+  // states: false here, and nothing set.
+  virtual bool SetMemberState(int state, int slot) {
+    (void)state;
+    (void)slot;
+    return false;
+  }
   virtual void PlayPreFightAnimations();
   virtual void Update(float dt);
 

@@ -5,6 +5,8 @@
 #include "core/DebugLog.h"
 #include "game/fighters/special/ArenaSwitch.h"
 #include "game/fighters/special/TeamWake.h"
+#include "game/fighters/teamai/TeamAI.h"
+#include "game/fighters/teamai/TeamAIDirectory.h"
 #include "game/match/SarvokWorld.h"
 #include "game/match/modes/ModeSupport.h"
 #include "objects/structure/StructureBody.h"
@@ -112,7 +114,11 @@ void CSwitchGameLogic::ReleaseDroppedTeams() {
     if (CSarvokAvatar* first = modes::FirstFighter(*session, i + 2)) {
       TVector3 through = modes::PositionOf(*first);
       if (bHasGate[i]) through = through + tGates[i].rot.rows[0] * kReleaseDistance;
-      modes::WalkToward(*first, through);
+      // The team's AI learns that its first fighter is on its way through
+      // the gate, so it finishes the walk before it picks a fight; an AI
+      // without member states is left as it is.
+      if (modes::WalkToward(*first, through))
+        if (CTeamAI* ai = GetTeamAIDirectory().GetTeamAI(i + 2)) ai->SetMemberState(kReleasedMemberState, 0);
     }
     PlayGateClip(pGates[i], "open");
   }

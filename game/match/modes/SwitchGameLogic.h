@@ -23,6 +23,9 @@ public:
   static constexpr int kSwitchTeam = 9;
   static constexpr float kGateSeconds = 30.0f;
   static constexpr float kReleaseDistance = 4.0f;
+  // The state a released team's first member slot is given: walking a
+  // route, fighting once it has arrived.
+  static constexpr int kReleasedMemberState = 3;
 
   void OnAdded(bool created) override;
   void Update(float seconds) override;
@@ -32,8 +35,8 @@ public:
   // The gate clock and the current gate by dt (held: the clock stands);
   // a switch still standing when its time is up opens its gate.
   void AdvanceGates(float dt, bool held);
-  // Switches whose drop has finished are released and their team's first
-  // fighter sent through the gate.
+  // Switches whose drop has finished are released: their team's first slot
+  // is woken and its fighter sent through the gate.
   void ReleaseDroppedTeams();
   // Team 9's members 0 to 6 as switches; a missing member leaves its gate
   // without a switch (it opens when its time is up).

@@ -27,6 +27,11 @@ public:
   // step (the clock has already advanced).
   void StepTeam(CTeam& team, float dt);
 
+  // The in-fight flag is the fighter's in-play flag (bInPlay), the one flag
+  // a fighter has for this: a fighter out of play is nobody's enemy, takes
+  // no target and no order from the tactics screen, and is the resting
+  // partner that the opponents' tag-team AI looks for, so benching through
+  // it makes the partner wait for every side.
   float fTagClock = 0.0f;
   float fHealTarget = 0.0f;
 };

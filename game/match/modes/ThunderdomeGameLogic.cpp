@@ -74,6 +74,10 @@ bool CThunderdomeGameLogic::WearOut(CSarvokAvatar& fighter) {
   // A fighter under the player's direct control has no control AI and
   // keeps its weapon.
   CZubControlAI* control = GetControlAI(fighter);
+  // The special-attack charge is the fighting script's attack timer: it runs
+  // down by the step times the fighter's two attack-rate factors, so a
+  // fighter whose second factor is raised gets back to striking (and wears
+  // its weapon out) sooner.
   if (!control || control->GetCombat().GetAttackTimer() > 0.0f) return false;
   fighter.record.iInventory[0] = -1;
   Reapply(fighter);

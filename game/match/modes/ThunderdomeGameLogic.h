@@ -36,8 +36,9 @@ public:
   // counts stay.
   void RestoreRecord();
   void RestoreRecord(CSessionManager& session);
-  // A fighter's picked-up weapon wears out once it has landed enough hits
-  // and its special attack is not charging.
+  // A fighter's picked-up weapon wears out once it has landed more than
+  // kWearOutHits hits and its special-attack charge (its control AI's
+  // attack timer) has run out; a fighter without a control AI keeps it.
   static bool WearOut(CSarvokAvatar& fighter);
 
   struct Placed {

@@ -39,10 +39,11 @@ class ChallengeRun : public testing::Test {
     folder = nullptr;
   }
 
-  static ChallengeRunResult Run(int levelSet, int challenge) {
+  static ChallengeRunResult Run(int levelSet, int challenge, bool playerOrders = false) {
     ChallengeRunSettings s;
     s.iLevelSet = levelSet;
     s.iChallenge = challenge;
+    s.bPlayerOrders = playerOrders;
     testing::internal::CaptureStderr();
     ChallengeRunResult r = RunChallenge(folder->Path(), s);
     testing::internal::GetCapturedStderr();
@@ -107,10 +108,10 @@ TEST_F(ChallengeRun, NoSuchChallengeDoesNotStart) {
   EXPECT_FALSE(Run(0, 200).bStarted);
 }
 
-// One challenge of each game type whose match decides today, kept short
-// for the sanitizer tree; the match simulator's --all plays every one, and
-// the disabled test below holds the whole set to the bound (the marvelisk,
-// the falling-floor and the gates challenges do not decide yet).
+// One challenge of each game type whose match decides between the two team
+// AIs alone, kept short for the sanitizer tree; the match simulator's --all
+// plays every one with the player's orders, and the disabled test below
+// holds the whole set to the bound that way.
 TEST_F(ChallengeRun, OneChallengeOfEachDecidingModeDecidesInsideTheBound) {
   ASSERT_TRUE(bGenerated);
   struct Case {
@@ -126,6 +127,21 @@ TEST_F(ChallengeRun, OneChallengeOfEachDecidingModeDecidesInsideTheBound) {
   }
 }
 
+// The keepers of the keys only react near their own starts and the
+// player's team AI waits for orders, so the keys challenges are decided by
+// the player's orders: given them as the tactics screen would, the player's
+// fighters go out and the match ends inside the bound.
+TEST_F(ChallengeRun, TheKeysChallengesDecideOnThePlayersOrders) {
+  ASSERT_TRUE(bGenerated);
+  for (const auto& [set, challenge] : {std::pair{0, 5}, std::pair{1, 0}}) {
+    SCOPED_TRACE("level set " + std::to_string(set) + " challenge " + std::to_string(challenge));
+    const ChallengeRunResult r = Run(set, challenge, true);
+    ASSERT_TRUE(r.bStarted);
+    EXPECT_EQ(r.iGameType, 4);
+    EXPECT_TRUE(r.bDecided) << "undecided after " << r.fSeconds << " s";
+  }
+}
+
 TEST_F(ChallengeRun, DISABLED_EveryChallengeDecidesInsideTheBound) {
   ASSERT_TRUE(bGenerated);
   for (int set = 0; set < kLevelSets; ++set) {
@@ -134,7 +150,7 @@ TEST_F(ChallengeRun, DISABLED_EveryChallengeDecidesInsideTheBound) {
     testing::internal::GetCapturedStderr();
     for (int c = 0; c < count; ++c) {
       SCOPED_TRACE("level set " + std::to_string(set) + " challenge " + std::to_string(c));
-      const ChallengeRunResult r = Run(set, c);
+      const ChallengeRunResult r = Run(set, c, true);
       ASSERT_TRUE(r.bStarted);
       EXPECT_TRUE(r.bDecided) << "undecided after " << r.fSeconds << " s";
     }

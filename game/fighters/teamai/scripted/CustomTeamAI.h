@@ -29,7 +29,7 @@ public:
 
   // Both set the state and clear the sub-state and both times; false (and
   // nothing set) for a slot outside 0..kMaxSlots-1.
-  bool SetMemberState(int state, int slot);
+  bool SetMemberState(int state, int slot) override;
   void SetState(int state) { SetMemberState(state, iCurrentSlot); }
   void SetSubState(int subState);
 

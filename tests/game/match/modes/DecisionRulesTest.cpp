@@ -3,8 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "game/fighters/ai/ZubControlAI.h"
+#include "game/fighters/nav/NavGrid.h"
+#include "game/fighters/nav/WorldNavGrid.h"
 #include "game/fighters/special/ArenaSwitch.h"
 #include "game/fighters/special/TeamWake.h"
+#include "game/fighters/teamai/TeamAIDirectory.h"
+#include "game/fighters/teamai/scripted/ScriptedTeamAIs.h"
 #include "game/match/RootGameLogic.h"
 #include "game/match/modes/SenatorGameLogic.h"
 #include "game/match/modes/SwitchGameLogic.h"
@@ -209,4 +214,40 @@ TEST(GateClock, ADroppedSwitchReleasesItsTeamAndWakesItsFirstSlot) {
   EXPECT_TRUE(gWake.IsAwake(0));
   EXPECT_FALSE(gWake.IsAwake(1));
   SetTeamWakeLookup(nullptr);
+}
+
+// The released first fighter walks through its gate before it fights: its
+// team AI's slot 0 goes to the walking state. A fighter that cannot be sent
+// (no control AI) leaves its team AI's state alone, as does a team whose AI
+// keeps no member states.
+TEST(GateClock, AReleasedFighterSentThroughItsGateWalksBeforeItFights) {
+  ModeWorld m(10);
+  SwitchRig rig(m);
+  auto grid = std::make_unique<CNavGrid>(nullptr);
+  ASSERT_TRUE(grid->SetLayout({-10, -10, 0}, 20, 20));
+  ASSERT_TRUE(grid->AllocateNodes());
+  SetWorldNavGrid(std::move(grid));
+  CIdleUntilOtherwiseInstructed sent, unsent;
+  CTeamAI plain;
+  GetTeamAIDirectory().EnterTeam(5, &sent, nullptr);    // gate 3
+  GetTeamAIDirectory().EnterTeam(6, &unsent, nullptr);  // gate 4
+  GetTeamAIDirectory().EnterTeam(7, &plain, nullptr);   // gate 5
+  for (int team : {5, 7}) {
+    CSarvokAvatar* first = rig.released[team - 2];
+    auto* control = new CZubControlAI();
+    control->SetFighterRecord(first);
+    first->SetBehaviour(control);
+    control->SetAttackTarget(rig.released[0]->GetObjectId());
+  }
+  CSwitchGameLogic logic;
+  for (int i = 0; i < CSwitchGameLogic::kGates; ++i) logic.pSwitches[i] = rig.switches[i];
+  for (int g : {3, 4, 5}) rig.switches[g]->SetState(SwitchState::Dropped);
+  logic.ReleaseDroppedTeams();
+  EXPECT_EQ(sent.aiState[0], CSwitchGameLogic::kReleasedMemberState);
+  EXPECT_EQ(unsent.aiState[0], 0);
+  EXPECT_EQ(GetControlAI(*rig.released[3])->GetAttackTarget(), -1);
+  EXPECT_EQ(GetControlAI(*rig.released[5])->GetAttackTarget(), -1);
+  for (int g : {3, 4, 5}) EXPECT_EQ(rig.switches[g]->GetState(), SwitchState::Released);
+  GetTeamAIDirectory().Clear();
+  ClearWorldNavGrid();
 }

@@ -286,6 +286,30 @@ TEST(WeaponScramble, APickedUpWeaponWearsOutOnlyUnderTheControlAI) {
   EXPECT_EQ(bot->record.iInventory[0], -1);
 }
 
+// The weapon waits for the charge: while the control AI's attack timer
+// runs the weapon stays, and the fighter's second attack-rate factor runs
+// the timer down faster.
+TEST(WeaponScramble, AWeaponWearsOutOnlyOnceTheChargeHasRunDown) {
+  ModeWorld m(2);
+  CSarvokAvatar* slow = m.AddFighter(1);
+  CSarvokAvatar* fast = m.AddFighter(1);
+  fast->fAttackRateFactor[1] = 2.0f;
+  for (CSarvokAvatar* f : {slow, fast}) {
+    auto* ai = new CZubControlAI();
+    ai->SetFighterRecord(f);
+    f->SetBehaviour(ai);
+    f->record.iInventory[0] = 7;
+    f->iHitsLanded = 3;
+    ai->GetCombat().fAttackTimer = 1.0f;
+    EXPECT_FALSE(CThunderdomeGameLogic::WearOut(*f));
+    ai->GetCombat().Update(0.6f);
+  }
+  EXPECT_FALSE(CThunderdomeGameLogic::WearOut(*slow));
+  EXPECT_EQ(slow->record.iInventory[0], 7);
+  EXPECT_TRUE(CThunderdomeGameLogic::WearOut(*fast));
+  EXPECT_EQ(fast->record.iInventory[0], -1);
+}
+
 TEST(WeaponScramble, TheNearestAvailablePowerupOrdinaryFirst) {
   ModeWorld m(2);
   std::unique_ptr<CWeaponPowerup> near(new CWeaponPowerup(false)), far(new CWeaponPowerup(false)),
