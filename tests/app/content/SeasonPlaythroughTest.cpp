@@ -301,8 +301,13 @@ protected:
     ASSERT_EQ(TopName(), "CHeadQuartersScreen");
   }
 
+  // Some challenges refuse bows: a season's fighters carry hand weapons.
+  static bool IsRanged(const CSarvokEquipmentInfo* item) {
+    const auto* weapon = dynamic_cast<const CSarvokWeaponInfo*>(item);
+    return weapon && weapon->bRanged;
+  }
   // The armory, fighter by fighter: a weapon for one without, the dearest
-  // of the first rows that the cash allows above the reserve.
+  // hand weapon of the first row that the cash allows above the reserve.
   void Arm(int reserve) {
     ClickSprite("headquarters/hq.bin", "Button_Armory");
     auto* armory = TopAs<CArmoryScreen>();
@@ -314,7 +319,7 @@ protected:
       if (!f.HasWornItem(kEquipWeapon)) {
         int best = -1;
         for (int j = 1; j < static_cast<int>(armory->vList.size()) && j <= CArmoryScreen::kShopSlots; ++j)
-          if (Team()->record.iCash - armory->vList[j]->iCost >= reserve &&
+          if (Team()->record.iCash - armory->vList[j]->iCost >= reserve && !IsRanged(armory->vList[j]) &&
               (best < 0 || armory->vList[j]->iCost > armory->vList[best]->iCost))
             best = j;
         if (best > 0) {
