@@ -172,7 +172,7 @@ std::vector<ArenaStyle> ArenaStyles() {
 }
 
 TVector3 TerrainTeamStart(const ArenaStyle& st, int team) {
-  // As AddStartRing lays out the terrain's own ring of twelve teams.
+  // As AddStartRing lays out the wide ring of eleven teams.
   const float bearing = 2.0f * kPi * float(team - 1) / 11.0f + 0.3f;
   const float r = st.fWallRadius * 0.7f;
   return TVector3(r * std::cos(bearing), r * std::sin(bearing), 0.0f);
@@ -311,10 +311,11 @@ bool BuildTerrain(const ArenaStyle& st, MeshDescription& d) {
     float a = 2.0f * kPi * float(team) / 3.0f + 1.0f;
     d.AddMarker(name, TVector3(std::cos(a), std::sin(a), 0) * (R * 0.75f));
   }
-  // Team starts on the floor for levels whose challenge names none. The
-  // terrain's team-0 markers are the crowd's seats: rows along the tiers of
-  // the stands, upright.
-  AddStartRing(d, 12, 6, R * 0.7f, 0.0f, false);
+  // The terrain's start markers are the crowd's seats alone (team 0): rows
+  // along the tiers of the stands, upright. The teams' starts belong to each
+  // challenge's start-point mesh: the level takes the starts of every static
+  // mesh, so a ring here would be pooled with the challenge's own places and
+  // put fighters of a raised-platform challenge on the sand below it.
   for (int tier = 0; tier < 5; ++tier) {
     const int seats = 36 + 4 * tier;
     const float r = R + 2.5f + float(tier) * 2.0f, z = 4.0f + float(tier + 1) * 1.2f + 0.45f;
@@ -420,18 +421,28 @@ bool BuildStartPoints(const ArenaStyle& st, const ChallengeInfo& ch, MeshDescrip
   // Session teams: 0 neutral, 1 the player, then the challenge's teams (a
   // table's count is held to what a session can have).
   const int teams = std::clamp(ch.iNumTeams, 0, 14) + 2;
+  size_t firstPadded = 0;
   if (ch.iGameType == kPedestalGame) {
     // On the pedestal: its sections lie 2 by 2 from pedestal_origin (-5, -5),
-    // 1 unit high, rows along x; the middle of row 2 never falls. Team 0
-    // takes that row (the observer looks at its first place, the centre),
-    // the sides the outer rows first.
-    static const int kRowOfTeam[5] = {2, 0, 4, 1, 3};
-    for (int t = 0; t < teams; ++t) {
-      const float x = -4.0f + 2.0f * float(kRowOfTeam[t % 5]);
-      static const float kAlong[4] = {0.0f, -2.0f, 2.0f, -4.0f};
-      for (int k = 0; k < 4; ++k) AddStart(d, uint32_t(t), TVector3(x, kAlong[k], 1.0f));
-    }
+    // 1 unit high, rows along x. A start is free only while no fighter's box
+    // (some 4.1 across) comes within 0.6 of it, so the places stand 3 apart
+    // or more: three columns of four. The player's side takes row 3, which
+    // falls late (the opponents go only for its first fighter, and never
+    // while it stands on the group that falls next) but falls: a fighter
+    // left standing where it started goes down with it. The opponents start
+    // on rows 4 and 1. Team 0 holds the centre, where the observer looks; no
+    // fighter spawns for it.
+    static const float kColumnOfSide[3] = {1.5f, 4.5f, -1.5f};
+    static const float kAlong[4] = {-1.5f, 1.5f, -4.5f, 4.5f};
+    AddStart(d, 0, TVector3(0.0f, 0.0f, 1.0f));
+    for (int t = 1; t < teams; ++t)
+      for (int k = 0; k < 4; ++k) AddStart(d, uint32_t(t), TVector3(kColumnOfSide[(t - 1) % 3], kAlong[k], 1.0f));
   } else {
+    // A wide ring with a cluster for each of eleven team indexes first,
+    // where the scripts' routes set out (no pads: these once stood on the
+    // terrain), then the challenge's own ring with the centre.
+    AddStartRing(d, 12, 6, st.fWallRadius * 0.7f, 0.0f, false);
+    firstPadded = d.vAttributes.size();
     AddStartRing(d, teams, 6, st.fWallRadius * 0.6f, 0.0f, true);
   }
   if (ch.iGameType == kSwitchGame && teams > kSwitchTeam) {
@@ -442,11 +453,16 @@ bool BuildStartPoints(const ArenaStyle& st, const ChallengeInfo& ch, MeshDescrip
       AddStart(d, uint32_t(kSwitchTeam), TVector3(std::cos(a), std::sin(a), 0) * (st.fWallRadius - 3.0f));
     }
   }
-  // A pad under each start, a little above the sand.
+  // A pad under each start, a little above the sand. None on the pedestal:
+  // the start-point mesh collides, and a pad floating over a section would
+  // hold up whoever stands on it once the section drops away.
   CMeshBuilder m(d);
   m.SetTexture(0);
-  for (const MeshDescription::Attribute& a : d.vAttributes)
-    if (a.iType == 1001) m.Disc(a.transform.origin + TVector3(0, 0, 0.02f - kStartLift), TVector3(0, 0, 1), 0.5f, 10);
+  if (ch.iGameType != kPedestalGame)
+    for (size_t i = firstPadded; i < d.vAttributes.size(); ++i) {
+      const MeshDescription::Attribute& a = d.vAttributes[i];
+      if (a.iType == 1001) m.Disc(a.transform.origin + TVector3(0, 0, 0.02f - kStartLift), TVector3(0, 0, 1), 0.5f, 10);
+    }
   return true;
 }
 

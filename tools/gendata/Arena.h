@@ -31,8 +31,9 @@ bool BuildSky(const ArenaStyle& style, MeshDescription& out);
 std::string TerrainIni(const ArenaStyle& style);
 bool BuildStartPoints(const ArenaStyle& style, const ChallengeInfo& challenge, MeshDescription& out);
 
-// The centre of team's cluster (1..11) of the terrain's own start markers,
-// and the place of weapon marker spot (0..5): the routes lead between them.
+// The centre of team's cluster (1..11) of the wide ring of starts in the
+// start-point meshes on the sand, and the place of weapon marker spot
+// (0..5): the scripts' routes lead between them.
 TVector3 TerrainTeamStart(const ArenaStyle& style, int team);
 TVector3 TerrainWeaponSpot(const ArenaStyle& style, int spot);
 // The top of the "camerabounds" box: the scrolling cameras' pan point may

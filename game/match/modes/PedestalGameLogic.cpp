@@ -23,7 +23,6 @@ namespace {
 constexpr const char* kSectionMesh = "data/items/pedestal_section.mesh";
 constexpr const char* kRumbleSound = "data/sounds/fight/other/pedestal_rumble.wav";
 constexpr const char* kFallSound = "data/sounds/fight/other/pedestal_fall.wav";
-constexpr uint32_t kSectionObjectFlag = 0x200;
 constexpr int kVkControl = 0x11;
 
 int DropNumberOf(int k) { return pedestal::kDropOrder[k / pedestal::kSide][k % pedestal::kSide]; }
@@ -35,6 +34,14 @@ void CPedestalGameLogic::PlaySound(const char* file) {
   CResourceCache* cache = w ? w->GetResourceCache() : nullptr;
   const int source = cache ? cache->GetIndex(file) : -1;
   if (sound && source >= 0) sound->Play2D(source, false, false, 1.0f);
+}
+
+void CPedestalGameLogic::PrepareSection(CStructureBody& section) {
+  // A section moves once it drops: no lighting baked for where it started,
+  // and it stays in the local update rounds though the set-up found nothing
+  // on it that animates.
+  if (section.pMeshInstance) section.pMeshInstance->bStaticLighting = 0;
+  section.SetFlags(section.GetFlags() | GameObjectFlags::UpdatedLocal);
 }
 
 void CPedestalGameLogic::OnAdded(bool created) {
@@ -53,7 +60,7 @@ void CPedestalGameLogic::OnAdded(bool created) {
       at.origin = vOrigin + TVector3(pedestal::kSectionSize * i, pedestal::kSectionSize * j, 0);
       vSectionPositions[k] = at.origin;
       pSections[k] = modes::PlaceStructure(*w, kSectionMesh, at);
-      if (pSections[k]) pSections[k]->uObjectFlags |= kSectionObjectFlag;
+      if (pSections[k]) PrepareSection(*pSections[k]);
     }
   if (CNavGrid* grid = GetWorldNavGrid()) {
     grid->MarkAllWalkable();
@@ -152,13 +159,20 @@ int CPedestalGameLogic::FindSafeNode(float x, float y, float, float distance) co
 }
 
 void CPedestalGameLogic::KillFallenFighters(CSessionManager& session) {
-  for (int t = 1; t <= 2; ++t) {
-    CSarvokAvatar* first = modes::FirstFighter(session, t);
-    if (!first || !first->IsAlive()) continue;
-    if (modes::PositionOf(*first).z - vOrigin.z >= kFallHeight) continue;
-    first->fDamage = first->fMaxDamage;
-    first->OnDestroyed();
-    first->PlayDeathAnimation(-1, -1);
+  // Every fighter below the platform dies, not only the first of the first
+  // two sides: one spared down there can neither climb back nor be reached
+  // from the platform, and the match would never end.
+  const int count = static_cast<int>(session.GetTeamCount());
+  for (int t = 1; t < count; ++t) {
+    CTeam* team = session.GetTeam(t);
+    for (size_t k = 0; team && k < team->GetMemberCount(); ++k) {
+      auto* fighter = dynamic_cast<CSarvokAvatar*>(team->GetMember(k));
+      if (!fighter || !fighter->IsAlive()) continue;
+      if (modes::PositionOf(*fighter).z - vOrigin.z >= kFallHeight) continue;
+      fighter->fDamage = fighter->fMaxDamage;
+      fighter->OnDestroyed();
+      fighter->PlayDeathAnimation(-1, -1);
+    }
   }
 }
 

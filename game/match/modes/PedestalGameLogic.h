@@ -1,8 +1,8 @@
 #pragma once
 // GameType 9: a fight on a raised platform of 5 by 5 sections that fall
 // away a group at a time, every 20 seconds of match time, with a rumble 2
-// seconds before. A fighter of the first two teams that ends up below the
-// platform is killed; the last team standing wins.
+// seconds before. A fighter that ends up below the platform is killed; the
+// last team standing wins.
 #include <cstdint>
 
 #include "core/math/Vector.h"
@@ -40,8 +40,11 @@ public:
   int FindSafeNode(float x, float y, float height, float distance) const;
   static int FindSafeNodeIn(const CNavGrid& grid, const TVector3& origin, int dropCounter, float x, float y,
                             float distance);
-  // The first fighters of teams 1 and 2 that stand below the platform die.
+  // Every living fighter of the teams from 1 up that stands below the
+  // platform dies.
   void KillFallenFighters(CSessionManager& session);
+  // What a section needs beyond a structure's set-up.
+  static void PrepareSection(CStructureBody& section);
 
   TVector3 vOrigin{0, 0, 0};
   float fClock = 0.0f;

@@ -142,6 +142,33 @@ TEST_F(ChallengeRun, TheKeysChallengesDecideOnThePlayersOrders) {
   }
 }
 
+// The falling-floor challenges: every fighter starts on the platform and
+// whoever is left below it dies, so one side is left standing inside the
+// bound, with the player's team at its largest and at two.
+TEST_F(ChallengeRun, TheFallingFloorChallengesDecideWithOneSideStanding) {
+  ASSERT_TRUE(bGenerated);
+  for (const auto& [set, challenge] : {std::pair{2, 1}, std::pair{1, 6}})
+    for (int fighters : {0, 2}) {
+      SCOPED_TRACE("level set " + std::to_string(set) + " challenge " + std::to_string(challenge) + ", " +
+                   std::to_string(fighters) + " fighters");
+      ChallengeRunSettings s;
+      s.iLevelSet = set;
+      s.iChallenge = challenge;
+      s.iPlayerFighters = fighters;
+      testing::internal::CaptureStderr();
+      const ChallengeRunResult r = RunChallenge(folder->Path(), s);
+      testing::internal::GetCapturedStderr();
+      ASSERT_TRUE(r.bStarted);
+      EXPECT_EQ(r.iGameType, 9);
+      ASSERT_TRUE(r.bDecided) << "undecided after " << r.fSeconds << " s";
+      // Decided: the player's side is out, or it alone stands.
+      ASSERT_FALSE(r.vLiving.empty());
+      int standing = 0;
+      for (int n : r.vLiving) standing += n > 0 ? 1 : 0;
+      EXPECT_TRUE(r.vLiving[0] == 0 || standing == 1);
+    }
+}
+
 TEST_F(ChallengeRun, DISABLED_EveryChallengeDecidesInsideTheBound) {
   ASSERT_TRUE(bGenerated);
   for (int set = 0; set < kLevelSets; ++set) {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <map>
 #include <set>
 #include <string>
 
@@ -247,28 +248,23 @@ TEST_F(GeneratedData, ArenasHoldWhatTheLevelLoaderReads) {
       EXPECT_LT(t.rot.rows[0].Dot(t.origin), 0.0f) << name;
       EXPECT_GT(t.origin.Length(), st.fWallRadius - 1.0f) << name;
     }
-    // Team starts on the floor for teams 1 and up; the team-0 markers are
-    // the crowd's seats, up in the stands behind the wall.
+    // The terrain's start markers are the crowd's seats alone (team 0), up in
+    // the stands behind the wall: the level pools the starts of every static
+    // mesh, so a team start here would join every challenge's own places.
     std::vector<int> starts;
     terrain->CollectAttributesByType(1001, starts);
     size_t seats = 0;
-    std::set<uint32_t> floorTeams;
     for (int i : starts) {
       const MeshAttribute& a = terrain->vAttributes[size_t(i)];
       const TVector3& p = a.transform.origin;
       const float r = std::sqrt(p.x * p.x + p.y * p.y);
-      if (a.GetDataWord(0) == 0) {
-        ++seats;
-        EXPECT_GT(r, st.fWallRadius);
-        EXPECT_GT(p.z, 4.0f);
-        EXPECT_GT(a.transform.rot.rows[2].z, 0.0f);  // upright
-      } else {
-        floorTeams.insert(a.GetDataWord(0));
-        EXPECT_LT(r, st.fWallRadius - 1.0f);
-      }
+      EXPECT_EQ(a.GetDataWord(0), 0u) << "a team start on the terrain at " << p.x << "," << p.y;
+      ++seats;
+      EXPECT_GT(r, st.fWallRadius);
+      EXPECT_GT(p.z, 4.0f);
+      EXPECT_GT(a.transform.rot.rows[2].z, 0.0f);  // upright
     }
     EXPECT_GE(seats, 150u);
-    EXPECT_EQ(floorTeams.size(), 11u);
     int stamp = terrain->FindAttributeByType(50002);
     ASSERT_GE(stamp, 0);
     EXPECT_GE(terrain->vAttributes[size_t(stamp)].vData.size(), 16u);
@@ -334,8 +330,32 @@ TEST_F(GeneratedData, ArenasHoldWhatTheLevelLoaderReads) {
       std::vector<int> at;
       sp->CollectAttributesByType(1001, at);
       std::set<uint32_t> teams;
-      for (int i : at) teams.insert(sp->vAttributes[size_t(i)].GetDataWord(0));
-      EXPECT_EQ(teams.size(), size_t(ch.iNumTeams + 2));
+      std::map<uint32_t, int> places;
+      for (int i : at) {
+        teams.insert(sp->vAttributes[size_t(i)].GetDataWord(0));
+        ++places[sp->vAttributes[size_t(i)].GetDataWord(0)];
+      }
+      for (uint32_t team = 0; team < uint32_t(ch.iNumTeams + 2); ++team)
+        EXPECT_GE(places[team], team == 0 ? 1 : ch.iGameType == 9 ? 4 : 6) << "team " << team;
+      if (ch.iGameType == 9) {
+        // On the platform of 5 by 5 sections of 2 from (-5, -5), each start
+        // free of a fighter standing on another (boxes some 4.1 across, a
+        // start taken while one comes within 0.6), and no pads: the mesh
+        // collides, and a pad would hold a fighter over a fallen section.
+        EXPECT_EQ(sp->uFaceCount, 0u);
+        for (size_t a = 0; a < at.size(); ++a) {
+          const MeshAttribute& m = sp->vAttributes[size_t(at[a])];
+          const TVector3& p = m.transform.origin;
+          EXPECT_TRUE(p.x > -5.0f && p.x < 5.0f && p.y > -5.0f && p.y < 5.0f && p.z > 1.0f) << p.x << "," << p.y;
+          if (m.GetDataWord(0) == 0) continue;
+          for (size_t b = a + 1; b < at.size(); ++b) {
+            const MeshAttribute& n = sp->vAttributes[size_t(at[b])];
+            if (n.GetDataWord(0) == 0) continue;
+            const TVector3 d = n.transform.origin - p;
+            EXPECT_TRUE(std::fabs(d.x) > 2.7f || std::fabs(d.y) > 2.7f) << p.x << "," << p.y;
+          }
+        }
+      }
       // The observer looks at the first team-0 place: the middle.
       for (int i : at)
         if (sp->vAttributes[size_t(i)].GetDataWord(0) == 0) {

@@ -111,11 +111,16 @@ TEST_F(GeneratedData, LevelsHoldTheirNavigationFilesAndRoutesBetweenTheirStarts)
     ASSERT_TRUE(ok) << log;
     EXPECT_FALSE(Refused(log)) << log;
 
-    auto terrain = Load(level.substr(5) + "terrain.mesh");
-    ASSERT_TRUE(terrain);
+    // The teams' starts on the sand: those of the challenges' start points
+    // (the raised platform's places are not where a walk sets out).
     std::vector<TVector3> starts;
-    for (const MeshAttribute& a : terrain->vAttributes)
-      if (a.iType == 1001 && a.vData.size() >= 4 && a.vData[0] != 0) starts.push_back(a.transform.origin);
+    for (const gendata::ChallengeInfo& ch : gendata::CollectChallenges(ContentData())) {
+      if (ch.iGameType == 9) continue;
+      auto points = Load(level.substr(5) + ch.sStartPointMesh);
+      ASSERT_TRUE(points) << ch.sStartPointMesh;
+      for (const MeshAttribute& a : points->vAttributes)
+        if (a.iType == 1001 && a.vData.size() >= 4 && a.vData[0] != 0) starts.push_back(a.transform.origin);
+    }
     ASSERT_FALSE(starts.empty());
 
     for (int row = 0; row < CScriptLibrary::kRowCount; ++row) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstring>
 #include <memory>
 
@@ -14,7 +15,12 @@
 #include "game/match/modes/PedestalLayout.h"
 #include "game/match/modes/TagTeamGameLogic.h"
 #include "game/match/modes/ThunderdomeGameLogic.h"
+#include "objects/structure/StructureBody.h"
+#include "scene/instance/MeshInstance.h"
+#include "spatial/octree/ObjectFlags.h"
+#include "spatial/octree/Octree.h"
 #include "support/ModeTestWorld.h"
+#include "support/PhysicsMeshes.h"
 
 namespace {
 using modetest::ModeWorld;
@@ -235,20 +241,60 @@ TEST(PedestalSafeNode, NeverOnAFallenOrNextSectionAndNoneWhenAllAreGone) {
   EXPECT_EQ(logic.FindSafeNode(1.0f, 1.0f, 0.0f, 3.0f), -1);  // no grid in the world
 }
 
+// A section that drops takes its collision out of the tree with it: its
+// faces are what fighters stand on, and left behind they would hold them
+// up over the gap. The others stay to be stood on.
+TEST(PedestalDrop, ASectionsCollisionLeavesTheTreeAndTheOthersStay) {
+  ModeWorld m(3);
+  COctree* octree = m.world->GetOctree();
+  ASSERT_NE(octree, nullptr);
+  octree->CreateRoot(TAabb{{-50, -50, -50}, {50, 50, 50}});
+  auto slab = phystest::Build(phystest::Floor(2, 1.0f, 1.0f));
+  CPedestalGameLogic logic;
+  CStructureBody first, kept;  // row 0 drops first; row 2's middle never
+  TTransform at = TTransform::Identity();
+  ASSERT_TRUE(first.SetupFromMesh(at, slab.get(), false, true, true, true, false));
+  at.origin = TVector3(4, 4, 0);
+  ASSERT_TRUE(kept.SetupFromMesh(at, slab.get(), false, true, true, true, false));
+  first.OnAdded(true);
+  kept.OnAdded(true);
+  CPedestalGameLogic::PrepareSection(first);
+  EXPECT_EQ(first.pMeshInstance->bStaticLighting, 0);
+  EXPECT_TRUE(first.GetFlags() & GameObjectFlags::UpdatedLocal);
+  logic.pSections[0] = &first;
+  logic.pSections[2 * pedestal::kSide + 2] = &kept;
+  auto ground = [&](float x, float y) {
+    RayInfo ray(TVector3(x, y, 10.0f), TVector3(x, y, -10.0f));
+    ray.hit.t = FLT_MAX;
+    return octree->IntersectRay(ray, nullptr, ObjectFlags::StaticTerrain, true, 0.1f, 0);
+  };
+  ASSERT_TRUE(ground(0.5f, 0.5f));
+  ASSERT_TRUE(ground(4.5f, 4.5f));
+  logic.DropNextSections();
+  EXPECT_FALSE(ground(0.5f, 0.5f));
+  EXPECT_TRUE(ground(4.5f, 4.5f));
+  EXPECT_LT(logic.vSectionVelocities[0].z, 0.0f);
+  EXPECT_EQ(logic.iDropCounter, 1);
+  logic.pSections[0] = logic.pSections[2 * pedestal::kSide + 2] = nullptr;
+}
+
+// Any fighter below the platform dies, whatever its team or place in it:
+// one spared down there could never be reached, and the match would stall.
 TEST(PedestalRule, AFallKillsNowAndCountsAtTheNextDecision) {
   ModeWorld m(4);
-  m.AddFighter(1, {0, 0, 1.0f});
-  CSarvokAvatar* low1 = m.AddFighter(1, {0, 0, 0.2f});  // second member: spared
+  CSarvokAvatar* high = m.AddFighter(1, {0, 0, 1.0f});
+  CSarvokAvatar* low1 = m.AddFighter(1, {0, 0, 0.2f});  // second member
   CSarvokAvatar* faller = m.AddFighter(2, {0, 0, 0.3f});
-  CSarvokAvatar* third = m.AddFighter(3, {0, 0, 0.0f});  // team 3: spared
-  m.AddFighter(3, {0, 0, 0.0f});
+  CSarvokAvatar* third = m.AddFighter(3, {0, 0, 0.0f});  // team 3
+  CSarvokAvatar* edge = m.AddFighter(3, {0, 0, 0.5f});   // at the height: stands
   CPedestalGameLogic logic;
   EXPECT_FALSE(DecideForPedestal(m.Session(), logic));
   EXPECT_FALSE(faller->IsAlive());
-  EXPECT_TRUE(low1->IsAlive());
-  EXPECT_TRUE(third->IsAlive());
-  m.Kill(third);
-  m.Kill(dynamic_cast<CSarvokAvatar*>(m.Team(3)->GetMember(1)));
+  EXPECT_FALSE(low1->IsAlive());
+  EXPECT_FALSE(third->IsAlive());
+  EXPECT_TRUE(high->IsAlive());
+  EXPECT_TRUE(edge->IsAlive());
+  m.Kill(edge);
   EXPECT_TRUE(DecideForPedestal(m.Session(), logic));
   EXPECT_EQ(m.State(1), W);
   EXPECT_EQ(m.Session().iMatchResult, SessionResult::Decided);
