@@ -251,3 +251,5 @@ std::string DescribeChallengeRun(const ChallengeRunSettings& settings, const Cha
                   r.bDecided ? "decided" : "undecided", static_cast<double>(r.fSeconds), living.c_str());
   return text;
 }
+
+void GivePlayerOrders(CSarvokWorld& world) { OrderIdleFighters(world); }

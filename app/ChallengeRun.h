@@ -41,6 +41,14 @@ struct ChallengeRunResult {
   float fPlayerTravel = 0.0f;
 };
 
+class CSarvokWorld;
+
+// What a player at the tactics screen does for each idle fighter of his:
+// a click on the nearest enemy (the target it has while that one lives),
+// then the first attack of the enemy menu. For runs that play a match
+// without a hand on the mouse.
+void GivePlayerOrders(CSarvokWorld& world);
+
 // The game folder is entered for the run and left after. One run at a time
 // (the program is a singleton).
 ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRunSettings& settings);

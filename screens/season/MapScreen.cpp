@@ -122,7 +122,9 @@ void CMapScreen::OnAdded(bool created) {
     }
     b->SetPlayback(true, true, true);
   }
-  m->BringToFront(kGroupId);
+  // The medals were added after the group, so they draw over the opaque
+  // marker of their won challenge; bringing the group to the front would
+  // bury them under it.
   pGroup->SelectOnly(kFirstChallengeId + next);
   if (auto* b = dynamic_cast<CUIAniButton*>(pGroup->FindById(kFirstChallengeId + next))) b->SetPlayback(true, true, true);
   ApplyTextRule();

@@ -12,6 +12,8 @@
 #include "support/SeasonScreens.h"
 #include "ui/toolkit/button/UIButtonGroup.h"
 #include "ui/toolkit/element/UIManager.h"
+#include "ui/toolkit/element/UISprite.h"
+#include "support/UITestSupport.h"
 
 namespace {
 
@@ -46,6 +48,36 @@ TEST_F(MapChallengesTest, EveryLeagueFillsItsMapAndTheSetsPlayEveryMode) {
     EXPECT_EQ(group->GetSelectedId(), 2000 + int(set.size()) - 1) << league;
   }
   for (int g = 0; g < 10; ++g) EXPECT_TRUE(gameTypes.count(g)) << "no challenge of game type " << g;
+}
+
+// A won challenge's medal lies on the opaque marker that replaces its art:
+// drawn under the challenge buttons, no medal would show at all.
+TEST_F(MapChallengesTest, TheMedalsOfWonChallengesShowOverTheirMarkers) {
+  SeasonTeam(0, 2);
+  ReplaceAll(new CMapScreen);
+  auto* ui = dynamic_cast<CUIActionLayer*>(Top());
+  ASSERT_NE(ui, nullptr) << TopName();
+  CUIManager* m = ui->GetUIManager();
+  uitest::CPixelBuffer16 screen(640, 480);
+  m->Draw(screen.target, 0, 0);
+  for (int won = 0; won < 2; ++won) {
+    auto* medal = dynamic_cast<CUISprite*>(m->FindById(CMapScreen::kFirstMedalId + won));
+    ASSERT_NE(medal, nullptr) << won;
+    // The medal's own pixels: those it covers over two different fills.
+    uitest::CPixelBuffer16 a(640, 480, 16, 0x0001), b(640, 480, 16, 0x0002);
+    medal->Draw(a.target, 0, 0);
+    medal->Draw(b.target, 0, 0);
+    int covered = 0, shown = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        if (a.At(x, y) != b.At(x, y)) continue;
+        ++covered;
+        shown += screen.At(x, y) == a.At(x, y);
+      }
+    ASSERT_GT(covered, 0) << won;
+    EXPECT_EQ(shown, covered) << "medal " << won << " is hidden";
+  }
+  EXPECT_EQ(m->FindById(CMapScreen::kFirstMedalId + 2), nullptr);
 }
 
 }  // namespace

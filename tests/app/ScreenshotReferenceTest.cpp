@@ -1,4 +1,5 @@
-// Screenshots of the front end and of the season's two hub screens, kept as
+// Screenshots of the front end, of the season's two hub screens and of a
+// match, kept as
 // test artefacts (test-artefacts/ in the build folder) and compared loosely
 // with the references in tests/app/reference/. The comparison works on
 // thumbnails, so a font's hinting or another GL driver does not fail it,
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/match/SelectTeamScreen.h"
 #include "screens/season/MapScreen.h"
 #include "support/ScreenshotCompare.h"
 #include "support/SeasonScreens.h"
@@ -99,6 +101,35 @@ TEST_F(ScreenshotReferenceTest, SeasonMapWithMedals) {
   ASSERT_EQ(TopName(), "CMapScreen");
   ParkMouse();
   CompareWithReference("map");
+}
+
+// The team selection's Start on the first arena, a few seconds played:
+// the arena under its light, the fighters and the HUD over them. The
+// arenas come from the data generator beside the tests.
+TEST_F(ScreenshotReferenceTest, MatchOnTheFirstArena) {
+  const std::string generator = sOldDir + "/gendata";
+  if (!fs::exists(generator)) GTEST_SKIP() << "needs the data generator beside the tests";
+  const std::string cmd = "'" + generator + "' '" + sSource + "/content/data' data >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << "the arenas could not be generated";
+  CSarvokTeamSettings* team = SeasonTeam(0, 0);
+  ReplaceAll(new CSelectTeamScreen);
+  ASSERT_EQ(TopName(), "CSelectTeamScreen");
+  for (int i = 0; i < 2; ++i) {
+    int x = 0, y = 0;
+    CSelectTeamScreen::TogglePosition(i, x, y);
+    Click(x + 40, y + 37);
+  }
+  ClickSprite("SelectTeam/SelectTeam.bin", "Button_Start");
+  ASSERT_EQ(team->SelectedFighters.size(), 2u);
+  ASSERT_NE(GetShellWorld()->GetCurrentGameLogic(), nullptr) << "no match took over";
+  ParkMouse();
+  Step(180);  // six seconds: past the loading panel, the fighters in view
+  ASSERT_EQ(TopName(), "CTacticsScreen");
+  // Shaded 3D with moving fighters: wider than the flat screens.
+  shotcmp::Tolerance loose;
+  loose.fMeanPerChannel = 16.0;
+  loose.fCellPerChannel = 48.0;
+  CompareWithReference("match", loose);
 }
 
 }  // namespace
