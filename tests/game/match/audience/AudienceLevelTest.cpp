@@ -38,7 +38,7 @@ protected:
       std::vector<CrowdBakeReport> reports;
       ASSERT_TRUE(BakeCrowdSpriteSets(device.GetRenderManager(), level,
                                       {{level + "audience/AudienceA.MESH", 0}, {level + "audience/AudienceC.MESH", 0}},
-                                      TVector3(1000, 1000, 1000), false, reports));
+                                      TAabb{{1000, 1000, 1000}, {1040, 1040, 1020}}, false, reports));
     }
     world.sLevelFolder = level;
 
