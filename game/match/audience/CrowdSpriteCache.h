@@ -46,7 +46,9 @@ public:
   // device surface of its own from the rasterizer's texture cache where the
   // device takes the format (without a device rasterizer, or when it
   // refuses, a page shares the cache's levels like any texture); page cache
-  // empty. The rasterizer must outlive the cache: the program's one does.
+  // empty. Pages loaded later stay on their texture's own surface, and the
+  // surfaces go back to the device with the cache, so the rasterizer must
+  // outlive it (the program's one does).
   void Init(int typeCount, CRasterizerInterface* rasterizer = nullptr);
   // Build mode: the page textures (no surfaces of their own), one "Sprite
   // Texture" render target per page texture in the device's pixel format

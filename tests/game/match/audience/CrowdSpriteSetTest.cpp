@@ -248,6 +248,9 @@ TEST(CrowdSpriteCache, PagesGetSixteenBitSurfacesOfTheirOwn) {
       EXPECT_GT(copy->fRequest, 9999.0f);
       EXPECT_EQ(page->GetBitmap()->uWidth, 256u);
     }
+    // Gone with the crowd: the next custom surface is the cache's first.
+    EXPECT_EQ(device.pRasterizer->TextureCache()->AddCustomTexture(gfx::FMT_A4R4G4B4, 256, 256, 0, false, true, 1),
+              0);
   }
   // A device that refuses the format: the pages share the levels.
   gfx::CNullScript refusing;
