@@ -1,5 +1,4 @@
 #include "app/Composition.h"
-#include "app/AudienceServices.h"
 #include "app/CombatServices.h"
 #include "app/EngineEffectServices.h"
 #include "app/FighterServices.h"
@@ -144,7 +143,6 @@ void InstallServices() {
   InstallMatchScreenServices();
   InstallMatchLinkServices();
   RegisterSessionObjectTypes();
-  InstallAudienceServices();
   InstallCombatServices();
   RegisterEngineObjectTypes();
   InstallEngineEffectServices();

@@ -10,11 +10,13 @@
 // reaction's clip covers is drawn through the game's own device (OpenGL in
 // a small window: it needs a display, a virtual one will do) from twelve
 // directions, cropped and packed into 256 by 256 pages; the others get a
-// 2 by 2 placeholder. --debug-copy also leaves the last drawn view as
+// 2 by 2 placeholder. The spectator stands at the centre of the octree root
+// box a match in the level has (the level's terrain.mesh gives it), the
+// cameras circling it. --debug-copy also leaves the last drawn view as
 // spritealpha.tga in each set's folder.
 //
-// Exit codes: 0 all baked, 1 a mesh could not be baked, 2 bad arguments,
-// 3 no OpenGL device (nothing written).
+// Exit codes: 0 all baked, 1 a mesh could not be baked, 2 bad arguments or
+// no readable terrain.mesh, 3 no OpenGL device (nothing written).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,9 +30,6 @@
 
 namespace {
 constexpr const char* kMeshNames[4] = {"AudienceA.MESH", "AudienceB.MESH", "AudienceC.MESH", "AudienceD.MESH"};
-// Where the spectator stands while drawn; only the views matter, and these
-// keep it well inside the bake's lights.
-const TVector3 kBakeCentre(1000.0f, 1000.0f, 1000.0f);
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +61,13 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  TAabb rootBox;
+  if (!ReadLevelRootBox(level, rootBox)) {
+    std::fprintf(stderr, "crowdbake: %sterrain.mesh cannot be read: the level's octree box is unknown\n",
+                 level.c_str());
+    return 2;
+  }
+
   CCrowdBakeDevice device;
   if (!device.OpenGl()) {
     std::fprintf(stderr, "crowdbake: no OpenGL device could be opened (a display is needed; Xvfb will do); "
@@ -70,7 +76,7 @@ int main(int argc, char** argv) {
   }
   const auto start = std::chrono::steady_clock::now();
   std::vector<CrowdBakeReport> reports;
-  if (!BakeCrowdSpriteSets(device.GetRenderManager(), level, types, kBakeCentre, debugCopy, reports)) {
+  if (!BakeCrowdSpriteSets(device.GetRenderManager(), level, types, rootBox, debugCopy, reports)) {
     std::fprintf(stderr, "crowdbake: the device gives no render target for the sprites\n");
     return 3;
   }

@@ -8,6 +8,7 @@
 #include "core/resource/ResourceCache.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/mesh/ShadedMesh.h"
+#include "scene/render/RenderManager.h"
 #include "scene/texture/TextureServices.h"
 #include "session/SessionManager.h"
 #include "session/Team.h"
@@ -28,10 +29,16 @@ int SessionLivingCounter(int team) {
   return t ? t->CountLivingMembers() : 0;
 }
 
+double WorldClock() {
+  CGameWorld* world = GetGameWorld();
+  return world ? world->dGameTime : 0.0;
+}
+
 }  // namespace
 
 CAudience::CAudience()
-    : CGameObject(-1, GameObjectFlags::UpdatedLocal), pSound(MakeWorldCrowdSound()), pfnLivingCounter(&SessionLivingCounter) {}
+    : CGameObject(-1, GameObjectFlags::UpdatedLocal), pSound(MakeWorldCrowdSound()), pfnLivingCounter(&SessionLivingCounter),
+      pfnClock(&WorldClock) {}
 
 CAudience::~CAudience() {
   if (pSound && iBackgroundSound >= 0) pSound->Stop(iBackgroundSound);
@@ -50,6 +57,7 @@ void CAudience::GatherSetup(AudienceSetup& setup, float textureDetail) {
   if (!level.empty() && level.back() != '/' && level.back() != '\\') level += '/';
   setup.sSoundsIni = AudienceSoundsIni(level);
   setup.pOctree = world->GetOctree();
+  if (CRenderManager* rm = world->GetRenderManager()) setup.pRasterizer = rm->GetDefaultRasterizer();
   if (setup.pOctree && setup.pOctree->GetRoot()) setup.levelBox = setup.pOctree->GetRoot()->box;
 
   if (CResourceCache* cache = world->GetResourceCache()) {
@@ -105,58 +113,46 @@ void CAudience::Build(AudienceSetup& setup) {
     vTypes.push_back(std::move(type));
   }
   const int typeCount = static_cast<int>(vTypes.size());
-  spriteCache.Init(typeCount);
+  spriteCache.Init(typeCount, setup.pRasterizer);
 
   std::vector<TTransform> cells[kSeatCells];
   SortSeatsIntoCells(setup.vSeatMarkers, setup.levelBox, random, cells);
   vGroups.clear();
-  TVector3 sum{0, 0, 0};
-  size_t seated = 0;
-  std::vector<TVector3> typeSums(static_cast<size_t>(typeCount), TVector3{0, 0, 0});
-  std::vector<size_t> typeCounts(static_cast<size_t>(typeCount), 0);
   for (int cell = 0; cell < kSeatCells; ++cell) {
     if (cells[cell].empty()) continue;
     auto group = std::make_unique<CAudienceGroup>(this, SeatGroupNumber(cell));
     for (const TTransform& seat : cells[cell]) {
       int type = GetCrowdTypePicker().Pick(typeCount, group->GetGroupNumber(), seat.origin);
       group->avSeats[type].push_back(seat);
-      sum += seat.origin;
-      ++seated;
-      if (typeCount > 0) {
-        typeSums[size_t(type)] += seat.origin;
-        ++typeCounts[size_t(type)];
-      }
     }
     group->box = SeatGroupBox(cells[cell]);
     group->uObjectFlags = ObjectFlags::Renderable;
     if (pOctree) pOctree->Insert(group.get(), COctree::kStandardStraddle);
     vGroups.push_back(std::move(group));
   }
-  if (seated) vCrowdCentre = sum * (1.0f / static_cast<float>(seated));
-  for (int t = 0; t < typeCount; ++t)
-    vTypes[size_t(t)].vSoundAt =
-        typeCounts[size_t(t)] ? typeSums[size_t(t)] * (1.0f / float(typeCounts[size_t(t)])) : vCrowdCentre;
-  // Heard from anywhere in the arena, panned towards the stands.
-  TVector3 extent = setup.levelBox.max - setup.levelBox.min;
-  fSoundRange = 1.5f * std::fmax(extent.x, std::fmax(extent.y, extent.z));
-  if (!(fSoundRange > 0.0f)) fSoundRange = 0.0f;
 
   iBackgroundSound = -1;
   fBackgroundVolume = 0.0f;
-  sBackgroundFile = ReadBackgroundSound(setup.sSoundsIni);
-  if (!sBackgroundFile.empty()) {
-    StartBackground();
-    DebugPrintf("%i bg sound index. pDesc=%x \n", iBackgroundSound, 0u);
-  }
+  sSoundsIni = setup.sSoundsIni;
+  if (StartBackground())
+    DebugPrintf("%i bg sound index. pDesc=%x \n", iBackgroundSound,
+                pSound && iBackgroundSound >= 0 ? pSound->DescriptionTag(iBackgroundSound) : 0u);
   DebugPrintf("Okay, we're done placing the audience.\n");
 }
 
-void CAudience::StartBackground() {
-  iBackgroundSound = pSound ? pSound->Play(sBackgroundFile, vCrowdCentre, fSoundRange, true, fBackgroundVolume) : -1;
+bool CAudience::StartBackground() {
+  // Read each time: a loop the sound manager dropped is started from what
+  // the arena's file names now.
+  std::string file = ReadBackgroundSound(sSoundsIni);
+  if (file.empty()) {
+    iBackgroundSound = -1;
+    return false;
+  }
+  iBackgroundSound = pSound ? pSound->Play(file, true, fBackgroundVolume) : -1;
+  return true;
 }
 
 void CAudience::Update(float dt) {
-  dClock += dt;
   if (pSound && iBackgroundSound >= 0 && !pSound->IsPlaying(iBackgroundSound)) {
     StartBackground();
     DebugPrintf("Audience sound has vanished! Re-starting...\n");
@@ -257,10 +253,11 @@ void CAudience::StartReaction(CrowdType& type) {
   type.fTimeInPhase = 0.0f;
   if (list.empty()) return;
   const ReactionEntry& e = list[static_cast<size_t>(type.iEntry)];
-  if (dClock > dNextSoundTime + kSoundGap && !e.sSound.empty()) {
-    if (pSound) pSound->Play(e.sSound, type.vSoundAt, fSoundRange, false, 1.0f);
+  const double now = GetClock();
+  if (now > dNextSoundTime + kSoundGap && !e.sSound.empty()) {
+    if (pSound) pSound->Play(e.sSound, false, 1.0f);
     float r = random.Unit();
-    dNextSoundTime = dClock - static_cast<double>(r) * 2.0;
+    dNextSoundTime = now - static_cast<double>(r) * 2.0;
   }
   if (e.pInClip) {
     type.pModel->PlayClip(e.pInClip);

@@ -29,6 +29,7 @@
 class CAudience;
 class CMeshInstance;
 class COctree;
+class CRasterizerInterface;
 class CRenderManager;
 
 constexpr int kMaxCrowdTypes = 12;
@@ -46,7 +47,6 @@ struct CrowdType {
   int iPhase = -1;  // -1 none, 0 in, 1 loop, 2 out
   CrowdSpriteSet spriteSet;
   float fStartDelay = 0.0f;
-  TVector3 vSoundAt{0, 0, 0};  // the middle of the type's seats
 };
 
 class CAudienceGroup : public CBoundedObject {
@@ -76,6 +76,9 @@ struct AudienceSetup {
   TAabb levelBox{{0, 0, 0}, {0, 0, 0}};
   std::string sSoundsIni;
   COctree* pOctree = nullptr;  // the groups go in here when set
+  // The device whose texture cache gives the page textures their own
+  // surfaces; none leaves them in the shared levels.
+  CRasterizerInterface* pRasterizer = nullptr;
 };
 
 class CAudience : public CGameObject {
@@ -114,6 +117,9 @@ public:
   // Living fighters of session team n (1 and 2 are asked); by default the
   // session's teams answer.
   void SetLivingCounter(int (*counter)(int team)) { pfnLivingCounter = counter; }
+  // The clock that spaces the reaction sounds; by default the world clock
+  // (seconds since the match start, advanced by every object pass).
+  void SetClock(double (*clock)()) { pfnClock = clock; }
   void SeedRandom(uint32_t seed) { random.Seed(seed); }
   void SetVisible(bool on) { bVisible = on; }
   void SetRandomMode(bool on) { bRandomMode = on; }
@@ -129,7 +135,8 @@ public:
   CCrowdSpriteCache& GetSpriteCache() { return spriteCache; }
   int GetBackgroundSound() const { return iBackgroundSound; }
   float GetBackgroundVolume() const { return fBackgroundVolume; }
-  double GetClock() const { return dClock; }
+  double GetClock() const { return pfnClock ? pfnClock() : 0.0; }
+  double GetNextSoundTime() const { return dNextSoundTime; }
 
   // The next reaction of a crowd type, from the happiness (or the forced
   // chants).
@@ -140,7 +147,9 @@ private:
   void UpdateCrowdType(CrowdType& type, float seconds);
   void StartReaction(CrowdType& type);
   bool CycleEnded(const ICrowdModel& model) const;
-  void StartBackground();
+  // Plays the "Idle" loop of the arena's sounds at the background volume;
+  // false without one.
+  bool StartBackground();
   void DrawGroup(CAudienceGroup& group, CRenderManager* renderManager);
   // Ctrl chords while the game-debug flag is set, one a second.
   void HandleDebugKeys(float seconds);
@@ -160,13 +169,11 @@ private:
 
   bool bMatchNotStarted = false;
   float fDebugKeyDelay = 0.0f;
-  double dClock = 0.0;
-  std::string sBackgroundFile;
-  TVector3 vCrowdCentre{0, 0, 0};
-  float fSoundRange = 0.0f;
+  std::string sSoundsIni;
   const ReactionTable* pReactions = nullptr;
   std::unique_ptr<ICrowdSound> pSound;
   int (*pfnLivingCounter)(int team) = nullptr;
+  double (*pfnClock)() = nullptr;
   CCrowdRandom random;
   COctree* pOctree = nullptr;
   // Per type and page the seats of the group being drawn, kept between

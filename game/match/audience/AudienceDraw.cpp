@@ -34,6 +34,12 @@ void CAudience::DrawGroup(CAudienceGroup& group, CRenderManager* rm) {
       std::vector<QueuedSeat>& queue = avQueues[t][page];
       if (queue.empty()) continue;
       CTexture* texture = spriteCache.GetPageTexture(t, type.spriteSet, page, rm->GetRasterizer());
+      // A page whose record cannot be read draws no one rather than blank
+      // quads.
+      if (!texture) {
+        queue.clear();
+        continue;
+      }
       for (const QueuedSeat& q : queue) {
         const SpriteFrameRecord& r = *q.pRecord;
         float w = r.fX1 - r.fX0, h = r.fY1 - r.fY0;

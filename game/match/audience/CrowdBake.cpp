@@ -55,6 +55,22 @@ bool PalettizePage(const std::vector<uint32_t>& pixels, const std::string& folde
 
 }  // namespace
 
+bool ReadLevelRootBox(const std::string& level, TAabb& out) {
+  ShadedMesh terrain;
+  const std::string file = level + "terrain.mesh";
+  if (!terrain.Load(file.c_str(), nullptr, 0, false, false, false)) {
+    DebugPrintf("crowdbake: %s could not be read; the level's octree box is unknown.\n", file.c_str());
+    return false;
+  }
+  // Moved the way the level loader moves it, so the box is the match's to
+  // the last bit.
+  TTransform move = TTransform::Identity();
+  move.origin = terrain.GetBoundingBox().min - TVector3(1000.0f, 1000.0f, 1000.0f);
+  terrain.ApplyTransform(move);
+  out = terrain.GetBoundingBox();
+  return true;
+}
+
 namespace {
 
 // The longest key track sets the frames; one frame for a still model.
@@ -114,8 +130,9 @@ bool SaveSpriteSet(const std::string& level, int type, const CCrowdSpritePacker&
 }  // namespace
 
 bool BakeCrowdSpriteSets(CRenderManager& renderManager, const std::string& level,
-                         const std::vector<CrowdBakeEntry>& entries, const TVector3& centre, bool debugCopy,
+                         const std::vector<CrowdBakeEntry>& entries, const TAabb& rootBox, bool debugCopy,
                          std::vector<CrowdBakeReport>& reports) {
+  const TVector3 centre = rootBox.GetCentre();
   reports.assign(entries.size(), CrowdBakeReport{});
   std::vector<BakeModel> models(entries.size());
   for (size_t i = 0; i < entries.size(); ++i)

@@ -31,12 +31,18 @@ struct CrowdBakeReport {
 // covers the frame (start <= frame <= start + span).
 bool IsFrameUsedByReactions(const CMeshInstance& instance, const ReactionTable& table, int frame);
 
+// The octree root box a match in the level has: the terrain's box once the
+// level is moved so that the box begins at (1000, 1000, 1000), as the level
+// loader moves it. False (logged) when "<level>terrain.mesh" cannot be read.
+bool ReadLevelRootBox(const std::string& level, TAabb& out);
+
 // Bakes entry i as crowd type i of the level, drawing through the render
-// manager's rasterizer with the model standing at centre. debugCopy leaves
+// manager's rasterizer with the model standing at the centre of the
+// level's octree root box, the cameras circling it. debugCopy leaves
 // each set's last view as spritealpha.tga in its folder. False (logged)
 // when the build cannot start on the device; a type whose mesh cannot be
 // read or whose files cannot be written is reported unbaked and the others
 // go on.
 bool BakeCrowdSpriteSets(CRenderManager& renderManager, const std::string& level,
-                         const std::vector<CrowdBakeEntry>& entries, const TVector3& centre, bool debugCopy,
+                         const std::vector<CrowdBakeEntry>& entries, const TAabb& rootBox, bool debugCopy,
                          std::vector<CrowdBakeReport>& reports);

@@ -10,7 +10,7 @@ namespace {
 
 class CWorldCrowdSound : public ICrowdSound {
 public:
-  int Play(const std::string& file, const TVector3& at, float range, bool loop, float volume) override {
+  int Play(const std::string& file, bool loop, float volume) override {
     CGameWorld* world = GetGameWorld();
     CSoundMan* sm = world ? world->GetSoundManager() : nullptr;
     CResourceCache* cache = world ? world->GetResourceCache() : nullptr;
@@ -20,8 +20,10 @@ public:
       DebugPrintf("Crowd sound %s not found.\n", file.c_str());
       return -1;
     }
-    ActiveSoundDesc desc =
-        ActiveSoundDesc::ActiveSoundDescAtPoint(at, loop, range, 0, volume, kSoundCategoryCrowd);
+    ActiveSoundDesc desc;  // range 0: heard alike from every seat
+    desc.fVolume = volume;
+    desc.bLoop = loop ? 1 : 0;
+    desc.nCategory = kSoundCategoryCrowd;
     return sm->Play(source, desc, -1);
   }
   bool IsPlaying(int handle) const override {
@@ -36,6 +38,11 @@ public:
       changed.fVolume = volume;
       sm->UpdateSoundDesc(handle, changed);
     }
+  }
+  uint32_t DescriptionTag(int handle) const override {
+    CSoundMan* sm = Manager();
+    ActiveSoundDesc* desc = sm && handle >= 0 ? sm->GetSoundDesc(handle) : nullptr;
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(desc));
   }
   void Stop(int handle) override {
     CSoundMan* sm = Manager();

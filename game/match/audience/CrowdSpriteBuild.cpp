@@ -59,7 +59,7 @@ bool CCrowdSpriteCache::InitBuild(CRenderManager* renderManager, int typeCount, 
   ReleaseBuildTargets();
   pRenderManager = renderManager;
   vCentre = centre;
-  MakePageTextures(typeCount, false);
+  MakePageTextures(typeCount, nullptr);
   CRasterizerInterface* rast = renderManager ? renderManager->GetRasterizer() : nullptr;
   if (!rast) {
     DebugPrintf("Crowd sprites: no rasterizer to build the sprite sets with.\n");

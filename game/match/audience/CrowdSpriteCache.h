@@ -17,6 +17,7 @@
 
 class CTexture;
 class CRasterizerInterface;
+class CD3DRasterizer;
 class CRenderManager;
 class CFog;
 class CMeshInstance;
@@ -31,17 +32,6 @@ constexpr float kSpriteTexelWorldSize = 0.015f;
 // degrees, turned by d x 30 degrees about world z, 10 units back.
 TTransform PlaceDirectionCamera(int d, const TVector3& centre);
 
-// What the cache asks of the device layer for the pages' own 16-bit
-// surfaces. Left empty the pages share the texture cache's levels like any
-// texture.
-struct CrowdTextureHooks {
-  void (*pfnReleaseCustomTextures)() = nullptr;
-  // Gives the texture a 256 by 256 A4R4G4B4 surface of its own; false when
-  // the device refuses the format.
-  bool (*pfnAttachCustomTexture)(CTexture* texture) = nullptr;
-};
-void SetCrowdTextureHooks(const CrowdTextureHooks& hooks);
-
 class CCrowdSpriteCache {
 public:
   static constexpr float kFullScale = 65536.0f;
@@ -51,9 +41,15 @@ public:
   CCrowdSpriteCache(const CCrowdSpriteCache&) = delete;
   CCrowdSpriteCache& operator=(const CCrowdSpriteCache&) = delete;
 
-  // Load mode: two blank page textures per crowd type, each with a device
-  // surface of its own where the device gives one; page cache empty.
-  void Init(int typeCount);
+  // Load mode: the texture cache's earlier custom textures released, two
+  // blank page textures per crowd type, each with a 256 by 256 A4R4G4B4
+  // device surface of its own from the rasterizer's texture cache where the
+  // device takes the format (without a device rasterizer, or when it
+  // refuses, a page shares the cache's levels like any texture); page cache
+  // empty. Pages loaded later stay on their texture's own surface, and the
+  // surfaces go back to the device with the cache, so the rasterizer must
+  // outlive it (the program's one does).
+  void Init(int typeCount, CRasterizerInterface* rasterizer = nullptr);
   // Build mode: the page textures (no surfaces of their own), one "Sprite
   // Texture" render target per page texture in the device's pixel format
   // and the sprite camera. False (logged) without a rasterizer to draw
@@ -88,14 +84,18 @@ public:
   int GetCachedPage(int type, int t) const { return vPageCache[static_cast<size_t>(type)].aiPage[t]; }
   // Page loads since Init (swaps of a page into a texture).
   int GetPageLoads() const { return iPageLoads; }
+  // Page textures that got a device surface of their own.
+  int GetOwnSurfaceCount() const { return iOwnSurfaces; }
 
 private:
   struct PageSlots {
     int aiPage[2] = {-1, -1};
     int iLastUsed = -1;
   };
-  bool LoadPage(CTexture& texture, const CrowdSpriteSet& set, int page, CRasterizerInterface* rasterizer);
-  void MakePageTextures(int typeCount, bool ownSurfaces);
+  bool LoadPage(int textureIndex, const CrowdSpriteSet& set, int page, CRasterizerInterface* rasterizer);
+  void MakePageTextures(int typeCount, CD3DRasterizer* ownSurfaces);
+  // The page textures gone, their custom surfaces handed back.
+  void ReleasePageTextures();
   void ClearScratch();
   void ReleaseBuildTargets();
 
@@ -109,6 +109,11 @@ private:
   TVector3 vCentre{0, 0, 0};
 
   std::vector<std::unique_ptr<CTexture>> vTextures;
+  // Per page texture its custom surface entry in the texture cache; -1 none.
+  std::vector<int> viCustomEntry;
   std::vector<PageSlots> vPageCache;
   int iPageLoads = 0;
+  int iOwnSurfaces = 0;
+  // The device whose texture cache gave the custom surfaces.
+  CD3DRasterizer* pSurfaceDevice = nullptr;
 };

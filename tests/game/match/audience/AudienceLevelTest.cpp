@@ -30,16 +30,13 @@ protected:
     std::filesystem::create_directories(level + "audience");
     for (const char* name : {"AudienceA.MESH", "AudienceC.MESH"})
       ASSERT_TRUE(WriteMesh(crowdtest::Spectator(), level + "audience/" + name));
-    {
-      // Sets of the right shape are enough here: the null device draws none
-      // of the views.
-      CCrowdBakeDevice device;
-      ASSERT_TRUE(device.OpenNull());
-      std::vector<CrowdBakeReport> reports;
-      ASSERT_TRUE(BakeCrowdSpriteSets(device.GetRenderManager(), level,
-                                      {{level + "audience/AudienceA.MESH", 0}, {level + "audience/AudienceC.MESH", 0}},
-                                      TVector3(1000, 1000, 1000), false, reports));
-    }
+    // Sets of the right shape are enough here: the null device draws none
+    // of the views. The match draws through the same device.
+    ASSERT_TRUE(device.OpenNull());
+    std::vector<CrowdBakeReport> reports;
+    ASSERT_TRUE(BakeCrowdSpriteSets(device.GetRenderManager(), level,
+                                    {{level + "audience/AudienceA.MESH", 0}, {level + "audience/AudienceC.MESH", 0}},
+                                    TAabb{{1000, 1000, 1000}, {1040, 1040, 1020}}, false, reports));
     world.sLevelFolder = level;
 
     MeshDescription d = testmesh::Square("terrain");
@@ -54,6 +51,7 @@ protected:
   void TearDown() override { world.EnvironmentNuke(); }
 
   CTempDir dir;
+  CCrowdBakeDevice device;
   CResourceCache cache;
   CWorldLog log;
   CProbeWorld world{log};
@@ -74,10 +72,15 @@ TEST_F(CAudienceLevelTest, TheLevelsMeshesSetsAndSeatsMakeTheCrowd) {
 
   auto* audience = new CAudience();
   audience->SetSound(std::make_unique<CRecordingCrowdSound>());
+  // The match draws through the device the sets were baked on.
+  world.SetRenderManager(&device.GetRenderManager());
   world.CreateObjectLocal(audience, -1);
+  world.SetRenderManager(nullptr);
   ASSERT_EQ(world.GetUpdatedLocalObjects().size(), 1u);
   // Without settings the texture detail is full: twelve entries, six found.
   EXPECT_EQ(audience->GetCrowdTypeCount(), 6);
+  // Every page texture has a 16-bit surface of its own on the device.
+  EXPECT_EQ(audience->GetSpriteCache().GetOwnSurfaceCount(), 12);
   size_t seats = 0;
   for (const auto& g : audience->GetGroups())
     for (int t = 0; t < kMaxCrowdTypes; ++t) seats += g->GetSeats(t).size();

@@ -16,6 +16,11 @@ namespace {
 int ThreeAndTwoLiving(int team) { return team == 1 ? 3 : (team == 2 ? 2 : 0); }
 int NobodyLiving(int) { return 0; }
 
+// The world clock as the object pass sees it: the match starts it at 1 s
+// and it moves on after every pass.
+double gWorldClock = 1.0;
+double WorldClock() { return gWorldClock; }
+
 // The arena of most tests.
 const std::string& SoundsIni() {
   static CTempDir dir;
@@ -41,6 +46,8 @@ struct CrowdFixture {
     sound = s.get();
     audience.SetSound(std::move(s));
     audience.SetLivingCounter(&ThreeAndTwoLiving);
+    audience.SetClock(&WorldClock);
+    gWorldClock = 1.0;
     audience.SeedRandom(seed);
     AudienceSetup setup;
     for (int t = 0; t < types; ++t) {
@@ -63,8 +70,9 @@ struct CrowdFixture {
   }
   void Step(int n, float dt = 1.0f / 30.0f) {
     for (int i = 0; i < n; ++i) {
-      sound->dNow = audience.GetClock() + dt;
+      sound->dNow = gWorldClock;
       audience.Update(dt);
+      gWorldClock += dt;
     }
   }
 };
@@ -174,7 +182,12 @@ TEST(Audience, ReactionSoundsAreSpacedAndTheBackgroundFadesIn) {
     at.push_back(f.sound->played[i].dAt);
   }
   ASSERT_GT(at.size(), 10u);
+  // The gate opens 4 s of world clock after the match start's 0.
+  EXPECT_GT(at[0], 4.0);
   for (size_t i = 1; i < at.size(); ++i) EXPECT_GT(at[i] - at[i - 1], 2.0) << i;
+  // After the last sound the gate reopens 2 to 4 s later.
+  EXPECT_LE(f.audience.GetNextSoundTime(), at.back());
+  EXPECT_GE(f.audience.GetNextSoundTime(), at.back() - 2.0);
 
   // A background loop the sound manager dropped is started again.
   size_t count = f.sound->played.size();

@@ -27,12 +27,33 @@ const TVector3 kCentre(1000, 1000, 1000);
 float Width(const SpriteFrameRecord& r) { return r.fX1 - r.fX0; }
 float Height(const SpriteFrameRecord& r) { return r.fY1 - r.fY0; }
 
-// A level folder holding the spectator as AudienceA.MESH.
+// A level folder holding the spectator as AudienceA.MESH, and a terrain:
+// a 40 by 30 by 10 block authored far from the level's origin.
 std::string SpectatorLevel(const CTempDir& dir) {
   std::string level = dir.Path() + "/arena/";
   std::filesystem::create_directories(level + "audience");
   EXPECT_TRUE(WriteMesh(crowdtest::Spectator(), level + "audience/AudienceA.MESH"));
+  MeshDescription terrain;
+  terrain.sName = "terrain";
+  MeshDescription::Texture t;
+  t.sName = "ground";
+  terrain.vTextures.push_back(t);
+  for (float z : {-5.0f, 5.0f}) {
+    terrain.AddVertex(-320.0f, 75.0f, z);
+    terrain.AddVertex(-280.0f, 75.0f, z);
+    terrain.AddVertex(-280.0f, 105.0f, z);
+  }
+  uint32_t uv = terrain.AddUv(0.5f, 0.5f);
+  terrain.AddFace(0, 2, 1, 0, uv, uv, uv);
+  terrain.AddFace(3, 4, 5, 0, uv, uv, uv);
+  EXPECT_TRUE(WriteMesh(terrain, level + "terrain.mesh"));
   return level;
+}
+
+TAabb RootBox(const std::string& level) {
+  TAabb box;
+  EXPECT_TRUE(ReadLevelRootBox(level, box));
+  return box;
 }
 
 // Points the window at a private virtual display while it lives; the other
@@ -80,7 +101,7 @@ TEST(CrowdBake, ASpectatorDrawnOnTheDeviceBakesIntoASetTheAudienceLoads) {
   std::string level = SpectatorLevel(dir);
   std::vector<CrowdBakeReport> reports;
   ASSERT_TRUE(BakeCrowdSpriteSets(device.GetRenderManager(), level, {{level + "audience/AudienceA.MESH", 0}},
-                                  kCentre, true, reports));
+                                  RootBox(level), true, reports));
   ASSERT_EQ(reports.size(), 1u);
   ASSERT_TRUE(reports[0].bBaked);
   EXPECT_EQ(reports[0].uFrames, 10u);
@@ -166,7 +187,7 @@ TEST(CrowdBake, OnTheNullDeviceNothingIsPackedAndTheSceneIsLeftAsItWas) {
   std::string level = SpectatorLevel(dir);
   std::vector<CrowdBakeReport> reports;
   ASSERT_TRUE(BakeCrowdSpriteSets(rm, level, {{level + "audience/AudienceA.MESH", 0}, {level + "missing.MESH", 0}},
-                                  kCentre, false, reports));
+                                  RootBox(level), false, reports));
   ASSERT_EQ(reports.size(), 2u);
   ASSERT_TRUE(reports[0].bBaked);
   EXPECT_FALSE(reports[1].bBaked);
@@ -202,6 +223,19 @@ TEST(CrowdBake, FramesOutsideEveryReactionClipAreUnused) {
   FillReactionClips(table);
   for (int f = 0; f <= 6; ++f) EXPECT_TRUE(IsFrameUsedByReactions(instance, table, f)) << f;
   for (int f : {7, 9, -1}) EXPECT_FALSE(IsFrameUsedByReactions(instance, table, f)) << f;
+}
+
+// The spectator stands where a match's octree has its middle: the terrain
+// moved to begin at (1000, 1000, 1000).
+TEST(CrowdBake, TheLevelsRootBoxIsTheMovedTerrainsBox) {
+  CTempDir dir;
+  std::string level = SpectatorLevel(dir);
+  TAabb box = RootBox(level);
+  EXPECT_EQ(box.min, TVector3(1000, 1000, 1000));
+  EXPECT_EQ(box.max, TVector3(1040, 1030, 1010));
+  EXPECT_EQ(box.GetCentre(), TVector3(1020, 1015, 1005));
+  TAabb none;
+  EXPECT_FALSE(ReadLevelRootBox(dir.Path() + "/nowhere/", none));
 }
 
 TEST(CrowdBake, DirectionCamerasCircleTheCentre) {

@@ -5,6 +5,9 @@
 #include <functional>
 
 #include "core/ByteStream.h"
+#include "device/d3d/D3DDeviceHolder.h"
+#include "device/d3d/D3DRasterizer.h"
+#include "device/texcache/FixedTextureCache.h"
 #include "game/match/audience/CrowdSpriteCache.h"
 #include "game/match/audience/CrowdSpriteSet.h"
 #include "scene/texture/Texture.h"
@@ -185,6 +188,80 @@ TEST(CrowdSpriteCache, TwoTexturesPerTypeSwapTheOneUsedLess) {
   EXPECT_EQ(cache.GetPageTexture(1, set, -1, nullptr), nullptr);
   EXPECT_EQ(cache.GetPageTexture(2, set, 0, nullptr), nullptr);
   EXPECT_EQ(cache.GetPageLoads(), 3);
+}
+
+// The device layer on the null backend, as a headless match has it.
+class CNullDevice {
+public:
+  explicit CNullDevice(const gfx::CNullScript& script) {
+    SetD3DSystem(new gfx::CGfxSystem(script));
+    DisplaySettings display;
+    display.uWidth = 640;
+    display.uHeight = 480;
+    display.uBitsPerPixel = 32;
+    display.uFullScreen = 0;
+    pRasterizer = std::make_unique<CD3DRasterizer>();
+    bOpen = pRasterizer->Init(&iWindow, display, false, false);
+  }
+  ~CNullDevice() {
+    pRasterizer.reset();
+    SetD3DSystem(nullptr);
+  }
+  bool bOpen = false;
+  int iWindow = 0;
+  std::unique_ptr<CD3DRasterizer> pRasterizer;
+};
+
+const CCachedTexture* DeviceCopy(const CTexture* t) {
+  const TextureBitmap* b = t ? t->GetBitmap() : nullptr;
+  return b ? static_cast<const CCachedTexture*>(b->pDeviceTexture) : nullptr;
+}
+
+TEST(CrowdSpriteCache, PagesGetSixteenBitSurfacesOfTheirOwn) {
+  CrowdSpriteSet set = crowdtest::BuildSet(2, 150);
+  {
+    CNullDevice device{gfx::CNullScript()};
+    ASSERT_TRUE(device.bOpen);
+    {
+      CCrowdSpriteCache earlier;
+      earlier.Init(3, device.pRasterizer.get());
+      EXPECT_EQ(earlier.GetOwnSurfaceCount(), 6);
+      CCrowdSpriteCache cache;
+      // The next crowd hands the earlier surfaces back first: its own
+      // number from 0 again.
+      cache.Init(2, device.pRasterizer.get());
+      ASSERT_EQ(cache.GetOwnSurfaceCount(), 4);
+      for (int i = 0; i < 4; ++i) {
+        const CCachedTexture* copy = DeviceCopy(cache.GetTexture(i));
+        ASSERT_NE(copy, nullptr) << i;
+        EXPECT_EQ(copy->iCustom, i);
+        EXPECT_EQ(copy->format, gfx::FMT_A4R4G4B4);
+      }
+      // A page loaded into a texture keeps its surface and asks for full size.
+      CTexture* page = cache.GetPageTexture(1, set, 3, device.pRasterizer.get());
+      ASSERT_EQ(page, cache.GetTexture(2));
+      const CCachedTexture* copy = DeviceCopy(page);
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(copy->iCustom, 2);
+      EXPECT_EQ(copy->fScale, CCrowdSpriteCache::kFullScale);
+      cache.TouchPageTextures();
+      EXPECT_GT(copy->fRequest, 9999.0f);
+      EXPECT_EQ(page->GetBitmap()->uWidth, 256u);
+    }
+    // Gone with the crowd: the next custom surface is the cache's first.
+    EXPECT_EQ(device.pRasterizer->TextureCache()->AddCustomTexture(gfx::FMT_A4R4G4B4, 256, 256, 0, false, true, 1),
+              0);
+  }
+  // A device that refuses the format: the pages share the levels.
+  gfx::CNullScript refusing;
+  refusing.refusedFormats.insert(gfx::FMT_A4R4G4B4);
+  CNullDevice device{refusing};
+  ASSERT_TRUE(device.bOpen);
+  CCrowdSpriteCache cache;
+  cache.Init(1, device.pRasterizer.get());
+  EXPECT_EQ(cache.GetOwnSurfaceCount(), 0);
+  EXPECT_EQ(cache.GetPageTextureCount(), 2);
+  EXPECT_NE(cache.GetPageTexture(0, set, 0, device.pRasterizer.get()), nullptr);
 }
 
 }  // namespace

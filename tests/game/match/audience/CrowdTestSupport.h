@@ -66,7 +66,7 @@ public:
     float fVolume;
     double dAt;
   };
-  int Play(const std::string& file, const TVector3&, float, bool loop, float volume) override {
+  int Play(const std::string& file, bool loop, float volume) override {
     played.push_back({file, loop, volume, dNow});
     live.push_back(true);
     volumes.push_back(volume);
@@ -79,6 +79,7 @@ public:
   void Stop(int h) override {
     if (h >= 0 && size_t(h) < live.size()) live[size_t(h)] = false;
   }
+  uint32_t DescriptionTag(int h) const override { return IsPlaying(h) ? 0x1000u + uint32_t(h) : 0u; }
   std::vector<Played> played;
   std::vector<bool> live;
   std::vector<float> volumes;
