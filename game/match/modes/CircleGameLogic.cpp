@@ -26,6 +26,9 @@ constexpr const char* kArtFile = "data/ui/challengespecific/art.bin";
 constexpr uint32_t kLabelColour = 0xFFBEA679u;
 }  // namespace
 
+CLoveOfQuarnGameLogic::CLoveOfQuarnGameLogic() : pLabels(std::make_unique<CCircleTimeLabels>()) {}
+CLoveOfQuarnGameLogic::~CLoveOfQuarnGameLogic() = default;
+
 float CLoveOfQuarnGameLogic::GetCircleTime(int team) const {
   return team >= 1 && team <= kTimedTeams ? fCircleTime[team - 1] : 0.0f;
 }
@@ -48,7 +51,11 @@ void CLoveOfQuarnGameLogic::OnAdded(bool created) {
     DebugPrintf("CLoveOfQuarnGameLogic: the level has no \"string,circle\" marker; no team gains circle time.\n");
   pTimeMeter = new CUIPowerMeter(kArtFile, "TimeLeft", 6, 33, 124, 49, w->GetClientWidth() - 180, 10, 0xFF3D9455u);
   w->PushLayer(pTimeMeter);
-  w->PushLayer(new CCircleTimeLabels);
+}
+
+void CLoveOfQuarnGameLogic::Render(CRenderManager* renderManager, void** frameLockSlot) {
+  CRootGameLogic::Render(renderManager, frameLockSlot);
+  if (pLabels) pLabels->Draw(renderManager, frameLockSlot, *this);
 }
 
 void CLoveOfQuarnGameLogic::StepClock(CSessionManager& session, float dt) {
@@ -98,14 +105,23 @@ bool CLoveOfQuarnGameLogic::IsMatchDecided() {
   return CRootGameLogic::IsMatchDecided();
 }
 
-void CCircleTimeLabels::Render(CRenderManager* renderManager, void** frameLockSlot) {
+bool CCircleTimeLabels::PlaceLabel(CameraView& view, const TVector3& p, float width, float height, int& x, int& y) {
+  const TVector3 off = p - view.view.origin, forward = view.view.rot.rows[0];
+  if (off.x * forward.x + off.y * forward.y + off.z * forward.z <= 0.0f) return false;
+  TVector3 screen;
+  view.WorldToScreen(screen, p + TVector3(0, 0, kHeadHeight), width, height);
+  const float sy = screen.y + static_cast<float>(static_cast<int>(screen.y - height / 2) / 3);
+  x = static_cast<int>(screen.x - static_cast<float>(kLeftOffset));
+  y = static_cast<int>(sy - static_cast<float>(kUpOffset));
+  return true;
+}
+
+void CCircleTimeLabels::Draw(CRenderManager* renderManager, void** frameLockSlot, const CLoveOfQuarnGameLogic& logic) {
   CGameWorld* w = GetGameWorld();
-  auto* sw = dynamic_cast<CSarvokWorld*>(w);
-  auto* logic = sw ? dynamic_cast<CLoveOfQuarnGameLogic*>(sw->GetCurrentGameLogic()) : nullptr;
   CSessionManager* session = GetSessionManager(w);
   CGenericCam* camera = w ? w->GetCurrentCamera() : nullptr;
   CUIResourceCache* cache = GetUIResourceCache(w);
-  if (!logic || !session || !camera || !cache || !renderManager) return;
+  if (!session || !camera || !cache || !renderManager) return;
   CTrueTypeFont* font = cache->GetFont("Times New Roman", 14, kLabelColour, false, false);
   if (!font) return;
   SurfaceDesc* desc = LockFrame(renderManager->GetRasterizer(), frameLockSlot);
@@ -114,28 +130,21 @@ void CCircleTimeLabels::Render(CRenderManager* renderManager, void** frameLockSl
   BuildTarget(*desc, target);
   const float width = static_cast<float>(w->GetClientWidth()), height = static_cast<float>(w->GetClientHeight());
   CameraView view = camera->view;
-  const TVector3 eye = view.view.origin, forward = view.view.rot.rows[0];
   const int count = std::min(static_cast<int>(session->GetTeamCount()), CLoveOfQuarnGameLogic::kTimedTeams + 1);
   for (int i = 1; i < count; ++i) {
     CTeam* team = session->GetTeam(i);
     if (!team) continue;
     char text[24];
-    CLoveOfQuarnGameLogic::FormatTime(logic->GetCircleTime(i), text, sizeof text);
+    CLoveOfQuarnGameLogic::FormatTime(logic.GetCircleTime(i), text, sizeof text);
     for (size_t m = 0; m < team->GetMemberCount(); ++m) {
       auto* a = dynamic_cast<CSarvokAvatar*>(team->GetMember(m));
       if (!a || !a->IsAlive()) continue;
-      const TVector3 p = modes::PositionOf(*a);
-      const TVector3 off = p - eye;
-      if (off.x * forward.x + off.y * forward.y + off.z * forward.z <= 0.0f) continue;
-      TVector3 screen;
-      view.WorldToScreen(screen, p + TVector3(0, 0, 2.0f), width, height);
-      const float sy = screen.y + static_cast<float>(static_cast<int>(screen.y - height / 2) / 3);
       ImageRect rect;
-      rect.left = static_cast<int>(screen.x - 15.0f);
-      rect.top = static_cast<int>(sy - 30.0f);
-      rect.right = rect.left + 5000 - 1;
-      rect.bottom = rect.top + 5000 - 1;
+      if (!PlaceLabel(view, modes::PositionOf(*a), width, height, rect.left, rect.top)) continue;
+      rect.right = rect.left + kBoxSize - 1;
+      rect.bottom = rect.top + kBoxSize - 1;
       font->DrawText(target, text, rect, static_cast<int>(std::strlen(text)));
     }
   }
+  target.hImage.Reset();
 }

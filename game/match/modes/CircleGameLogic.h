@@ -6,13 +6,16 @@
 // elimination rule still ends it. A meter shows the time left and each
 // fighter carries its team's circle time as minutes and seconds.
 #include <cstddef>
+#include <memory>
 
 #include "core/math/Matrix.h"
 #include "game/match/RootGameLogic.h"
 #include "ui/toolkit/layer/UIActionLayer.h"
 
+class CCircleTimeLabels;
 class CSessionManager;
 class CUIPowerMeter;
+struct CameraView;
 
 class CLoveOfQuarnGameLogic : public CRootGameLogic {
 public:
@@ -20,8 +23,13 @@ public:
   static constexpr float kMatchSeconds = 120.0f;
   static constexpr float kCircleRadius = 1.25f;
 
+  CLoveOfQuarnGameLogic();
+  ~CLoveOfQuarnGameLogic() override;
+
   void OnAdded(bool created) override;
   void Update(float seconds) override;
+  // The arena, then the circle times over the fighters, beneath the HUD.
+  void Render(CRenderManager* renderManager, void** frameLockSlot) override;
   bool IsMatchDecided() override;
   const char* GetName() const override { return "CLoveOfQuarnGameLogic"; }
 
@@ -38,6 +46,9 @@ public:
   // False without the level's circle marker: nobody can gain time then.
   bool bHasCircle = false;
   CUIPowerMeter* pTimeMeter = nullptr;  // owned by the layer stack
+
+private:
+  std::unique_ptr<CCircleTimeLabels> pLabels;
 };
 
 // The circle decision after the abort check: in a local world the
@@ -45,10 +56,22 @@ public:
 // when decided.
 bool DecideForCircle(CSessionManager& session, const CLoveOfQuarnGameLogic& logic, bool local);
 
-// Draws each living fighter's team circle time over it; finds the circle
-// logic as the world's current game logic each frame.
+// Each living fighter's team circle time over its head, drawn into the
+// frame's locked back buffer. The circle logic draws them right after the
+// arena, so the HUD above covers them; they are no layer of the stack, only
+// a UI layer's way to the frame's lock, which stays held for the layers
+// above as their own drawing would leave it.
 class CCircleTimeLabels : public CUIActionLayer {
 public:
-  void Render(CRenderManager* renderManager, void** frameLockSlot) override;
+  static constexpr float kHeadHeight = 2.0f;
+  static constexpr int kLeftOffset = 15;
+  static constexpr int kUpOffset = 30;
+  static constexpr int kBoxSize = 5000;
+
+  void Draw(CRenderManager* renderManager, void** frameLockSlot, const CLoveOfQuarnGameLogic& logic);
+  // The top left of a fighter's label on a screen of that size; false when
+  // the fighter is not in front of the camera. The label sits over the
+  // head, drawn a third further from the screen's middle row.
+  static bool PlaceLabel(CameraView& view, const TVector3& fighter, float width, float height, int& x, int& y);
   const char* GetName() const override { return "CCircleTimeLabels"; }
 };

@@ -8,6 +8,7 @@
 #include "game/fighters/nav/NavGrid.h"
 #include "game/fighters/special/WeaponPowerup.h"
 #include "game/fighters/special/ArenaSwitch.h"
+#include "core/math/CameraView.h"
 #include "core/resource/ResourceCache.h"
 #include "game/match/RootGameLogic.h"
 #include "game/match/modes/CircleGameLogic.h"
@@ -95,6 +96,31 @@ TEST(CircleTime, ShownAsMinutesAndSeconds) {
     char text[16];
     CLoveOfQuarnGameLogic::FormatTime(c.seconds, text, sizeof text);
     EXPECT_STREQ(text, c.text) << c.seconds;
+  }
+}
+
+TEST(CircleTime, TheLabelSitsOverTheHeadAThirdFurtherFromTheMiddleRow) {
+  // A 90-degree lens on a 640 by 480 screen from the origin along x: at
+  // depth 10 the screen spans 10 units either side and 7.5 up and down.
+  CameraView view;
+  view.view = TTransform::Identity();
+  view.SetFov(1.5707964f);
+  const struct {
+    TVector3 fighter;
+    bool shown;
+    int x, y;
+  } cases[] = {
+      {{10, 3.1f, 5.2f}, true, 205, -96},   // head at row 9.6: 76 rows higher
+      {{10, -3.1f, -9.2f}, true, 404, 516},  // head at row 470.4: 76 rows lower
+      {{-10, 0, 0}, false, 0, 0},            // behind the camera
+      {{0, 4, 0}, false, 0, 0},              // beside it
+  };
+  for (const auto& c : cases) {
+    int x = 0, y = 0;
+    EXPECT_EQ(CCircleTimeLabels::PlaceLabel(view, c.fighter, 640, 480, x, y), c.shown) << c.fighter.x;
+    if (!c.shown) continue;
+    EXPECT_EQ(x, c.x) << c.fighter.y;
+    EXPECT_EQ(y, c.y) << c.fighter.z;
   }
 }
 
