@@ -71,7 +71,6 @@ bool CSarvokLevelLoader::Load(const MatchSettings& settings) {
   ConfigureTextureBudget();
   world.PreloadLevelTextures();
   world.OnLevelLoaded(world.GetRenderManager(), nullptr, 0);
-  world.CreateAudience();
   if (world.GetNetworkMode() == NetworkMode::Server) {
     if (auto* session = dynamic_cast<CSessionManager*>(world.GetSessionManager())) session->EnterRunning();
   }
