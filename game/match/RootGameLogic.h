@@ -5,9 +5,11 @@
 // (IsMatchDecided) whether the match is over; once it is, it ends the
 // session's game, stores every fighter's record in the roster once, writes
 // the team results into the roster, sends the results message and, after
-// the exit fly-over, pushes the results layer exactly once. A local match
-// stands still while the window is inactive; a failed join takes the world
-// back to the main menu.
+// the exit fly-over, pushes the results layer exactly once. The level's
+// static meshes play their clips each step. Command input is held back
+// under the escape menu and once the match is over. A local match stands
+// still while the window is inactive; a failed join takes the world back
+// to the main menu.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -106,6 +108,9 @@ public:
   // the menu, the HUD action reopens a closed HUD, the view action cycles
   // the views; every event then goes to the local player.
   void HandleInput(const InputEvent& event) override;
+  // Gives back a held back-buffer lock and has the world step right after
+  // this layer; from the first Update on, draws the crowd, the shadows and
+  // the scene from the current camera.
   void Render(CRenderManager* renderManager, void** frameLockSlot) override;
   const char* GetName() const override;
 
