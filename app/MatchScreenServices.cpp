@@ -1,4 +1,5 @@
 #include "app/MatchScreenServices.h"
+#include "screens/common/ScreenKit.h"
 
 #include <vector>
 
@@ -113,5 +114,6 @@ void InstallMatchScreenServices() {
     auto* tactics = dynamic_cast<CTacticsScreen*>(hud);
     return tactics ? tactics->SelectedFighter() : nullptr;
   };
+  hooks.pfnResetFrameClock = ScreenKit::ResetFrameClock;
   TacticsMatch::Set(&gTacticsLink);
 }

@@ -80,6 +80,8 @@ public:
   void CenterMouse();
   void SetFreeCursor(bool free) { bFreeCursor = free ? 1 : 0; }
   bool IsCursorFree() const { return bFreeCursor != 0; }
+  // Suspends or resumes command input (the avatar's look input).
+  void SetPaused(bool paused) { bPaused = paused ? 1 : 0; }
   bool IsButtonHeld(int button) const { return button >= 1 && button <= 3 && bButtonHeld[button - 1] != 0; }
   bool IsJoystickPresent(int index) const { return index >= 0 && index < 2 && bJoystickPresent[index] != 0; }
   bool IsJoystickPolling() const { return bJoystickTimer != 0; }

@@ -14,6 +14,8 @@ constexpr uint16_t SaveTeam = 0x0001;
 constexpr uint16_t DirectLevel = 0x0002;
 // Set at start-up unless the command line holds "-n".
 constexpr uint16_t Flag4 = 0x0004;
+// A server's loader sends no fighter record for its own player.
+constexpr uint16_t NoServerRecord = 0x0100;
 constexpr uint16_t Host = 0x0200;
 }  // namespace MatchFlags
 

@@ -7,6 +7,7 @@
 #include "game/rules/GameRules.h"
 #include "game/rules/season/TeamRecord.h"
 #include "game/rules/tables/LevelInfo.h"
+#include "scene/render/RenderManager.h"
 #include "session/SessionManager.h"
 #include "session/SessionSettings.h"
 
@@ -68,5 +69,10 @@ bool StartLocalMatch(CSarvokWorld& world, const MatchStartRequest& request) {
   static constexpr int kHeadingSteps[3] = {-2, -1, 1};
   if (request.iLevelSet >= 0 && request.iLevelSet < 3) world.iHeadingStep = kHeadingSteps[request.iLevelSet];
   world.dGameTime = 1.0;
+  // One empty pass settles the device after the load; the load itself must
+  // not count as one long step.
+  if (CRenderManager* rm = world.GetRenderManager())
+    if (rm->BeginScene(nullptr, nullptr, true)) rm->EndScene();
+  if (GetMatchLogicHooks().pfnResetFrameClock) GetMatchLogicHooks().pfnResetFrameClock();
   return true;
 }

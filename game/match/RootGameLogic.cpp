@@ -5,6 +5,14 @@
 
 #include "core/ByteStream.h"
 #include "core/DebugLog.h"
+#include "core/input/InputMan.h"
+#include "device/cursor/SoftwareCursor.h"
+#include "scene/instance/MeshInstance.h"
+#include "scene/lighting/LightCubeMap.h"
+#include "scene/shadow/ShadowManager.h"
+#include "ui/toolkit/sprite/CursorSprite.h"
+#include "ui/toolkit/sprite/SpriteAnimPlayer.h"
+#include "world/WorldServices.h"
 #include "core/debug/DebugFlags.h"
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/match/SarvokWorld.h"
@@ -36,6 +44,7 @@
 
 namespace {
 MatchLogicHooks gHooks;
+bool gMatchLogicDrawn = false;
 constexpr int kVkShift = 0x10, kVkControl = 0x11;
 
 bool ChordHeld(int key) { return plat::IsKeyHeld(kVkControl) && plat::IsKeyHeld(kVkShift) && plat::IsKeyHeld(key); }
@@ -57,7 +66,9 @@ std::vector<uint8_t> BuildResultsMessage(const TeamRecord& player, const TeamRec
 
 MatchLogicHooks& GetMatchLogicHooks() { return gHooks; }
 
-void CResultsLayerStandIn::Update(float) {
+bool HasMatchLogicDrawn() { return gMatchLogicDrawn; }
+
+void CNoResultsScreenLayer::Update(float) {
   DebugPrintf("Results: no results screen wired; the match's results are in the roster.\n");
   MarkForDeletion();
 }
@@ -65,6 +76,7 @@ void CResultsLayerStandIn::Update(float) {
 CRootGameLogic::CRootGameLogic() { bActive = 1; }
 
 CRootGameLogic::~CRootGameLogic() {
+  gMatchLogicDrawn = false;
   // The world must not keep calling a logic that is gone (kill hooks).
   if (auto* w = dynamic_cast<CSarvokWorld*>(GetGameWorld()); w && w->GetCurrentGameLogic() == this)
     w->SetCurrentGameLogic(nullptr);
@@ -81,10 +93,12 @@ void CRootGameLogic::OnAdded(bool) {
   iResultsPushed = 0;
   CSarvokWorld* w = World();
   if (!w) return;
-  float base[SoundFade::kCategories] = {1, 1, 1};
-  if (CSoundMan* sound = w->GetSoundManager())
-    for (int i = 0; i < SoundFade::kCategories; ++i) base[i] = sound->GetCategoryVolume(i);
-  fade.Begin(base);
+  // The match draws its own pointer once the HUD is up; presses of J and L
+  // made before the match must not reach its debug keys.
+  ShowSoftwareCursor(false);
+  PressedSinceLastPoll('J');
+  PressedSinceLastPoll('L');
+  w->CreateAudience();
   pCameras = std::make_unique<CMatchCameraDirector>(*w);
   pCameras->Begin();
   bOpeningPlaying = pCameras->GetPhase() == CMatchCameraDirector::Phase::Opening ? 1 : 0;
@@ -92,6 +106,33 @@ void CRootGameLogic::OnAdded(bool) {
     pHud = gHooks.pfnMakeHud(*w);
     if (pHud) w->PushLayer(pHud);
   }
+  float base[SoundFade::kCategories] = {1, 1, 1};
+  if (CSoundMan* sound = w->GetSoundManager())
+    for (int i = 0; i < SoundFade::kCategories; ++i) base[i] = sound->GetCategoryVolume(i);
+  fade.Begin(base);
+}
+
+void CRootGameLogic::ShowSoftwareCursor(bool shown) {
+  CGameWorld* w = GetGameWorld();
+  CSoftwareCursor* cursor = w ? w->GetSoftwareCursor() : nullptr;
+  auto* sprite = cursor ? dynamic_cast<CUICursorSprite*>(cursor->GetSprite()) : nullptr;
+  CSpriteAnimPlayer* player = sprite ? sprite->GetPlayer() : nullptr;
+  if (!player) return;
+  player->bLoop = player->bVisible = player->bPlaying = shown ? 1 : 0;
+}
+
+void CRootGameLogic::SuspendCommandInput(bool suspended) {
+  CGameWorld* w = GetGameWorld();
+  if (auto* input = w ? dynamic_cast<CInputMan*>(w->GetInputManager()) : nullptr) input->SetPaused(suspended);
+}
+
+void CRootGameLogic::AdvanceLevelAnimations(float dt) {
+  CGameWorld* w = GetGameWorld();
+  if (!w) return;
+  // The level's own clips, the fly-overs' among them: a fly-over camera
+  // only follows the node that this moves.
+  for (CMeshInstance* instance : w->GetStaticMeshes())
+    if (instance) instance->AdvanceOperations(dt);
 }
 
 CSarvokCreature* CRootGameLogic::GetLocalAvatar() const {
@@ -150,6 +191,7 @@ void CRootGameLogic::ResetToMainMenu() {
   CSarvokWorld* w = World();
   if (!w) return;
   w->bFlaggedForNuking = 0;
+  ShowSoftwareCursor(true);
   DebugPrintf("CRootGameLogic: We are flagged for nuking!\n");
   w->RemoveAllLayers();
   w->EnvironmentNuke();
@@ -178,24 +220,36 @@ void CRootGameLogic::Update(float seconds) {
                                 session->GetState() == SessionState::Ending);
   const bool menuOpen = gHooks.pfnIsEscapeMenuOpen && gHooks.pfnIsEscapeMenuOpen(*w);
   UpdateSoundFade(seconds, menuOpen);
-  // A local match stands still under the escape menu; a network one runs on.
-  if (!menuOpen || w->GetNetworkMode() != NetworkMode::Local) {
-    if (running) w->TickObjects(seconds);
-    if (running || !menuOpen) UpdateMatchCamera(seconds);
+  AdvanceLevelAnimations(seconds);
+  if (menuOpen) {
+    SuspendCommandInput(true);
+    // A local match stands still under the escape menu; a network one runs on.
+    if (w->GetNetworkMode() != NetworkMode::Local && running) {
+      w->TickObjects(seconds);
+      UpdateMatchCamera(seconds);
+    }
+  } else {
+    SuspendCommandInput(false);
+    if (running) {
+      if (CWorldPart* effects = w->GetEffectManager()) effects->Update(seconds);
+      w->TickObjects(seconds);
+    }
+    UpdateMatchCamera(seconds);
   }
   if (session && !over && IsMatchDecided()) {
     EndMatch();
     return;
   }
   if (!over) return;
+  SuspendCommandInput(true);
   bDecided = 1;
   if (!bMatchOver) return;
-  if (running == false) w->TickObjects(seconds);
+  w->TickObjects(seconds);
   if (pCameras && !pCameras->IsDone()) return;
   DebugPrintf("Creating results screen.\n");
   if (!gHooks.pfnShowResults || !gHooks.pfnShowResults(*w)) {
     CGameActionLayer* results = gHooks.pfnMakeResults ? gHooks.pfnMakeResults(*w) : nullptr;
-    w->PushLayer(results ? results : new CResultsLayerStandIn);
+    w->PushLayer(results ? results : new CNoResultsScreenLayer);
   }
   ++iResultsPushed;
   bMatchOver = 0;
@@ -317,18 +371,31 @@ void CRootGameLogic::HandleInput(const InputEvent& event) {
 void CRootGameLogic::Render(CRenderManager* renderManager, void** frameLockSlot) {
   CGameWorld* world = GetGameWorld();
   if (!world || !renderManager) return;
+  CRasterizerInterface* rasterizer = renderManager->GetRasterizer();
+  if (frameLockSlot && *frameLockSlot && rasterizer) {
+    rasterizer->UnlockBackBuffer();
+    *frameLockSlot = nullptr;
+  }
+  // The step runs right after the arena is drawn, so the layers above draw
+  // its new state; before the first step there is nothing to draw.
+  world->bTickNow = 1;
+  if (!bUpdated) return;
   // The frustum is built from this frame's camera, not the last one's: the
   // scene pass takes the camera's placement but keeps the volume it finds.
   CameraView& camera = renderManager->GetCamera();
   if (CGenericCam* current = world->GetCurrentCamera()) camera.Assign(current->view);
   BuildFrustum(camera, camera.orthographic);
-  if (g_bGameDebugging && ChordHeld('F'))
-    if (CRasterizerInterface* rasterizer = renderManager->GetRasterizer()) rasterizer->SetDebugOption(true);
-  world->RenderScene(renderManager, frameLockSlot);
+  if (g_bGameDebugging && ChordHeld('F') && rasterizer) rasterizer->SetDebugOption(true);
   if (CAudience* audience = World() ? World()->GetAudience() : nullptr) audience->Render(renderManager);
+  if (rasterizer && rasterizer->GetRenderMode() == 0) {
+    if (CShadowManager* shadows = world->GetShadowManager()) shadows->Update();
+    if (CLightCubeMap* glow = world->GetLightCubeMap()) glow->Update();
+  }
+  world->RenderScene(renderManager, frameLockSlot);
   RenderFirstPersonView(renderManager);
   if (bDebugToggles[MatchDebug::kNavGridToggle])
     if (CNavGrid* grid = GetWorldNavGrid()) grid->DebugRender(renderManager);
+  gMatchLogicDrawn = true;
 }
 
 void CRootGameLogic::RenderFirstPersonView(CRenderManager* renderManager) {

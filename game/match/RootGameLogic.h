@@ -5,9 +5,11 @@
 // (IsMatchDecided) whether the match is over; once it is, it ends the
 // session's game, stores every fighter's record in the roster once, writes
 // the team results into the roster, sends the results message and, after
-// the exit fly-over, pushes the results layer exactly once. A local match
-// stands still while the window is inactive; a failed join takes the world
-// back to the main menu.
+// the exit fly-over, pushes the results layer exactly once. The level's
+// static meshes play their clips each step. Command input is held back
+// under the escape menu and once the match is over. A local match stands
+// still while the window is inactive; a failed join takes the world back
+// to the main menu.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,7 +24,7 @@ class CMatchCameraDirector;
 
 // What the match logic makes or asks but cannot see from here: the in-match
 // HUD, the results screen and whether an escape menu is open, registered
-// by the screens at start-up. Without a results maker CResultsLayerStandIn
+// by the screens at start-up. Without a results maker CNoResultsScreenLayer
 // is pushed; without a HUD maker the match runs with no HUD; without the
 // menu query no menu is ever open.
 struct MatchLogicHooks {
@@ -39,6 +41,9 @@ struct MatchLogicHooks {
   // The fighter selected in the HUD, which the match camera follows when
   // it follows nobody else; null without one.
   CSarvokCreature* (*pfnHudSelectedFighter)(CGameActionLayer* hud) = nullptr;
+  // Restarts the frame clock once a match is loaded, so that the load does
+  // not count as one long step; without it the clock runs on.
+  void (*pfnResetFrameClock)() = nullptr;
 };
 
 // The game actions the match logic answers itself (the key bindings').
@@ -51,13 +56,17 @@ constexpr int32_t View = 9;
 }  // namespace MatchAction
 MatchLogicHooks& GetMatchLogicHooks();
 
-// Stands in for the results screen until it is wired: logs and removes
-// itself on its first update.
-class CResultsLayerStandIn : public CGameActionLayer {
+// What a world without screens gets where the results screen would go
+// (headless runs, tools): the results are in the roster already, so it only
+// says so and removes itself on its first update.
+class CNoResultsScreenLayer : public CGameActionLayer {
 public:
   void Update(float seconds) override;
-  const char* GetName() const override { return "CResultsLayerStandIn"; }
+  const char* GetName() const override { return "CNoResultsScreenLayer"; }
 };
+
+// Set by every drawn frame of a match logic, cleared when the logic goes.
+bool HasMatchLogicDrawn();
 
 namespace SessionResult {
 constexpr int32_t ByTime = 1;
@@ -99,6 +108,9 @@ public:
   // the menu, the HUD action reopens a closed HUD, the view action cycles
   // the views; every event then goes to the local player.
   void HandleInput(const InputEvent& event) override;
+  // Gives back a held back-buffer lock and has the world step right after
+  // this layer; from the first Update on, draws the crowd, the shadows and
+  // the scene from the current camera.
   void Render(CRenderManager* renderManager, void** frameLockSlot) override;
   const char* GetName() const override;
 
@@ -140,6 +152,14 @@ protected:
   void ResetToMainMenu();
   // The followed creature walked on with Ctrl+A (game debugging only).
   void StepFollowedCreatureByKeys(float dt);
+  // The software cursor's sprite flags (loop, visible, playing) all set or
+  // all cleared; nothing without a sprite cursor.
+  static void ShowSoftwareCursor(bool shown);
+  // The input manager's command input, held back under the escape menu
+  // and once the match is over.
+  static void SuspendCommandInput(bool suspended);
+  // The level's static meshes play their clips on, one step each.
+  void AdvanceLevelAnimations(float dt);
   // The first-person view's item close-up, or its 72-degree widening.
   void RenderFirstPersonView(CRenderManager* renderManager);
   // After the end of the match stored every fighter's record in the

@@ -102,6 +102,7 @@ CAudience* CSarvokWorld::CreateAudience() {
   // A local object: the world keeps it (and no id comes back) in every
   // network mode.
   pAudience = new CAudience();
+  pAudience->SetNetworkFlags(true, true, true, false, false, false, false);
   CreateObjectLocal(pAudience, -1);
   return pAudience;
 }

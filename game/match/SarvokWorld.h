@@ -128,9 +128,9 @@ public:
   // The fighter body meshes that exist, loaded and kept; true when all four
   // were found.
   bool PreloadFighterMeshesNow();
-  // The level's crowd, made once the level is loaded and kept until the
-  // environment goes (the object table owns it). Null before and without
-  // a level.
+  // The level's crowd, made by the match logic once the level is loaded
+  // and kept until the environment goes (the object table owns it); a
+  // second call answers the one made. Null before.
   CAudience* CreateAudience();
   CAudience* GetAudience() const { return pAudience; }
   void SetCurrentGameLogic(CRootGameLogic* logic) { pCurrentGameLogic = logic; }

@@ -5,7 +5,6 @@
 #include "objects/camera/CameraActions.h"
 #include "scene/anim/AnimationClip.h"
 #include "scene/instance/MeshInstance.h"
-#include "scene/xform/XFormOperations.h"
 
 namespace {
 bool ContainsNoCase(const char* text, const char* part) {
@@ -57,20 +56,11 @@ void CMeshAnimatedCam::PlayAnimation(const char* clipName, float startTime) {
 
 void CMeshAnimatedCam::Update(float seconds) {
   if (!pCameraNode) return;
-  // The clip's operations belong to the node that started it (the root)
-  // and are shared down the hierarchy: the camera advances the ones its own
-  // node holds. They are gathered first, since a finished blend rearranges
-  // the stack it sits on.
-  constexpr int kMaxOps = CXFormNode::kStackWarningDepth + 12;
-  CXFormControlOp* ops[kMaxOps];
-  int count = 0;
-  for (const XFormOperandEntry& e : pCameraNode->operations.vOperandStack) {
-    if (!e.pOperation || count == kMaxOps) continue;
-    bool seen = false;
-    for (int i = 0; i < count && !seen; ++i) seen = ops[i] == e.pOperation;
-    if (!seen) ops[count++] = e.pOperation;
-  }
-  for (int i = 0; i < count; ++i) ops[i]->Advance(seconds);
+  // Only what the node itself owns: a clip started on the whole mesh
+  // belongs to the mesh's root, which its owner advances once per step
+  // (the level's meshes, a structure); advancing it here too would play
+  // the fly-over at twice its speed.
+  pCameraNode->AdvanceOperations(seconds);
   FollowNode();
 }
 

@@ -2,7 +2,9 @@
 // A scripted camera that rides an animated node of a mesh instance: the
 // opening and exit fly-overs. The node is a child instance named for the
 // camera; the clip plays on the whole instance and the view follows the
-// node. Any key the player presses ends the fly-over early.
+// node. The clip belongs to the mesh's root and its owner advances it; the
+// camera advances only what its own node owns. Any key the player presses
+// ends the fly-over early.
 #include <cstdint>
 
 #include "world/camera/GenericCam.h"

@@ -9,6 +9,7 @@
 #include "core/settings/Settings.h"
 #include "game/match/SarvokWorld.h"
 #include "game/match/level/LevelHooks.h"
+#include "game/match/team/SarvokPlayer.h"
 #include "platform/PlatformRandom.h"
 #include "scene/render/RasterizerInterface.h"
 #include "scene/render/RenderManager.h"
@@ -71,7 +72,6 @@ bool CSarvokLevelLoader::Load(const MatchSettings& settings) {
   ConfigureTextureBudget();
   world.PreloadLevelTextures();
   world.OnLevelLoaded(world.GetRenderManager(), nullptr, 0);
-  world.CreateAudience();
   if (world.GetNetworkMode() == NetworkMode::Server) {
     if (auto* session = dynamic_cast<CSessionManager*>(world.GetSessionManager())) session->EnterRunning();
   }
@@ -147,7 +147,13 @@ void CSarvokLevelLoader::LoadScriptsAndTeams() {
     world.roster.MakeChallengeTeams();
   }
   world.SpawnTeams();
-  if (mode != NetworkMode::Server && hooks.pfnPrepareLocalFighters) hooks.pfnPrepareLocalFighters(world);
+  if (mode == NetworkMode::Server) {
+    auto* session = dynamic_cast<CSessionManager*>(world.GetSessionManager());
+    auto* player = session ? dynamic_cast<CSarvokPlayer*>(session->GetLocalPlayer()) : nullptr;
+    if (player && !(world.matchSettings.uFlags & MatchFlags::NoServerRecord)) player->SendFighterRecord(nullptr);
+    return;
+  }
+  if (hooks.pfnPrepareLocalFighters) hooks.pfnPrepareLocalFighters(world);
 }
 
 void CSarvokLevelLoader::CopyTeamNames() {

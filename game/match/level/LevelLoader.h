@@ -101,6 +101,9 @@ bool SkeletonCacheMatches(const uint8_t* data, size_t size, const uint32_t level
 // glow's sizes. Split from the device so it can be checked on its own.
 struct TextureBudget {
   std::vector<float> vStandard;
+  // The shadow manager's pools: the run-time slots before the texture
+  // detail and the light maps add theirs.
+  std::vector<int> vShadows;
   std::vector<int> vProcedural;
   std::vector<int> vGlow;
 };

@@ -255,6 +255,7 @@ TextureBudget ComputeTextureBudget(float shadowDetail, float textureDetail, bool
     b.vProcedural[7] += 10;
   else if (shadowDetail >= 0.3f)
     b.vProcedural[7] += 2;
+  b.vShadows = b.vProcedural;
   if (glow && shadowDetail >= 0.3f) b.vGlow.push_back(128);
   if (textureDetail == 1.0f) {
     b.vProcedural[8] += 4;
@@ -296,7 +297,7 @@ void ConfigureTextureBudget() {
     lightMaps = static_cast<int>(world->GetStaticMeshes()[0]->vLightmapTextures.size());
   TextureBudget b = ComputeTextureBudget(shadow, texture, glow, 0);
   if (world->GetShadowManager())
-    world->GetShadowManager()->Init(world->GetRenderManager(), world->GetOctree(), b.vProcedural, 400.0f);
+    world->GetShadowManager()->Init(world->GetRenderManager(), world->GetOctree(), b.vShadows, 400.0f);
   b.vProcedural[8] += lightMaps;
   if (CFixedTextureCache* cache = r->TextureCache()) cache->Configure(400, 600, b.vStandard, b.vProcedural, b.vGlow);
 }

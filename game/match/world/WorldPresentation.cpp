@@ -72,6 +72,9 @@ bool CSarvokWorld::PreloadFighterMeshesNow() {
     instance->InitFromMesh(mesh, false, false, true, 1000000.0f, 1000000.0f, nullptr, true, nullptr);
     shown.push_back(instance);
   }
+  // One pass with the instances alive hands their meshes to the device.
+  if (CRenderManager* rm = GetRenderManager())
+    if (rm->BeginScene(nullptr, nullptr, true)) rm->EndScene();
   for (CMeshInstance* i : shown) delete i;
   return all;
 }

@@ -301,9 +301,11 @@ TEST_F(GeneratedData, ArenasHoldWhatTheLevelLoaderReads) {
     ASSERT_TRUE(opening.AttachToMesh(&inst, "OpeningCamera", 1.2f));
     opening.PlayAnimation("Idle", 0.0f);
     const TVector3 start = opening.view.view.origin;
+    inst.AdvanceOperations(3.0f);
     opening.Update(3.0f);
     EXPECT_GT((opening.view.view.origin - start).Length(), 5.0f);
     EXPECT_FALSE(opening.IsAnimationFinished());
+    inst.AdvanceOperations(3.5f);
     opening.Update(3.5f);
     EXPECT_TRUE(opening.IsAnimationFinished());
     CMeshAnimatedCam exit;

@@ -12,25 +12,51 @@
 #include "world/GameWorld.h"
 #include "world/camera/GenericCam.h"
 
-// The root game logic's drawing is the world's scene, from this frame's
-// camera with its frustum built.
-TEST(RootGameLogic, RenderDrawsTheSceneFromTheCurrentCamera) {
+namespace {
+class CUnlockCountingRasterizer : public CRecordingRasterizer {
+public:
+  void UnlockBackBuffer() override { ++iUnlocks; }
+  int iUnlocks = 0;
+};
+}  // namespace
+
+// Before its first step the logic draws nothing, but it gives back a held
+// back-buffer lock and asks for the step to run right after it; from then
+// on it draws the world's scene from this frame's camera, frustum built.
+TEST(RootGameLogic, RenderDrawsTheSceneFromTheCurrentCameraOnceItHasStepped) {
   CGameWorld world(nullptr, nullptr);
   auto* camera = new CGenericCam;
   camera->view.view.origin.Set(5, 6, 7);
   world.AddCamera(camera);
   world.SelectCameraIndex(0);
-  CRecordingRasterizer raster;
+  CUnlockCountingRasterizer raster;
   CRenderManager rm;
   rm.Attach(&raster, CameraView(), nullptr, nullptr, 0);
-  CRootGameLogic logic;
-  void* slot = nullptr;
-  logic.Render(&rm, &slot);
+  raster.calls.clear();
   auto has = [&](const char* s) { return std::find(raster.calls.begin(), raster.calls.end(), s) != raster.calls.end(); };
-  EXPECT_TRUE(has("BeginFrame"));
-  EXPECT_TRUE(has("EndScene"));
-  EXPECT_NE(rm.GetCamera().GetFrustum(), nullptr);
-  EXPECT_FLOAT_EQ(rm.GetCamera().view.origin.z, 7.0f);
+  {
+    CRootGameLogic logic;
+    SurfaceDesc locked;
+    void* slot = &locked;
+    logic.Render(&rm, &slot);
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(raster.iUnlocks, 1);
+    EXPECT_TRUE(world.bTickNow);
+    EXPECT_FALSE(has("BeginFrame"));
+    EXPECT_FALSE(HasMatchLogicDrawn());
+
+    world.bTickNow = 0;
+    logic.bUpdated = 1;
+    logic.Render(&rm, &slot);
+    EXPECT_EQ(raster.iUnlocks, 1);  // nothing was held
+    EXPECT_TRUE(world.bTickNow);
+    EXPECT_TRUE(has("BeginFrame"));
+    EXPECT_TRUE(has("EndScene"));
+    EXPECT_NE(rm.GetCamera().GetFrustum(), nullptr);
+    EXPECT_FLOAT_EQ(rm.GetCamera().view.origin.z, 7.0f);
+    EXPECT_TRUE(HasMatchLogicDrawn());
+  }
+  EXPECT_FALSE(HasMatchLogicDrawn());  // gone with the logic
 }
 
 namespace {
@@ -55,6 +81,7 @@ TEST(RootGameLogic, RenderWidensAFirstPersonViewWithoutAFighterAndTakesTheDebugC
   CRenderManager rm;
   rm.Attach(&raster, CameraView(), nullptr, nullptr, 0);
   CRootGameLogic logic;
+  logic.bUpdated = 1;
   void* slot = nullptr;
 
   world.SetCurrentCamera(overview);

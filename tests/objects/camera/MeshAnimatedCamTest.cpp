@@ -52,9 +52,16 @@ TEST(MeshAnimatedCam, RidesTheCameraNodeThroughItsClip) {
   EXPECT_FLOAT_EQ(cam.GetAnimationLength(), 1.0f);
   ExpectNear(cam.view.view.origin, {102.5f, 0, 5});
   EXPECT_FALSE(cam.IsAnimationFinished());
+  // The clip is the stand's: the camera follows what the stand's owner
+  // advances and never moves the clip itself.
+  cam.UpdateCamera(TTransform::Identity(), 0.5f, nullptr, nullptr, nullptr, nullptr);
+  ExpectNear(cam.view.view.origin, {102.5f, 0, 5});
+  EXPECT_FLOAT_EQ(stand.operations.GetClipTime(), 0.25f);
+  stand.AdvanceOperations(0.5f);
   cam.UpdateCamera(TTransform::Identity(), 0.5f, nullptr, nullptr, nullptr, nullptr);
   ExpectNear(cam.view.view.origin, {107.5f, 0, 5});
   EXPECT_FALSE(cam.IsAnimationFinished());
+  stand.AdvanceOperations(0.25f);
   cam.Update(0.25f);
   ExpectNear(cam.view.view.origin, {109, 0, 5});  // a clamped clip holds its last frame from its start
   EXPECT_TRUE(cam.IsAnimationFinished());

@@ -200,14 +200,17 @@ TEST(TextureBudget, ClassesAndSlotsFollowTheDetailSettings) {
     size_t standardClasses;
     int class6, class7, class8;
     size_t glowSizes;
+    int shadows;  // 128-texel shadow pools; no other class has any
   };
   const Case cases[] = {
-      {0.2f, 0.0f, true, 9, 2, 0, 0, 0},   // no shadow slots, no glow
-      {0.3f, 0.5f, true, 10, 0, 4, 0, 1},  // two shadow slots and the glow
-      {1.0f, 1.0f, false, 11, 0, 14, 4, 0},
+      {0.2f, 0.0f, true, 9, 2, 0, 0, 0, 0},   // no shadow slots, no glow
+      {0.3f, 0.5f, true, 10, 0, 4, 0, 1, 2},  // two shadow slots and the glow
+      {1.0f, 1.0f, false, 11, 0, 14, 4, 0, 10},
   };
   for (const Case& c : cases) {
     const TextureBudget b = ComputeTextureBudget(c.shadow, c.texture, c.glow, 0);
+    ASSERT_EQ(b.vShadows.size(), 9u);
+    for (size_t k = 0; k < 9; ++k) EXPECT_EQ(b.vShadows[k], k == 7 ? c.shadows : 0) << c.shadow << " class " << k;
     EXPECT_EQ(b.vStandard.size(), c.standardClasses);
     ASSERT_EQ(b.vProcedural.size(), 9u);
     EXPECT_EQ(b.vProcedural[6], c.class6);

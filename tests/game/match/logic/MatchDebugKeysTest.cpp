@@ -147,7 +147,7 @@ TEST_F(MatchDebugKeys, AFailedJoinGoesBackToTheMainMenu) {
   gMenusMade = 0;
   GetMatchLogicHooks().pfnMakeMainMenu = [](CSarvokWorld&) -> CGameActionLayer* {
     ++gMenusMade;
-    return new CResultsLayerStandIn;  // any layer stands for the menu here
+    return new CNoResultsScreenLayer;  // any layer stands for the menu here
   };
   ASSERT_TRUE(Start());
   CRootGameLogic* logic = Logic();

@@ -20,7 +20,7 @@ using matchtest::Opponent;
 int gResultsMade = 0;
 CGameActionLayer* CountingResults(CSarvokWorld&) {
   ++gResultsMade;
-  return new CResultsLayerStandIn;
+  return new CNoResultsScreenLayer;
 }
 
 struct Played {
@@ -168,7 +168,7 @@ namespace {
 int gHudsMade = 0;
 CGameActionLayer* MakeHud(CSarvokWorld&) {
   ++gHudsMade;
-  return new CResultsLayerStandIn;  // any layer stands for the HUD here
+  return new CNoResultsScreenLayer;  // any layer stands for the HUD here
 }
 }  // namespace
 
