@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "game/match/SarvokWorld.h"
+#include "game/match/team/TeamSpawn.h"
 #include "screens/match/SelectTeamScreen.h"
 #include "screens/season/MapScreen.h"
 #include "support/ScreenshotCompare.h"
@@ -123,7 +125,14 @@ TEST_F(ScreenshotReferenceTest, MatchOnTheFirstArena) {
   ASSERT_EQ(team->SelectedFighters.size(), 2u);
   ASSERT_NE(GetShellWorld()->GetCurrentGameLogic(), nullptr) << "no match took over";
   ParkMouse();
-  Step(180);  // six seconds: past the loading panel, the fighters in view
+  // Past the loading panel and the opening fly-over (bounded), then two
+  // seconds of the fight under the chase camera.
+  auto* world = dynamic_cast<CSarvokWorld*>(GetShellWorld());
+  ASSERT_NE(world, nullptr);
+  Step(30);
+  for (int i = 0; i < 900 && IsOpeningCameraRunning(*world); ++i) Step(1);
+  EXPECT_FALSE(IsOpeningCameraRunning(*world)) << "the opening fly-over never ended";
+  Step(60);
   ASSERT_EQ(TopName(), "CTacticsScreen");
   // Shaded 3D with moving fighters: wider than the flat screens.
   shotcmp::Tolerance loose;
