@@ -7,6 +7,7 @@ namespace meshflag {
 constexpr uint32_t kLod = 0x1;                  // name contains "_LOD"
 constexpr uint32_t kOrdinary = 0x2;             // name has neither marker
 constexpr uint32_t kInternal = 0x4;             // name contains "_INTERNAL"
+constexpr uint32_t kTexturesPreloaded = 0x200;  // a level's preload has handed its textures to the device
 constexpr uint32_t kLightNormalsCurrent = 0x400;
 constexpr uint32_t kChanged = 0x800;            // to be rewritten
 constexpr uint32_t kVertexNormals = 0x1000;

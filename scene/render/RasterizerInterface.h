@@ -209,6 +209,15 @@ public:
     (void)number;
     return false;
   }
+  // The level and texture detail of a coming texture preload; a device may
+  // use them to decide what to keep resident.
+  virtual int SetLevelTextureDetail(const char* levelFolder, int detailLevel) {
+    (void)levelFolder;
+    (void)detailLevel;
+    return 0;
+  }
+  // Non-zero stops a level's texture preload.
+  virtual int IsTexturePreloadBlocked() { return 0; }
   // True when the texture has a device texture afterwards.
   virtual bool PrepareTexture(CTexture* texture) {
     (void)texture;

@@ -12,9 +12,10 @@
 #include "scene/mesh/ShadedMesh.h"
 #include "scene/render/RasterizerInterface.h"
 #include "scene/render/RenderManager.h"
+#include "scene/mesh/MeshFlags.h"
 #include "scene/texture/Texture.h"
+#include "scene/texture/TextureServices.h"
 #include "spatial/octree/Octree.h"
-#include <set>
 #include "session/MessageManager.h"
 #include "session/SessionManager.h"
 #include "ui/toolkit/text/SarvokFonts.h"
@@ -84,14 +85,16 @@ void CSarvokWorld::PreloadLevelTextures() {
   CRasterizerInterface* r = rm ? rm->GetRasterizer() : nullptr;
   if (!r || !GetOctree()) return;
   DebugPrintf("Preloading Level Textures...\n");
+  r->SetLevelTextureDetail(sLevelFolder.c_str(), static_cast<int>((1.0f - TextureDetailLevel()) * 2.0f));
+  if (r->IsTexturePreloadBlocked() != 0) return;
   std::vector<CBoundedObject*> found;
   GetOctree()->QueryAll(&found, ObjectFlags::Renderable);
-  std::set<ShadedMesh*> done;
   for (CBoundedObject* o : found) {
     ShadedMesh* mesh = o->pMeshInstance && o->pMeshInstance->GetMesh() ? o->pMeshInstance->GetMesh()->GetTop() : nullptr;
-    if (!mesh || !done.insert(mesh).second) continue;
+    if (!mesh || (mesh->uFlags & meshflag::kTexturesPreloaded) != 0) continue;
     if (!mesh->bTexturesLoaded) mesh->LoadTextures(true);
     for (uint32_t i = 0; i < mesh->uSlotCount; ++i)
       if (CTexture* t = mesh->GetSlotTexture(i)) r->PrepareTexture(t);
+    mesh->uFlags |= meshflag::kTexturesPreloaded;
   }
 }

@@ -27,6 +27,8 @@
 #include "objects/camera/MeshAnimatedCam.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/light/LightManager.h"
+#include "scene/mesh/MeshFlags.h"
+#include "scene/mesh/ShadedMesh.h"
 #include "scene/render/Fog.h"
 #include "spatial/octree/Octree.h"
 #include "support/SyntheticLevel.h"
@@ -430,4 +432,62 @@ TEST_F(CLevelLoaderTest, PickupMarkersAreCheckedBeforeTheirPickupsAreMade) {
   EXPECT_TRUE(gPickups.empty());
   run.world.SetNetworkMode(NetworkMode::Local);
   ClearItemTypeRegistry();  // the program's reset does this through its services
+}
+
+namespace {
+
+class CPreloadRasterizer : public uitest::CMemoryRasterizer {
+public:
+  CPreloadRasterizer() : uitest::CMemoryRasterizer(640, 480, 16) {}
+  int SetLevelTextureDetail(const char* levelFolder, int detailLevel) override {
+    sLevel = levelFolder ? levelFolder : "";
+    iDetail = detailLevel;
+    return 0;
+  }
+  int IsTexturePreloadBlocked() override { return iBlocked; }
+  // As the device does: the terrain goes into the octree in sections, which
+  // is what the preload walks.
+  bool UseHardwareTnL() override { return true; }
+  bool PrepareTexture(CTexture*) override {
+    ++iPrepared;
+    return true;
+  }
+  std::string sLevel;
+  int iDetail = -1, iBlocked = 0, iPrepared = 0;
+};
+
+// The terrain's mesh as the preload sees it: the top of the first static mesh.
+ShadedMesh* TerrainMesh(CSarvokWorld& world) {
+  const auto& statics = world.GetStaticMeshes();
+  return statics.empty() || !statics[0]->GetMesh() ? nullptr : statics[0]->GetMesh()->GetTop();
+}
+
+}  // namespace
+
+// The level's textures go to the device once per mesh, after the device has
+// been told the level and the detail; a device that blocks the preload gets
+// none of them.
+TEST_F(CLevelLoaderTest, TheTexturePreloadHandsEachMeshToTheDeviceOnceUnlessItIsBlocked) {
+  ASSERT_TRUE(level.WriteTerrain());
+  for (int blocked : {0, 1}) {
+    SCOPED_TRACE(blocked ? "blocked" : "open");
+    CPreloadRasterizer raster;
+    raster.iBlocked = blocked;
+    CRenderManager rm;
+    rm.Attach(&raster, CameraView(), nullptr, nullptr, 0);
+    CSyntheticLevel::Run run(level.sFolder);
+    run.world.SetRenderManager(&rm);
+    CSarvokLevelLoader loader(run.world);
+    ASSERT_TRUE(loader.Load(run.world.matchSettings));
+    EXPECT_EQ(raster.sLevel, run.world.sLevelFolder);
+    EXPECT_EQ(raster.iDetail, 0);  // full detail without settings
+    ShadedMesh* terrain = TerrainMesh(run.world);
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ((terrain->uFlags & meshflag::kTexturesPreloaded) != 0, blocked == 0);
+    if (blocked) EXPECT_EQ(raster.iPrepared, 0);
+    const int prepared = raster.iPrepared;
+    run.world.PreloadLevelTextures();
+    EXPECT_EQ(raster.iPrepared, prepared);
+    run.world.SetRenderManager(nullptr);
+  }
 }
