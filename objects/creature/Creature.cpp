@@ -161,15 +161,16 @@ void CCreature::Update(float dt) {
   if (pInventory) pInventory->Update(dt);
   UpdateMotion(dt);
   // The body stays upright; the mesh carries the yaw as its offset, on top
-  // of its placement. Drawing places the mesh at the upright body again: a
-  // yaw written into the placement would be lost at every frame, the body
-  // drawn facing one way and steered by a heading it has not got.
+  // of its placement and of whatever its clips pose. Drawing places the mesh
+  // at the upright body again: a yaw written into the placement would be
+  // lost at every frame, one written into the animated pose at the next
+  // clip step.
   if (pMeshInstance) {
     TTransform yaw;
     yaw.rot = CreatureYawMatrix(fHeading);
     yaw.origin.Set(0, 0, 0);
     pMeshInstance->SetLocalTransform(transform, true);
-    pMeshInstance->SetAnimatedTransform(yaw, false);
+    pMeshInstance->SetOffsetTransform(yaw, false);
   }
   ChooseAnimation(dt);
   if (pMeshInstance) pMeshInstance->AdvanceOperations(dt);

@@ -325,13 +325,15 @@ void CPickupItem::Update(float seconds) {
 
 void CPickupItem::Render(CRenderManager* rm) {
   if (!bVisible) return;
-  TTransform spin = TTransform::Identity();
-  const float c = std::cos(fSpin), s = std::sin(fSpin);
-  spin.rot.rows[0].Set(c, s, 0);
-  spin.rot.rows[1].Set(-s, c, 0);
-  TTransform placed;
-  transform.Compose(placed, spin);
-  PlaceMeshInstance(pMeshInstance, placed);
+  // The spin is the display's offset, on top of its placement and its clip.
+  if (pMeshInstance) {
+    TTransform spin = TTransform::Identity();
+    const float c = std::cos(fSpin), s = std::sin(fSpin);
+    spin.rot.rows[0].Set(c, s, 0);
+    spin.rot.rows[1].Set(-s, c, 0);
+    pMeshInstance->SetOffsetTransform(spin, false);
+  }
+  PlaceMeshInstance(pMeshInstance, transform);
   CCollisionObject::Render(rm);
   DrawEffects(rm);
 }

@@ -649,9 +649,11 @@ void CVehicle::Render(CRenderManager* rm) {
     TTransform turn = TTransform::Identity();
     turn.rot.rows[1].Set(0, c, s);
     turn.rot.rows[2].Set(0, -s, c);
+    // The turn goes on top of the pose: the propeller keeps its place on
+    // the body.
     TTransform out;
     local.Compose(out, turn);
-    p->SetLocalTransform(out, true);
+    p->SetOffsetTransform(out, false);
     p->SetOpacityDivisor(10, true);
   }
   PlaceWheelNodes();

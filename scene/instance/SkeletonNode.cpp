@@ -31,6 +31,7 @@ void CSkeletonNodeInstance::UpdateSkinTransform() {
   const TTransform& L = GetLocalTransform();
   TTransform local;
   tBaseLocal.Compose(local, L);
+  if (wOffsetFlags) local.Compose(local, tOffset);
   int32_t parent = -1;
   if (pOwner && pOwner->pMesh && pOwner->pMesh->pSkin && iBoneIndex > 0)
     parent = pOwner->pMesh->pSkin->vBones[size_t(iBoneIndex)].iParent;

@@ -61,7 +61,9 @@ CXFormNode::CXFormNode()
       tAnimatedLocal(TTransform::Identity()),
       fWorldScale(1.0f),
       tPreviousWorld(TTransform::Identity()),
-      pKeyTrack(nullptr) {}
+      pKeyTrack(nullptr),
+      tOffset(TTransform::Identity()),
+      wOffsetFlags(0) {}
 
 CXFormNode::~CXFormNode() {
   while (!operations.vOperandStack.empty()) RemoveOperation(static_cast<int>(operations.vOperandStack.size()) - 1);
@@ -112,6 +114,15 @@ void CXFormNode::SetAnimatedTransform(const TTransform& t, bool reevaluate) {
     wLocalFlags |= kValid;
 }
 
+void CXFormNode::SetOffsetTransform(const TTransform& t, bool updateNow) {
+  tOffset = t;
+  // Always classified: a caller that skips it would leave a turned node on
+  // the identity fast paths of drawing and bounds.
+  wOffsetFlags = ClassifyTransform(t);
+  if (wWorldFlags & (kValid | kSkinValid)) MarkDirty();
+  if (updateNow) UpdateWorldTransform();
+}
+
 const TTransform& CXFormNode::GetLocalTransform() {
   if (!(wLocalFlags & kValid)) {
     Evaluate();
@@ -127,13 +138,14 @@ void CXFormNode::UpdateWorldTransform() {
   if (pParent) {
     pParent->UpdateWorldTransform();
     const TTransform& local = GetLocalTransform();
-    wWorldFlags = static_cast<uint16_t>(wLocalFlags | pParent->wWorldFlags);
+    wWorldFlags = static_cast<uint16_t>(wLocalFlags | wOffsetFlags | pParent->wWorldFlags);
     ComposeChain(pParent->tWorld, tBaseLocal, local, tWorld);
   } else {
     const TTransform& local = GetLocalTransform();
-    wWorldFlags = wLocalFlags;
+    wWorldFlags = static_cast<uint16_t>(wLocalFlags | wOffsetFlags);
     ComposeChain(kIdentity, tBaseLocal, local, tWorld);
   }
+  if (wOffsetFlags) tWorld.Compose(tWorld, tOffset);
   if (wWorldFlags & kScaled) {
     float s = ApproxVectorLength(tWorld.rot.rows[0]);
     s = std::max(s, ApproxVectorLength(tWorld.rot.rows[1]));

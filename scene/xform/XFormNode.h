@@ -1,8 +1,10 @@
 #pragma once
 // The transform hierarchy. A node has a base local transform set by its
 // owner, an animated local transform produced by its operation stack, and
-// a world transform = parent.world ∘ baseLocal ∘ animatedLocal computed on
-// demand: setters and operations clear valid bits, readers recompute.
+// a world transform = parent.world ∘ baseLocal ∘ animatedLocal ∘ offset
+// computed on demand: setters and operations clear valid bits, readers
+// recompute. The offset is the owner's turn or placement on top of whatever
+// the animation poses (a body's facing while its root plays a clip).
 //
 // Animation plays by pushing operations on the stacks: a key sequence plays
 // a clip of the node's key track, an auto-blend cross-fades from the entry
@@ -93,14 +95,20 @@ public:
   // not overwrite it until one of them invalidates the node.
   void SetAnimatedTransform(const TTransform& t, bool reevaluate);
   const TTransform& GetLocalTransform();
+  // The offset applies inside the animated transform and survives every
+  // clip. Its classification joins the world flags, so a turned offset on an
+  // otherwise identity node is never taken for an identity placement.
+  // updateNow recomputes the world transform at once.
+  void SetOffsetTransform(const TTransform& t, bool updateNow);
+  const TTransform& GetOffsetTransform() const { return tOffset; }
   void UpdateWorldTransform();
   const TTransform& GetWorldTransform() {
     UpdateWorldTransform();
     return tWorld;
   }
   float GetWorldScale();
-  // True when no base transform on the chain from the root differs from
-  // the identity (animation is not considered).
+  // True when no base or offset transform on the chain from the root
+  // differs from the identity (animation is not considered).
   bool HasIdentityPlacement();
   // Clears the world and skin valid bits here and below.
   void MarkDirty();
@@ -159,6 +167,8 @@ public:
   TTransform tPreviousWorld;
   XFormOperationStack operations;
   const KeyTrack* pKeyTrack;  // belongs to the mesh
+  TTransform tOffset;         // identity unless the owner sets one
+  uint16_t wOffsetFlags;      // classification of tOffset (kNotIdentity and up)
 
 private:
   friend class CXFormAutoBlendOperation;

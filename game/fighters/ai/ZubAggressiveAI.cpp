@@ -205,11 +205,11 @@ void CZubAggressiveAI::RunKillBlow(float dt) {
     }
     if (victim->pMeshInstance) {
       // The turn is the mesh's offset: its placement is the body's, which
-      // drawing sets again.
+      // drawing sets again, and its pose is the clip's.
       TTransform offset;
       offset.rot.Set(d.x, d.y, d.z, -d.y, d.x, 0.0f, 0.0f, 0.0f, 1.0f);
       offset.origin.Set(0, 0, 0);
-      victim->pMeshInstance->SetAnimatedTransform(offset, false);
+      victim->pMeshInstance->SetOffsetTransform(offset, false);
     }
   }
   if (fIntroTimer > 0.0f) return;

@@ -203,7 +203,7 @@ void CSarvokCreature::Update(float dt) {
     yaw.rot = CreatureYawMatrix(fHeading);
     yaw.origin.Set(0, 0, 0);
     pMeshInstance->SetLocalTransform(transform, true);
-    pMeshInstance->SetAnimatedTransform(yaw, false);
+    pMeshInstance->SetOffsetTransform(yaw, false);
   }
   UpdateEventTimers(dt);
   const bool still = vVelocity.x == 0.0f && vVelocity.y == 0.0f && vVelocity.z == 0.0f;

@@ -124,12 +124,15 @@ void CSwitch::Update(float dt) {
   UpdateControls(dt);
   UpdateEventTimers(dt);
   ChooseAnimation(dt);
+  // The facing is the mesh's offset, so it holds while the "drop" clip
+  // poses the root and after drawing places the mesh at the upright body.
   if (pMeshInstance) {
-    TTransform placed;
+    TTransform yaw;
     const float c = std::cos(fHeading), s = std::sin(fHeading);
-    placed.rot.Set(c, s, 0, -s, c, 0, 0, 0, 1);
-    placed.origin = transform.origin;
-    pMeshInstance->SetLocalTransform(placed, true);
+    yaw.rot.Set(c, s, 0, -s, c, 0, 0, 0, 1);
+    yaw.origin.Set(0, 0, 0);
+    pMeshInstance->SetLocalTransform(transform, true);
+    pMeshInstance->SetOffsetTransform(yaw, false);
   }
 }
 

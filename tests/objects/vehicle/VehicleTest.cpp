@@ -11,9 +11,11 @@
 #include "physics/wheel/Wheel.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/instance/MeshInstanceCollision.h"
+#include "scene/render/RenderManager.h"
 #include "spatial/octree/Octree.h"
 #include "support/VehicleMeshes.h"
 #include "support/ItemTestWorld.h"
+#include "support/RecordingRasterizer.h"
 #include "support/WorldTestObjects.h"
 #include "world/GameMessage.h"
 
@@ -351,6 +353,40 @@ TEST_F(VehicleWorld, TheWheelNodesFollowTheSuspensionAndTheSteering) {
   TVector3 rolling;
   car->body.transform.InverseTransformVector(rolling, car->vWheels[0].wheelTransform.rot.rows[0]);
   EXPECT_NEAR(std::atan2(rolling.y, rolling.x), -0.5f, 1e-4f);
+}
+
+TEST_F(VehicleWorld, APropellerIsTurnedWhereItSitsEachTimeItIsDrawn) {
+  MeshDescription d = vehtest::Car();
+  d.vAttributes.push_back(phystest::Entry(50000, {0.2f, 0, 0.7f}, {}));
+  d.vChildren.push_back(vehtest::MarkerChild("tail_propeller"));
+  d.vChildAttachment.push_back(static_cast<uint32_t>(d.vAttributes.size() - 1));
+  meshes.push_back(phystest::Build(d));
+  CWheeledVehicleModel model;
+  ASSERT_TRUE(meshes.back() && model.SetupFromMesh(meshes.back().get()));
+  CVehicle* car = Place(model);
+  ASSERT_EQ(car->vPropellers.size(), 1u);
+  CMeshInstance* propeller = car->vPropellers[0];
+  const TVector3 seat = propeller->GetBaseLocalTransform().origin;
+  CRecordingRasterizer raster;
+  CRenderManager rm;
+  CameraView camera;
+  camera.near = 0.1f;
+  camera.far = 1000.0f;
+  rm.Attach(&raster, camera, nullptr, nullptr, 0);
+  for (int frame = 0; frame < 2; ++frame) {
+    rm.BeginScene(nullptr, nullptr, true);
+    car->Render(&rm);
+    rm.EndScene();
+    EXPECT_NEAR((propeller->GetBaseLocalTransform().origin - seat).Length(), 0.0f, 1e-6f) << frame;
+    // Turned by 3 radians about its own first axis, on top of its pose.
+    const TMatrix& r = propeller->GetOffsetTransform().rot;
+    EXPECT_NEAR(r.rows[1].y, std::cos(3.0f), 1e-5f) << frame;
+    EXPECT_NEAR(r.rows[1].z, std::sin(3.0f), 1e-5f) << frame;
+    EXPECT_NEAR(r.rows[0].x, 1.0f, 1e-5f) << frame;
+  }
+  TVector3 expected;
+  car->pMeshInstance->GetWorldTransform().TransformPoint(expected, seat);
+  EXPECT_NEAR((propeller->GetWorldTransform().origin - expected).Length(), 0.0f, 1e-5f);
 }
 
 TEST_F(VehicleWorld, ACarThatDrivesOverAPickupTakesItIntoItsInventory) {

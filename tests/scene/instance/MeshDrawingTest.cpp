@@ -92,6 +92,35 @@ TEST(MeshDrawing, ALitTexturedSkinnedInstanceOnTheRecordingRasterizer) {
   EXPECT_EQ(inst.pDrawnInstance, &inst);
 }
 
+TEST(MeshDrawing, AnOffsetTurnOnAnIdentityPlacedInstanceIsDrawnTurned) {
+  CSceneFixture s;
+  auto mesh = Build(Square());
+  CMeshInstance inst;
+  Init(inst, mesh.get());
+  ASSERT_TRUE(inst.HasIdentityPlacement());
+  // A quarter turn about x: each corner takes its neighbour's place, so the
+  // texture turns on the screen while the square stays where it was.
+  TTransform turn = TTransform::Identity();
+  turn.rot.Set(1, 0, 0, 0, 0, 1, 0, -1, 0);
+  inst.SetOffsetTransform(turn, false);
+  s.rm.DrawMesh(&inst);
+
+  ASSERT_EQ(s.raster.draws.size(), 1u);
+  const auto& d = s.raster.draws[0];
+  ASSERT_EQ(d.vertices.size(), 4u);
+  const float f = s.rm.fFocalLength;
+  struct Want {
+    float y, z, u, v;
+  } want[4] = {{-1, 1, 0, 0}, {-1, -1, 1, 0}, {1, -1, 1, 1}, {1, 1, 0, 1}};
+  for (const Want& w : want) {
+    const float sx = 320.0f - w.y * f / 10.0f, sy = 240.0f - w.z * f / 10.0f;
+    bool found = false;
+    for (const TLVertex& v : d.vertices)
+      found |= std::fabs(v.sx - sx) < 1e-3f && std::fabs(v.sy - sy) < 1e-3f && v.u0 == w.u && v.v0 == w.v;
+    EXPECT_TRUE(found) << w.u << " " << w.v;
+  }
+}
+
 TEST(MeshDrawing, HiddenOrTransparentInstancesStillDrawTheirChildren) {
   CSceneFixture s;
   MeshDescription d = Square("parent");

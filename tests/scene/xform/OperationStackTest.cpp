@@ -186,6 +186,25 @@ TEST(OperationStack, LayerFadesOutBackToTheBaseClip) {
   EXPECT_EQ(n.operations.vOperandStack[0].pConsumer, n.operations.vOperandStack[1].pOperation);
 }
 
+TEST(OperationStack, OffsetStaysOnTopOfThePlayingClip) {
+  Fixture f;
+  CXFormNode n;
+  n.SetKeyTrack(&f.track);
+  n.SetLocalTransform(TTransform::Identity(), true);
+  TTransform turn = TTransform::Identity();
+  turn.rot.Set(0, 1, 0, -1, 0, 0, 0, 0, 1);
+  turn.origin.Set(0, 0, 2);
+  n.SetOffsetTransform(turn, false);
+  for (const C* clip : {f.A(), f.B()}) {
+    n.PlayAnimation(clip, 0, 0, true, nullptr, 1);
+    n.AdvanceOperations(0.5f);
+    const TTransform& w = n.GetWorldTransform();
+    EXPECT_EQ(w.origin.x, clip == f.A() ? 1.0f : 3.0f);
+    EXPECT_EQ(w.origin.z, 2.0f);
+    EXPECT_EQ(w.rot.rows[0].y, 1.0f);  // still turned
+  }
+}
+
 TEST(OperationStack, ClipQueries) {
   Fixture f;
   CXFormNode n;

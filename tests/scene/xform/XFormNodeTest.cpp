@@ -144,3 +144,74 @@ TEST(XFormNode, AddChildAgainMovesIt) {
   EXPECT_TRUE(a.GetChildren().empty());
   EXPECT_EQ(child.GetParent(), &b);
 }
+
+TEST(XFormNode, OffsetAppliesInsideTheAnimatedTransform) {
+  CXFormNode parent, child;
+  parent.SetLocalTransform(QuarterTurnAboutZ(10, 0, 0), true);
+  TTransform local = Translation(1, 0, 0);
+  parent.AddChild(&child, &local);
+  child.SetAnimatedTransform(Translation(0, 2, 0), false);
+  child.SetOffsetTransform(QuarterTurnAboutZ(0, 0, 3), false);
+  // parent ∘ base ∘ animated ∘ offset: the offset's origin (0, 0, 3) goes
+  // through the animation (0, 2, 3), the base (1, 2, 3) and the parent's
+  // quarter turn and move (8, 1, 3); both quarter turns add up to a half.
+  const TTransform& w = child.GetWorldTransform();
+  ExpectVecNear(w.origin, 8, 1, 3);
+  ExpectVecNear(w.rot.rows[0], -1, 0, 0);
+  ExpectVecNear(w.rot.rows[1], 0, -1, 0);
+  ExpectVecNear(w.rot.rows[2], 0, 0, 1);
+
+  // The offset outlives new animated and base transforms.
+  child.SetAnimatedTransform(TTransform::Identity(), false);
+  child.SetLocalTransform(TTransform::Identity(), true);
+  ExpectVecNear(child.GetWorldTransform().origin, 10, 0, 3);
+  ExpectVecNear(child.GetWorldTransform().rot.rows[0], -1, 0, 0);
+  EXPECT_TRUE(child.GetLocalTransform().IsIdentity());  // the animated part alone
+}
+
+TEST(XFormNode, OffsetMarksTheSubtreeDirty) {
+  CXFormNode parent, child;
+  parent.AddChild(&child, nullptr);
+  child.GetWorldTransform();
+  child.wWorldFlags |= CXFormNode::kSkinValid;
+  parent.SetOffsetTransform(Translation(0, 0, 2), false);
+  EXPECT_FALSE(parent.wWorldFlags & CXFormNode::kValid);
+  EXPECT_EQ(child.wWorldFlags & (CXFormNode::kValid | CXFormNode::kSkinValid), 0);
+  ExpectVecNear(child.GetWorldTransform().origin, 0, 0, 2);
+  ExpectVecNear(child.tPreviousWorld.origin, 0, 0, 0);
+
+  parent.SetOffsetTransform(Translation(0, 0, 5), true);
+  EXPECT_TRUE(parent.wWorldFlags & CXFormNode::kValid);
+  EXPECT_FALSE(child.wWorldFlags & CXFormNode::kValid);
+  ExpectVecNear(child.GetWorldTransform().origin, 0, 0, 5);
+}
+
+TEST(XFormNode, OffsetJoinsTheWorldClassification) {
+  TTransform mirrored = TTransform::Identity();
+  mirrored.rot.Set(1, 0, 0, 0, -1, 0, 0, 0, 1);
+  constexpr uint16_t kClass = 0x1E;
+  struct Case {
+    const char* what;
+    TTransform t;
+    uint16_t bits;
+    float scale;
+  } cases[] = {
+      {"identity", TTransform::Identity(), 0, 1.0f},
+      {"turned only", QuarterTurnAboutZ(0, 0, 0), 0x2, 1.0f},
+      {"uniform", Rows(2, 2, 2), 0x6, 2.0f},
+      {"non-uniform", Rows(1, 1, 2), 0xE, 2.0f},
+      {"mirrored", mirrored, 0x1E, 1.0f},
+  };
+  for (const Case& c : cases) {
+    CXFormNode parent, child;
+    parent.AddChild(&child, nullptr);
+    parent.SetOffsetTransform(Rows(3, 3, 3), false);  // stale bits must go
+    parent.SetOffsetTransform(c.t, false);
+    // Seen on the node and down the chain, whatever the base transforms say.
+    EXPECT_EQ(parent.GetWorldTransform().IsIdentity(), c.bits == 0) << c.what;
+    EXPECT_EQ(child.HasIdentityPlacement(), c.bits == 0) << c.what;
+    EXPECT_EQ(child.wWorldFlags & kClass, c.bits) << c.what;
+    EXPECT_NEAR(child.GetWorldScale(), c.scale, 0.1f) << c.what;
+    EXPECT_EQ(parent.wLocalFlags & kClass, 0) << c.what;  // the base's own bits stay the base's
+  }
+}

@@ -3,7 +3,11 @@
 #include "game/fighters/avatar/FighterLinks.h"
 #include "game/fighters/combat/PendingHit.h"
 #include "game/fighters/special/ArenaSwitch.h"
+#include "scene/anim/AnimationClip.h"
+#include "scene/instance/MeshInstance.h"
+#include "scene/render/RenderManager.h"
 #include "support/FighterTestWorld.h"
+#include "support/RecordingRasterizer.h"
 
 namespace {
 
@@ -90,6 +94,65 @@ TEST_F(SwitchTest, TriggerChannelsFollowTheDamage) {
     EXPECT_NEAR(sw->GetTriggerValue(148), c.half, 1e-5f) << c.damage;
     EXPECT_EQ(sw->GetTriggerValue(149), c.broken) << c.damage;
   }
+}
+
+// A rigid switch whose root's own track sinks it by 1 over the 2 s "drop"
+// clip: the clip poses the root node itself, where a facing kept in the
+// animated pose would be lost.
+class SwitchDropTest : public FighterWorldTest {
+public:
+  void SetUp() override {
+    FighterWorldTest::SetUp();
+    MeshDescription d = fightermesh::Fighter("switch");
+    d.vBones.clear();
+    d.vWeights.clear();
+    d.vClips.push_back(AnimationClip::Make(CSwitch::kDropClip, AnimationClip::kGroupHeader, AnimationClip::kClamp, 0, 2,
+                                           1.0f, 2.0f, 1));
+    d.vClips.push_back(AnimationClip::Make("", AnimationClip::kKeyTrackRange, AnimationClip::kClamp, 0, 2, 1.0f, 2.0f, 0));
+    KeyTrack sink;
+    sink.SetName("switch");
+    sink.fFrameTime = 1.0f;
+    sink.vPositionKeys = {{0, 0, {0, 0, 0}}, {2, 0, {0, 0, -1}}};
+    sink.RecomputeSpans();
+    d.vTracks.push_back(sink);
+    mesh = fightermesh::Build(d);
+    ASSERT_NE(mesh, nullptr);
+    sw = new CSwitch;
+    FighterRecord r = fightertest::Record(10, false);
+    sw->ApplyFighterRecord(&r, false);
+    sw->SpawnWithBodyMesh(mesh.get(), TTransform::Identity());
+    world->CreateObjectLocal(sw, -1);
+  }
+  std::unique_ptr<ShadedMesh> mesh;
+  CSwitch* sw = nullptr;
+};
+
+TEST_F(SwitchDropTest, KeepsItsFacingWhileItsDropClipPlaysAndItIsDrawn) {
+  ASSERT_NE(sw->pMeshInstance, nullptr);
+  ASSERT_NE(sw->pMeshInstance->GetKeyTrack(), nullptr);
+  sw->fHeading = 1.0f;
+  sw->SetState(SwitchState::Dropping);
+  CRecordingRasterizer raster;
+  CRenderManager rm;
+  CameraView camera;
+  camera.near = 0.1f;
+  camera.far = 1000.0f;
+  camera.view = TTransform::Identity();
+  camera.view.origin = {-6, 0, 1};
+  rm.Attach(&raster, camera, nullptr, nullptr, 0);
+  for (int i = 0; i < 30; ++i) {
+    world->dGameTime += kDt;
+    sw->Update(kDt);
+    rm.BeginScene(nullptr, nullptr, true);
+    sw->Render(&rm);
+    rm.EndScene();
+    const TTransform& w = sw->pMeshInstance->GetWorldTransform();
+    ASSERT_NEAR(w.rot.rows[0].x, std::cos(sw->fHeading), 1e-3f) << i;
+    ASSERT_NEAR(w.rot.rows[0].y, std::sin(sw->fHeading), 1e-3f) << i;
+  }
+  // A second into the clip: sunk halfway, still facing its way.
+  EXPECT_NEAR(sw->fHeading, 1.0f, 1e-6f);
+  EXPECT_NEAR(sw->pMeshInstance->GetWorldTransform().origin.z - sw->transform.origin.z, -0.5f, 0.05f);
 }
 
 TEST(SwitchSounds, ArrowsCarryFurtherAndBareHandsPunch) {
