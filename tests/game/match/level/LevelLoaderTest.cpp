@@ -484,7 +484,9 @@ TEST_F(CLevelLoaderTest, TheTexturePreloadHandsEachMeshToTheDeviceOnceUnlessItIs
     ShadedMesh* terrain = TerrainMesh(run.world);
     ASSERT_NE(terrain, nullptr);
     EXPECT_EQ((terrain->uFlags & meshflag::kTexturesPreloaded) != 0, blocked == 0);
-    if (blocked) EXPECT_EQ(raster.iPrepared, 0);
+    if (blocked) {
+      EXPECT_EQ(raster.iPrepared, 0);
+    }
     const int prepared = raster.iPrepared;
     run.world.PreloadLevelTextures();
     EXPECT_EQ(raster.iPrepared, prepared);
