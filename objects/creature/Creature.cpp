@@ -160,12 +160,16 @@ void CCreature::Update(float dt) {
   }
   if (pInventory) pInventory->Update(dt);
   UpdateMotion(dt);
-  // The body stays upright; the mesh carries the yaw.
+  // The body stays upright; the mesh carries the yaw as its offset, on top
+  // of the placement. Drawing places the mesh at the upright body again, so
+  // a yaw written into the placement was lost at every frame: the body was
+  // drawn facing one way and steered by a heading it did not have.
   if (pMeshInstance) {
-    TTransform placed;
-    placed.rot = CreatureYawMatrix(fHeading);
-    placed.origin = transform.origin;
-    pMeshInstance->SetLocalTransform(placed, true);
+    TTransform yaw;
+    yaw.rot = CreatureYawMatrix(fHeading);
+    yaw.origin.Set(0, 0, 0);
+    pMeshInstance->SetLocalTransform(transform, true);
+    pMeshInstance->SetAnimatedTransform(yaw, false);
   }
   ChooseAnimation(dt);
   if (pMeshInstance) pMeshInstance->AdvanceOperations(dt);

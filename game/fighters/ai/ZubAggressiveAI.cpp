@@ -204,10 +204,12 @@ void CZubAggressiveAI::RunKillBlow(float dt) {
       if (blended.Normalize()) d = blended;
     }
     if (victim->pMeshInstance) {
+      // The turn is the mesh's offset: its placement is the body's, which
+      // drawing sets again.
       TTransform offset;
       offset.rot.Set(d.x, d.y, d.z, -d.y, d.x, 0.0f, 0.0f, 0.0f, 1.0f);
-      offset.origin = victim->GetWorldTransform()->origin;
-      victim->pMeshInstance->SetLocalTransform(offset, true);
+      offset.origin.Set(0, 0, 0);
+      victim->pMeshInstance->SetAnimatedTransform(offset, false);
     }
   }
   if (fIntroTimer > 0.0f) return;

@@ -197,10 +197,13 @@ void CSarvokCreature::Update(float dt) {
   if (pMeshInstance) pMeshInstance->AdvanceOperations(dt * GetAnimationRate());
   UpdateMotion(dt);
   if (pMeshInstance && IsAlive()) {
-    TTransform placed;
-    placed.rot = CreatureYawMatrix(fHeading);
-    placed.origin = transform.origin;
-    pMeshInstance->SetLocalTransform(placed, true);
+    // The yaw is the mesh's offset on top of its placement at the upright
+    // body, which drawing sets again (see CCreature::Update).
+    TTransform yaw;
+    yaw.rot = CreatureYawMatrix(fHeading);
+    yaw.origin.Set(0, 0, 0);
+    pMeshInstance->SetLocalTransform(transform, true);
+    pMeshInstance->SetAnimatedTransform(yaw, false);
   }
   UpdateEventTimers(dt);
   const bool still = vVelocity.x == 0.0f && vVelocity.y == 0.0f && vVelocity.z == 0.0f;

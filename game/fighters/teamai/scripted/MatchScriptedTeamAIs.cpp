@@ -109,6 +109,20 @@ void CStandInCircleAI::UpdateMember(CSarvokAvatar* f, int) {
   }
 }
 
+// The player's first member while it lives, then the next living one: held
+// to the first member alone, the floor's last opponent never fought again
+// once that fighter fell, and a match it could not lose never ended.
+CSarvokAvatar* CPedestalAI::FirstLivingPlayer() {
+  CSessionManager* session = GetSessionManager(GetGameWorld());
+  CTeam* players = session ? session->GetTeam(1) : nullptr;
+  if (!players) return nullptr;
+  for (size_t i = 0; i < players->GetMemberCount(); ++i) {
+    CSarvokAvatar* member = AsFighter(players->GetMember(i));
+    if (IsAliveFighter(member)) return member;
+  }
+  return nullptr;
+}
+
 void CPedestalAI::UpdateMember(CSarvokAvatar* f, int) {
   CScriptedMatchLink& link = GetScriptedMatchLink();
   switch (State()) {
@@ -121,11 +135,8 @@ void CPedestalAI::UpdateMember(CSarvokAvatar* f, int) {
           SetState(3);
         }
       } else if (!GetTarget(f)) {
-        CSessionManager* session = GetSessionManager(GetGameWorld());
-        CTeam* players = session ? session->GetTeam(1) : nullptr;
-        CSarvokAvatar* first =
-            players && players->GetMemberCount() > 0 ? AsFighter(players->GetMember(0)) : nullptr;
-        if (IsAliveFighter(first) && !link.IsOnDroppingSection(first->transform.origin))
+        CSarvokAvatar* first = FirstLivingPlayer();
+        if (first && !link.IsOnDroppingSection(first->transform.origin))
           GetControlAI(*f)->SetAttackTarget(first->GetObjectId());
       } else if (f->iAttacksMade > 0) {
         GetControlAI(*f)->SetAttackTarget(-1);

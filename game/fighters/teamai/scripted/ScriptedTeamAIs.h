@@ -104,10 +104,13 @@ public:
   float fCircleRadius = 1.25f;
 };
 
-// Flees the floor section that drops next.
+// Flees the floor section that drops next; otherwise goes for the player's
+// first living member (none while it stands on the dropping section).
 class CPedestalAI : public CCustomTeamAI {
 public:
   void UpdateMember(CSarvokAvatar* fighter, int slot) override;
+  // The first living member of the player's team, or null.
+  static CSarvokAvatar* FirstLivingPlayer();
 };
 
 // Makes the scripted AI of a team AI type 3 to 12, null for other types.

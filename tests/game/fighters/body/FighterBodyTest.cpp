@@ -213,6 +213,38 @@ TEST_F(FighterWorldTest, ABehaviourScriptSteersTheFighter) {
   EXPECT_LT(best, 1.0f);
 }
 
+// A drawn frame places the body mesh at the upright body again; the yaw
+// must survive it, or the script steers by a facing the fighter has not
+// got and the fighter turns on the spot.
+TEST_F(FighterWorldTest, ADrawnFighterKeepsItsFacingAndReachesItsGoal) {
+  CSarvokAvatar* f = Standing(fightertest::Record(10, false), {0, 0, 0}, 0.0f);
+  const TVector3 goal(0, 8, 0);
+  f->SetBehaviour(new CWalkToScript(goal));
+  CRecordingRasterizer raster;
+  CRenderManager rm;
+  CameraView camera;
+  camera.near = 0.1f;
+  camera.far = 1000.0f;
+  camera.view = TTransform::Identity();
+  camera.view.origin = {-6, 0, 1};
+  camera.view.LookAt({0, 0, 1}, true);
+  rm.Attach(&raster, camera, nullptr, nullptr, 0);
+  float best = 1e9f;
+  for (int i = 0; i < 300; ++i) {
+    Step(f, 1);
+    rm.BeginScene(nullptr, nullptr, true);
+    f->Render(&rm);
+    rm.EndScene();
+    const TVector3 forward = f->GetWorldTransform()->rot.rows[0];
+    ASSERT_NEAR(forward.x, std::cos(f->fHeading), 1e-3f) << i;
+    ASSERT_NEAR(forward.y, std::sin(f->fHeading), 1e-3f) << i;
+    const TVector3 d = goal - f->transform.origin;
+    best = std::min(best, std::sqrt(d.x * d.x + d.y * d.y));
+  }
+  EXPECT_NEAR(f->fHeading, 1.5708f, 0.1f);
+  EXPECT_LT(best, 1.0f);
+}
+
 }  // namespace
 
 namespace {

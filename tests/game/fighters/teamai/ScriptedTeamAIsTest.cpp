@@ -441,6 +441,27 @@ TEST_F(ScriptedTeamAIs, PedestalMembersLeaveTheDroppingSectionAndTargetThePlayer
   (void)onDrop;
 }
 
+TEST_F(ScriptedTeamAIs, PedestalMembersTurnToTheNextLivingPlayerWhenTheFirstFalls) {
+  UseGrid();
+  CFakeMatchLink link;
+  SetScriptedMatchLink(&link);
+  CSarvokAvatar* m = AddFighter(2, {3, 0, 0}, 0.0f);
+  CSarvokAvatar* first = AddFighter(1, {4, 0, 0}, 0.0f);
+  CSarvokAvatar* second = AddFighter(1, {5, 0, 0}, 0.0f);
+  auto ai = Make<CPedestalAI>(2);
+  Think(*ai, 2);
+  ASSERT_EQ(Target(m), first->GetObjectId());
+  first->fDamage = first->fMaxDamage;
+  AI(m)->SetAttackTarget(-1);
+  Think(*ai);
+  EXPECT_EQ(Target(m), second->GetObjectId());
+  // Nobody left standing: no target.
+  second->fDamage = second->fMaxDamage;
+  AI(m)->SetAttackTarget(-1);
+  Think(*ai);
+  EXPECT_EQ(Target(m), -1);
+}
+
 TEST_F(ScriptedTeamAIs, UnarmedScrambleFighterFetchesAWeaponOrdinaryFirst) {
   UseGrid();
   CFakeMatchLink link;
