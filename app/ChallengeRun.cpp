@@ -26,6 +26,7 @@
 #include "game/fighters/ai/ZubControlAI.h"
 #include "game/fighters/nav/NavGrid.h"
 #include "game/fighters/nav/WorldNavGrid.h"
+#include "game/fighters/special/ArenaSwitch.h"
 #include "screens/common/ScreenKit.h"
 
 namespace {
@@ -103,23 +104,35 @@ void CountLiving(CSarvokWorld& world, std::vector<int>& living, float& playerTra
   }
 }
 
+// A switch whose gate has opened takes no more hits: it sinks into the
+// ground and waits there, alive, for the rest of the match.
+bool IsSpentSwitch(const CSarvokAvatar* f) {
+  const auto* s = dynamic_cast<const CSwitch*>(f);
+  return s && s->GetState() != SwitchState::Intact;
+}
+
+// An enemy a click could still hurt.
 bool IsTarget(CSarvokAvatar* f, const CSarvokTeamSettings* player) {
-  if (!f || !f->IsAlive() || !f->bInPlay) return false;
+  if (!f || !f->IsAlive() || !f->bInPlay || IsSpentSwitch(f)) return false;
   const int team = GetFighterTeamIndex(*f);
   return team > 1 && !(player && player->IsAllied(team));
 }
 
 // What a player does for each idle fighter: a click on the nearest enemy
-// (the target it has while that one lives), then the first attack of the
-// enemy menu. A player's fighter strikes once per order.
+// (the target it has while that one can be hurt), then the first attack of
+// the enemy menu. A player's fighter strikes once per order. A fighter sent
+// at a switch that has gone down is sent at another enemy even with its
+// strike still queued: that strike would wait for ever.
 void OrderIdleFighters(CSarvokWorld& world) {
   const CSarvokTeamSettings* player = world.GetRoster().FindTeam(1);
   for (int32_t id : world.GetFighterIds()) {
     auto* f = dynamic_cast<CSarvokAvatar*>(world.FindObject(id));
     if (!f || !f->IsAlive() || GetFighterTeamIndex(*f) != 1) continue;
     CZubControlAI* ai = GetControlAI(*f);
-    if (!ai || !f->lCommandQueue.empty() || f->iCurrentCommand != -1) continue;
+    if (!ai) continue;
     CSarvokAvatar* best = dynamic_cast<CSarvokAvatar*>(world.FindObject(ai->GetAttackTarget()));
+    const bool idle = f->lCommandQueue.empty() && f->iCurrentCommand == -1;
+    if (!idle && !IsSpentSwitch(best)) continue;
     if (!IsTarget(best, player)) {
       best = nullptr;
       float bestD2 = 0.0f;

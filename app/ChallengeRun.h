@@ -17,7 +17,8 @@ struct ChallengeRunSettings {
   // stats (0: the challenge's largest team size).
   int iPlayerFighters = 0;
   // Stands in for the player at the tactics screen: each second every
-  // player's fighter without a living target is sent at the nearest enemy,
+  // player's fighter without a target it can still hurt (a living enemy; a
+  // switch only while its gate is shut) is sent at the nearest such enemy,
   // as a click on that enemy would. Off, the player's fighters only answer
   // enemies that come to them (and the opponents only react near home), as
   // their team AI does while the player gives no orders; the match

@@ -161,9 +161,9 @@ void CCreature::Update(float dt) {
   if (pInventory) pInventory->Update(dt);
   UpdateMotion(dt);
   // The body stays upright; the mesh carries the yaw as its offset, on top
-  // of the placement. Drawing places the mesh at the upright body again, so
-  // a yaw written into the placement was lost at every frame: the body was
-  // drawn facing one way and steered by a heading it did not have.
+  // of its placement. Drawing places the mesh at the upright body again: a
+  // yaw written into the placement would be lost at every frame, the body
+  // drawn facing one way and steered by a heading it has not got.
   if (pMeshInstance) {
     TTransform yaw;
     yaw.rot = CreatureYawMatrix(fHeading);

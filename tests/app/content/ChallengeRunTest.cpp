@@ -144,17 +144,20 @@ TEST_F(ChallengeRun, TheKeysChallengesDecideOnThePlayersOrders) {
 
 // The falling-floor challenges: every fighter starts on the platform and
 // whoever is left below it dies, so one side is left standing inside the
-// bound, with the player's team at its largest and at two.
+// bound, with the player's team at its largest and at two, with and
+// without the player's orders (given them, the player's first fighter
+// falls early, and the opponents must turn to the next one).
 TEST_F(ChallengeRun, TheFallingFloorChallengesDecideWithOneSideStanding) {
   ASSERT_TRUE(bGenerated);
   for (const auto& [set, challenge] : {std::pair{2, 1}, std::pair{1, 6}})
-    for (int fighters : {0, 2}) {
+    for (const auto& [fighters, orders] : {std::pair{0, false}, std::pair{2, false}, std::pair{0, true}}) {
       SCOPED_TRACE("level set " + std::to_string(set) + " challenge " + std::to_string(challenge) + ", " +
-                   std::to_string(fighters) + " fighters");
+                   std::to_string(fighters) + " fighters" + (orders ? ", orders" : ""));
       ChallengeRunSettings s;
       s.iLevelSet = set;
       s.iChallenge = challenge;
       s.iPlayerFighters = fighters;
+      s.bPlayerOrders = orders;
       testing::internal::CaptureStderr();
       const ChallengeRunResult r = RunChallenge(folder->Path(), s);
       testing::internal::GetCapturedStderr();
