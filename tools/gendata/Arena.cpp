@@ -21,6 +21,7 @@ constexpr int kPedestalGame = 9;
 constexpr int kSwitchGame = 3;
 constexpr int kSwitchTeam = 9;
 constexpr int kGateCount = 7;
+constexpr int kSenatorTeamAI = 2;
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
@@ -436,7 +437,18 @@ static void AddTeamPlaces(MeshDescription& d, const ArenaStyle& st, const Challe
   float step = 2.0f * std::asin(kApart / (2.0f * r));
   const float first = 0.3f;
   float a = first;
-  for (int t = 1; t < teams; ++t) {
+  // The player's places first, then a senator's beside them: his guards
+  // start around him, and whoever comes for him meets them on the way.
+  std::vector<int> order{1};
+  auto isSenator = [&](int t) {
+    const size_t level = size_t(t - 2);
+    return t >= 2 && level < ch.vTeamAIType.size() && ch.vTeamAIType[level] == kSenatorTeamAI;
+  };
+  for (int t = 2; t < teams; ++t)
+    if (isSenator(t)) order.push_back(t);
+  for (int t = 2; t < teams; ++t)
+    if (!isSenator(t)) order.push_back(t);
+  for (int t : order) {
     const int count = ch.iGameType == kSwitchGame && t == kSwitchTeam ? 0 : std::max(ch.Fielded(t), 1) + 1;
     for (int k = 0; k < count; ++k) {
       if (a + step > first + 2.0f * kPi - step + 1e-4f) {

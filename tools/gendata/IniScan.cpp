@@ -92,6 +92,14 @@ std::vector<ChallengeInfo> CollectChallenges(const std::string& folder) {
       if (k == "gametype") c.iGameType = std::atoi(value.c_str());
       if (k == "numteams") c.iNumTeams = std::atoi(value.c_str());
       if (k == "maxplayersarvoks") c.iMaxPlayerSarvoks = std::atoi(value.c_str());
+      if (k.rfind("teamaitype", 0) == 0 && k.size() > 10 && k.size() <= 12 &&
+          k.find_first_not_of("0123456789", 10) == std::string::npos) {
+        const int team = std::atoi(k.c_str() + 10);
+        if (team >= 0 && team < 16) {
+          if (c.vTeamAIType.size() <= size_t(team)) c.vTeamAIType.resize(size_t(team) + 1, -1);
+          c.vTeamAIType[size_t(team)] = std::atoi(value.c_str());
+        }
+      }
       if (k.rfind("numopponents", 0) == 0 && k.size() > 12 && k.size() <= 14 &&
           k.find_first_not_of("0123456789", 12) == std::string::npos) {
         const int team = std::atoi(k.c_str() + 12);

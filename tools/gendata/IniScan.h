@@ -14,6 +14,8 @@ struct ChallengeInfo {
   int iMaxPlayerSarvoks = 0;
   // Opponents of each of the challenge's teams, by the table's team index.
   std::vector<int> vNumOpponents;
+  // The team AI of each of the challenge's teams, by the same index.
+  std::vector<int> vTeamAIType;
   // The most fighters session team t (0 neutral, 1 the player, then the
   // challenge's teams) can field.
   int Fielded(int t) const;

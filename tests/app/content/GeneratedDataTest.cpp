@@ -474,7 +474,7 @@ TEST(GendataTables, StartPointNamesThatLeaveTheLevelFolderAreSkipped) {
   tables.WriteText("Levels_Test.ini",
                    "[General]\nNumQuarnanLevels=4\n"
                    "[Quarn0]\nStartPointMesh=plain.mesh\nGameType=9\nNumTeams=3\nMaxPlayerSarvoks=4\n"
-                   "NumOpponents0=2\nNumOpponents2=5\nNumOpponents3=9\n"
+                   "NumOpponents0=2\nNumOpponents2=5\nNumOpponents3=9\nTeamAIType2=2\n"
                    "[Quarn1]\nStartPointMesh=../../escape.mesh\n"
                    "[Quarn2]\nStartPointMesh=sub\\dir.mesh\n"
                    "[Quarn3]\nName=No mesh here\n");
@@ -489,6 +489,9 @@ TEST(GendataTables, StartPointNamesThatLeaveTheLevelFolderAreSkipped) {
   // table's teams; one past the table's count fields none.
   const int fielded[] = {0, 4, 2, 0, 5, 0};
   for (int t = 0; t < 6; ++t) EXPECT_EQ(got[0].Fielded(t), fielded[t]) << t;
+  ASSERT_EQ(got[0].vTeamAIType.size(), 3u);
+  EXPECT_EQ(got[0].vTeamAIType[2], 2);
+  EXPECT_EQ(got[0].vTeamAIType[0], -1);
   EXPECT_NE(log.find("escape.mesh"), std::string::npos);
   EXPECT_NE(log.find("dir.mesh"), std::string::npos);
 }
