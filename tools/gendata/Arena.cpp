@@ -415,25 +415,22 @@ std::string TerrainIni(const ArenaStyle& st) {
          block("medfog", 420.0f) + block("lowfog", 300.0f);
 }
 
-// Every team's own places, a spare beyond the most fighters it fields, in
-// runs along rings inside the wide one. A start is taken while a fighter's
-// box (some 4.1 across, axis-aligned) comes within 0.6 of it, so places
-// stand kApart from each other and from the wide ring whatever their
-// bearing: a closer pair would leave a fighter without a start.
 static TVector3 SwitchPlace(const ArenaStyle& st, int gate) {
   const float a = 2.0f * kPi * float(gate) / float(kGateCount);
   return TVector3(std::cos(a), std::sin(a), 0) * (st.fWallRadius - 3.0f);
 }
 
-static bool NearASwitch(const ArenaStyle& st, const TVector3& p) {
-  for (int g = 0; g < kGateCount; ++g)
-    if ((SwitchPlace(st, g) - p).Length() < 4.0f) return true;
-  return false;
-}
-
+// Every team's own places, a spare beyond the most fighters it fields, in
+// runs along rings about the middle, the smallest first: on a ring 12
+// across, the sides of a small challenge start within reach of each other
+// and meet without orders. A start is taken while a fighter's box (some
+// 4.1 across, axis-aligned) comes within 0.6 of it, so places stand kApart
+// from each other whatever their bearing: a closer pair would leave a
+// fighter without a start.
 static void AddTeamPlaces(MeshDescription& d, const ArenaStyle& st, const ChallengeInfo& ch, int teams) {
-  constexpr float kApart = 4.0f, kInnermost = 3.5f;
-  float r = st.fWallRadius * 0.7f - kApart;
+  constexpr float kApart = 4.0f, kFirstRing = 6.0f;
+  const float outermost = st.fWallRadius * 0.7f + 1e-3f;
+  float r = kFirstRing;
   float step = 2.0f * std::asin(kApart / (2.0f * r));
   const float first = 0.3f;
   float a = first;
@@ -452,8 +449,8 @@ static void AddTeamPlaces(MeshDescription& d, const ArenaStyle& st, const Challe
     const int count = ch.iGameType == kSwitchGame && t == kSwitchTeam ? 0 : std::max(ch.Fielded(t), 1) + 1;
     for (int k = 0; k < count; ++k) {
       if (a + step > first + 2.0f * kPi - step + 1e-4f) {
-        r -= kApart;
-        if (r < kInnermost) {
+        r += kApart;
+        if (r > outermost) {
           std::fprintf(stderr, "gendata: %s: no room for the starts of team %d\n", ch.sStartPointMesh.c_str(), t);
           return;
         }
@@ -491,14 +488,10 @@ bool BuildStartPoints(const ArenaStyle& st, const ChallengeInfo& ch, MeshDescrip
     for (int t = 1; t < teams; ++t)
       for (int k = 0; k < 4; ++k) AddStart(d, uint32_t(t), TVector3(kColumnOfSide[(t - 1) % 3], kAlong[k], 1.0f));
   } else {
-    // First a place for each of eleven team indexes on a wide ring, where
-    // the scripts' routes set out (no pads: these once stood on the
-    // terrain). The switches keep to their gates alone.
-    for (int t = 1; t < 12; ++t) {
-      const TVector3 at = TerrainTeamStart(st, t);
-      if (ch.iGameType == kSwitchGame && (t == kSwitchTeam || NearASwitch(st, at))) continue;
-      AddStart(d, uint32_t(t), at);
-    }
+    // The centre for team 0, then the teams' own places. The scripts'
+    // routes set out from the terrain's wide ring of team bearings; no
+    // start stands there, as a fighter put there would start out of reach
+    // of the rest, and a match of team AIs alone would never meet.
     firstPadded = d.vAttributes.size();
     AddStartRing(d, 1, 6, 0.0f, 0.0f, true);
     AddTeamPlaces(d, st, ch, teams);
