@@ -625,7 +625,9 @@ void CCreature::Render(CRenderManager* rm) {
   CGameWorld* w = GetGameWorld();
   CGenericCam* cam = w ? w->GetCurrentCamera() : nullptr;
   if (IsLocalPlayerAvatar() && IsAlive() && cam && cam->GetViewMode() == CameraViewMode::FirstPerson) return;
-  CSphereCollisionObject::Render(rm);
+  // The step placed the mesh with the yaw; the collision body's upright
+  // placement would turn it back to heading 0 until the next step.
+  CCollisionObject::Render(rm);
   if (pInventory) pInventory->Render(rm);
   DrawEffects(rm);
   if (!g_bEngineDebugging || !rm) return;

@@ -355,7 +355,14 @@ void CSarvokCreature::Render(CRenderManager* rm) {
   if (IsLocalPlayerAvatar() && IsAlive() && cam && cam->GetViewMode() == CameraViewMode::FirstPerson) return;
   DrawPointerMarker(rm);
   PinFirstTexture(rm);
-  CSphereCollisionObject::Render(rm);
+  // A living fighter's step has placed its mesh with the body's yaw; the
+  // collision body's own placement is upright, and putting it back here
+  // would leave the fighter facing heading 0 for the next step's AI (which
+  // reads the mesh), so a fighter on screen could never turn to strike.
+  if (IsAlive())
+    CCollisionObject::Render(rm);
+  else
+    CSphereCollisionObject::Render(rm);
   if (bDrawInventory && pInventory) pInventory->Render(rm);
   DrawEffects(rm);
   if (GetFighterWorldLink().IsAIDisplay(w))

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,7 +18,7 @@
 #include "app/ChallengeRun.h"
 #include "app/Shell.h"
 #include "app/ShellState.h"
-#include "app/content/GeneratedData.h"
+#include "app/content/GameFolder.h"
 #include "core/settings/Settings.h"
 #include "device/d3d/D3DDeviceHolder.h"
 #include "game/match/SarvokWorld.h"
@@ -43,19 +42,14 @@
 #include "screens/season/TrainingScreen.h"
 #include "support/SyntheticInput.h"
 #include "support/TempDir.h"
-#include "tools/spritepack/GeneratedImages.h"
 #include "ui/toolkit/button/UIButton.h"
 #include "ui/toolkit/button/UIButtonGroup.h"
 #include "ui/toolkit/element/UIManager.h"
 #include "ui/toolkit/layer/UIActionLayer.h"
 #include "ui/toolkit/list/UIListBox.h"
 #include "ui/toolkit/sprite/SpriteAnimPlayer.h"
-#include "ui/toolkit/sprite/SpriteLayout.h"
-#include "ui/toolkit/sprite/SpriteSetWriter.h"
 #include "ui/toolkit/sprite/UISpriteSet.h"
 #include "world/GameActionLayer.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -63,43 +57,7 @@ constexpr float kMatchBound = 600.0f;  // simulated seconds, as the challenge ru
 constexpr int kAttempts = 6;           // a lost challenge is played again
 constexpr uint32_t kTickMs = 132;     // four steps a frame while a match runs
 
-// The game's folder: the tables, every layout and the generated data.
-class CGameFolder {
-public:
-  bool Build() {
-    const std::string data = dir.File("data");
-    std::error_code ec;
-    fs::copy(gendatatest::ContentData(), data, fs::copy_options::recursive, ec);
-    if (ec) return false;
-    const fs::path root = gendatatest::ContentSource() + "/content/layouts";
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-      if (e.path().extension() != ".txt") continue;
-      std::vector<uint8_t> text;
-      if (!plat::ReadWholeFile(e.path().string(), text)) return false;
-      GeneratedLayout generated;
-      if (!ExpandGeneratedImages(std::string(text.begin(), text.end()), generated)) return false;
-      SpriteLayoutResult layout;
-      if (!ParseSpriteLayout(generated.sText, e.path().parent_path().string(), layout)) return false;
-      size_t number = 0;
-      for (SpriteDesc& sprite : layout.vSprites)
-        for (SpriteFrameDesc& frame : sprite.vFrames)
-          for (SpriteImageDesc& image : frame.vImages) {
-            auto it = generated.images.find(number++);
-            if (it != generated.images.end()) image.vData = it->second;
-          }
-      fs::path out = fs::path(data) / fs::relative(e.path(), root);
-      out.replace_extension(".bin");
-      fs::create_directories(out.parent_path());
-      if (!WriteSpriteSetFile(out.string(), layout.vSprites)) return false;
-    }
-    gendata::GenerateOptions opt;
-    opt.sContentData = gendatatest::ContentData();
-    opt.sOutData = data;
-    opt.bForce = true;
-    return gendata::GenerateData(opt).vFailed.empty();
-  }
-  CTempDir dir;
-};
+using gendatatest::CGameFolder;
 
 // What one challenge came to.
 struct Played {
@@ -371,8 +329,8 @@ protected:
   bool PlayToTheResults(float& seconds) {
     CSarvokWorld& w = *GetShellWorld();
     seconds = 0.0f;
-    // The player looks at the arena, the cursor off the HUD.
-    synth::MouseMoveTo(2, 2);
+    // The player's hand rests on the mouse, the cursor over the arena.
+    synth::MouseMoveTo(320, 240);
     for (int tick = 0; seconds < kMatchBound + 30.0f; ++tick) {
       Step(1, kTickMs);
       seconds += kTickMs / 1000.0f;

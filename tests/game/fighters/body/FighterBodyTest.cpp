@@ -352,3 +352,26 @@ TEST_F(FighterWorldTest, DrawingTheBodyKeepsItsFirstTextureOnTheDeviceAboveAllOt
   EXPECT_EQ(raster.copy.fScale, FLT_MAX);
   texture->GetBitmap()->pDeviceTexture = nullptr;
 }
+
+// The AI reads a fighter's facing from its mesh: drawing a living fighter
+// between two steps must leave the mesh turned as its step placed it.
+TEST_F(FighterWorldTest, DrawingALivingBodyLeavesItsMeshFacingItsHeading) {
+  CSarvokAvatar* f = Standing(fightertest::Record(10, false), {0, 0, 0}, 1.2f);
+  Step(f, 1);
+  const TVector3 before = f->GetWorldTransform()->rot.rows[0];
+  ASSERT_GT(before.y, 0.5f) << "the step turned the mesh to the heading";
+  CRecordingRasterizer raster;
+  CRenderManager rm;
+  CameraView camera;
+  camera.near = 0.1f;
+  camera.far = 1000.0f;
+  camera.view = TTransform::Identity();
+  camera.view.origin = {-6, 0, 1};
+  camera.view.LookAt({0, 0, 1}, true);
+  rm.Attach(&raster, camera, nullptr, nullptr, 0);
+  rm.BeginScene(nullptr, nullptr, true);
+  f->Render(&rm);
+  const TVector3 after = f->GetWorldTransform()->rot.rows[0];
+  EXPECT_NEAR(after.x, before.x, 1e-5f);
+  EXPECT_NEAR(after.y, before.y, 1e-5f);
+}

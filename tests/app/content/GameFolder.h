@@ -1,0 +1,57 @@
+#pragma once
+// The game's folder for whole-program tests: the tables, every layout made
+// into its sprite set and the generated sample data, in a temporary folder.
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/content/GeneratedData.h"
+#include "platform/PlatformFile.h"
+#include "support/TempDir.h"
+#include "tools/gendata/Generate.h"
+#include "tools/spritepack/GeneratedImages.h"
+#include "ui/toolkit/sprite/SpriteLayout.h"
+#include "ui/toolkit/sprite/SpriteSetWriter.h"
+
+namespace gendatatest {
+
+class CGameFolder {
+public:
+  bool Build() {
+    namespace fs = std::filesystem;
+    const std::string data = dir.File("data");
+    std::error_code ec;
+    fs::copy(ContentData(), data, fs::copy_options::recursive, ec);
+    if (ec) return false;
+    const fs::path root = ContentSource() + "/content/layouts";
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+      if (e.path().extension() != ".txt") continue;
+      std::vector<uint8_t> text;
+      if (!plat::ReadWholeFile(e.path().string(), text)) return false;
+      GeneratedLayout generated;
+      if (!ExpandGeneratedImages(std::string(text.begin(), text.end()), generated)) return false;
+      SpriteLayoutResult layout;
+      if (!ParseSpriteLayout(generated.sText, e.path().parent_path().string(), layout)) return false;
+      size_t number = 0;
+      for (SpriteDesc& sprite : layout.vSprites)
+        for (SpriteFrameDesc& frame : sprite.vFrames)
+          for (SpriteImageDesc& image : frame.vImages) {
+            auto it = generated.images.find(number++);
+            if (it != generated.images.end()) image.vData = it->second;
+          }
+      fs::path out = fs::path(data) / fs::relative(e.path(), root);
+      out.replace_extension(".bin");
+      fs::create_directories(out.parent_path());
+      if (!WriteSpriteSetFile(out.string(), layout.vSprites)) return false;
+    }
+    gendata::GenerateOptions opt;
+    opt.sContentData = ContentData();
+    opt.sOutData = data;
+    opt.bForce = true;
+    return gendata::GenerateData(opt).vFailed.empty();
+  }
+  CTempDir dir;
+};
+
+}  // namespace gendatatest
