@@ -21,6 +21,7 @@ constexpr int kPedestalGame = 9;
 constexpr int kSwitchGame = 3;
 constexpr int kSwitchTeam = 9;
 constexpr int kGateCount = 7;
+constexpr int kSenatorTeamAI = 2;
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
@@ -414,6 +415,55 @@ std::string TerrainIni(const ArenaStyle& st) {
          block("medfog", 420.0f) + block("lowfog", 300.0f);
 }
 
+static TVector3 SwitchPlace(const ArenaStyle& st, int gate) {
+  const float a = 2.0f * kPi * float(gate) / float(kGateCount);
+  return TVector3(std::cos(a), std::sin(a), 0) * (st.fWallRadius - 3.0f);
+}
+
+// Every team's own places, a spare beyond the most fighters it fields, in
+// runs along rings about the middle, the smallest first: on a ring 12
+// across, the sides of a small challenge start within reach of each other
+// and meet without orders. A start is taken while a fighter's box (some
+// 4.1 across, axis-aligned) comes within 0.6 of it, so places stand kApart
+// from each other whatever their bearing: a closer pair would leave a
+// fighter without a start.
+static void AddTeamPlaces(MeshDescription& d, const ArenaStyle& st, const ChallengeInfo& ch, int teams) {
+  constexpr float kApart = 4.0f, kFirstRing = 6.0f;
+  const float outermost = st.fWallRadius * 0.7f + 1e-3f;
+  float r = kFirstRing;
+  float step = 2.0f * std::asin(kApart / (2.0f * r));
+  const float first = 0.3f;
+  float a = first;
+  // The player's places first, then a senator's beside them: his guards
+  // start around him, and whoever comes for him meets them on the way.
+  std::vector<int> order{1};
+  auto isSenator = [&](int t) {
+    const size_t level = size_t(t - 2);
+    return t >= 2 && level < ch.vTeamAIType.size() && ch.vTeamAIType[level] == kSenatorTeamAI;
+  };
+  for (int t = 2; t < teams; ++t)
+    if (isSenator(t)) order.push_back(t);
+  for (int t = 2; t < teams; ++t)
+    if (!isSenator(t)) order.push_back(t);
+  for (int t : order) {
+    const int count = ch.iGameType == kSwitchGame && t == kSwitchTeam ? 0 : std::max(ch.Fielded(t), 1) + 1;
+    for (int k = 0; k < count; ++k) {
+      if (a + step > first + 2.0f * kPi - step + 1e-4f) {
+        r += kApart;
+        if (r > outermost) {
+          std::fprintf(stderr, "gendata: %s: no room for the starts of team %d\n", ch.sStartPointMesh.c_str(), t);
+          return;
+        }
+        step = 2.0f * std::asin(kApart / (2.0f * r));
+        a = first;
+      }
+      AddStart(d, uint32_t(t), TVector3(r * std::cos(a), r * std::sin(a), 0.0f));
+      a += step;
+    }
+    a += 0.3f * step;  // a little more room between teams
+  }
+}
+
 bool BuildStartPoints(const ArenaStyle& st, const ChallengeInfo& ch, MeshDescription& d) {
   d = MeshDescription();
   d.sName = "startpoints";
@@ -438,19 +488,20 @@ bool BuildStartPoints(const ArenaStyle& st, const ChallengeInfo& ch, MeshDescrip
     for (int t = 1; t < teams; ++t)
       for (int k = 0; k < 4; ++k) AddStart(d, uint32_t(t), TVector3(kColumnOfSide[(t - 1) % 3], kAlong[k], 1.0f));
   } else {
-    // A wide ring with a cluster for each of eleven team indexes first,
-    // where the scripts' routes set out (no pads: these once stood on the
-    // terrain), then the challenge's own ring with the centre.
-    AddStartRing(d, 12, 6, st.fWallRadius * 0.7f, 0.0f, false);
+    // The centre for team 0, then the teams' own places. The scripts'
+    // routes set out from the terrain's wide ring of team bearings; no
+    // start stands there, as a fighter put there would start out of reach
+    // of the rest, and a match of team AIs alone would never meet.
     firstPadded = d.vAttributes.size();
-    AddStartRing(d, teams, 6, st.fWallRadius * 0.6f, 0.0f, true);
+    AddStartRing(d, 1, 6, 0.0f, 0.0f, true);
+    AddTeamPlaces(d, st, ch, teams);
   }
   if (ch.iGameType == kSwitchGame && teams > kSwitchTeam) {
-    // A switch for every gate, standing before it: the ring's six places
-    // leave the seventh switch unspawned and its gate's team never released.
+    // A switch for every gate, standing before it, and no other place for
+    // the switches: one spawned elsewhere would leave its gate's team never
+    // released.
     for (int g = 0; g < kGateCount; ++g) {
-      const float a = 2.0f * kPi * float(g) / float(kGateCount);
-      AddStart(d, uint32_t(kSwitchTeam), TVector3(std::cos(a), std::sin(a), 0) * (st.fWallRadius - 3.0f));
+      AddStart(d, uint32_t(kSwitchTeam), SwitchPlace(st, g));
     }
   }
   // A pad under each start, a little above the sand. None on the pedestal:

@@ -73,6 +73,13 @@ std::vector<std::string> CollectAnimationNames(const std::string& folder) {
   return names;
 }
 
+int ChallengeInfo::Fielded(int t) const {
+  if (t == 1) return std::max(iMaxPlayerSarvoks, 1);
+  const int level = t - 2;
+  if (level < 0 || level >= iNumTeams || size_t(level) >= vNumOpponents.size()) return 0;
+  return vNumOpponents[size_t(level)];
+}
+
 std::vector<ChallengeInfo> CollectChallenges(const std::string& folder) {
   std::vector<ChallengeInfo> out;
   for (const auto& file : IniFiles(folder, "Levels_")) {
@@ -84,6 +91,23 @@ std::vector<ChallengeInfo> CollectChallenges(const std::string& folder) {
       if (k == "startpointmesh") c.sStartPointMesh = value;
       if (k == "gametype") c.iGameType = std::atoi(value.c_str());
       if (k == "numteams") c.iNumTeams = std::atoi(value.c_str());
+      if (k == "maxplayersarvoks") c.iMaxPlayerSarvoks = std::atoi(value.c_str());
+      if (k.rfind("teamaitype", 0) == 0 && k.size() > 10 && k.size() <= 12 &&
+          k.find_first_not_of("0123456789", 10) == std::string::npos) {
+        const int team = std::atoi(k.c_str() + 10);
+        if (team >= 0 && team < 16) {
+          if (c.vTeamAIType.size() <= size_t(team)) c.vTeamAIType.resize(size_t(team) + 1, -1);
+          c.vTeamAIType[size_t(team)] = std::atoi(value.c_str());
+        }
+      }
+      if (k.rfind("numopponents", 0) == 0 && k.size() > 12 && k.size() <= 14 &&
+          k.find_first_not_of("0123456789", 12) == std::string::npos) {
+        const int team = std::atoi(k.c_str() + 12);
+        if (team >= 0 && team < 16) {
+          if (c.vNumOpponents.size() <= size_t(team)) c.vNumOpponents.resize(size_t(team) + 1, 0);
+          c.vNumOpponents[size_t(team)] = std::max(0, std::atoi(value.c_str()));
+        }
+      }
     });
     for (auto& s : sections) {
       const std::string& name = s.second.sStartPointMesh;

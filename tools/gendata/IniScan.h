@@ -11,6 +11,14 @@ struct ChallengeInfo {
   std::string sStartPointMesh;
   int iGameType = 0;
   int iNumTeams = 0;
+  int iMaxPlayerSarvoks = 0;
+  // Opponents of each of the challenge's teams, by the table's team index.
+  std::vector<int> vNumOpponents;
+  // The team AI of each of the challenge's teams, by the same index.
+  std::vector<int> vTeamAIType;
+  // The most fighters session team t (0 neutral, 1 the player, then the
+  // challenge's teams) can field.
+  int Fielded(int t) const;
 };
 
 // Values of every key whose name contains "Anim" in the .ini files of

@@ -79,6 +79,11 @@ bool CThunderdomeGameLogic::WearOut(CSarvokAvatar& fighter) {
   // fighter whose second factor is raised gets back to striking (and wears
   // its weapon out) sooner.
   if (!control || control->GetCombat().GetAttackTimer() > 0.0f) return false;
+  // Nothing may stay worn from the emptied slot: a worn field left on it
+  // would read as a weapon the armory and the equipping screen cannot
+  // replace, and the record outlives the match.
+  for (uint8_t& worn : fighter.record.uWorn)
+    if (worn == 0) worn = FighterRecord::kNotWorn;
   fighter.record.iInventory[0] = -1;
   Reapply(fighter);
   return true;

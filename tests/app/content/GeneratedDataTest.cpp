@@ -337,25 +337,33 @@ TEST_F(GeneratedData, ArenasHoldWhatTheLevelLoaderReads) {
         teams.insert(sp->vAttributes[size_t(i)].GetDataWord(0));
         ++places[sp->vAttributes[size_t(i)].GetDataWord(0)];
       }
-      for (uint32_t team = 0; team < uint32_t(ch.iNumTeams + 2); ++team)
-        EXPECT_GE(places[team], team == 0 ? 1 : ch.iGameType == 9 ? 4 : 6) << "team " << team;
+      // A place for every fighter a team can field, the player's largest
+      // selection too.
+      EXPECT_GE(places[0], 1);
+      for (int team = 1; team < ch.iNumTeams + 2; ++team)
+        EXPECT_GE(places[uint32_t(team)], std::max(ch.Fielded(team), 1)) << "team " << team;
+      // Each start stays free of a fighter standing on any other (boxes
+      // some 4.1 across, a start taken while one comes within 0.6).
+      for (size_t a = 0; a < at.size(); ++a) {
+        const MeshAttribute& m = sp->vAttributes[size_t(at[a])];
+        if (m.GetDataWord(0) == 0) continue;
+        for (size_t b = a + 1; b < at.size(); ++b) {
+          const MeshAttribute& n = sp->vAttributes[size_t(at[b])];
+          if (n.GetDataWord(0) == 0) continue;
+          const TVector3 d = n.transform.origin - m.transform.origin;
+          EXPECT_TRUE(std::fabs(d.x) > 2.7f || std::fabs(d.y) > 2.7f)
+              << m.transform.origin.x << "," << m.transform.origin.y << " teams " << m.GetDataWord(0) << " and "
+              << n.GetDataWord(0);
+        }
+      }
       if (ch.iGameType == 9) {
-        // On the platform of 5 by 5 sections of 2 from (-5, -5), each start
-        // free of a fighter standing on another (boxes some 4.1 across, a
-        // start taken while one comes within 0.6), and no pads: the mesh
-        // collides, and a pad would hold a fighter over a fallen section.
+        // On the platform of 5 by 5 sections of 2 from (-5, -5), and no
+        // pads: the mesh collides, and a pad would hold a fighter over a
+        // fallen section.
         EXPECT_EQ(sp->uFaceCount, 0u);
-        for (size_t a = 0; a < at.size(); ++a) {
-          const MeshAttribute& m = sp->vAttributes[size_t(at[a])];
-          const TVector3& p = m.transform.origin;
+        for (int i : at) {
+          const TVector3& p = sp->vAttributes[size_t(i)].transform.origin;
           EXPECT_TRUE(p.x > -5.0f && p.x < 5.0f && p.y > -5.0f && p.y < 5.0f && p.z > 1.0f) << p.x << "," << p.y;
-          if (m.GetDataWord(0) == 0) continue;
-          for (size_t b = a + 1; b < at.size(); ++b) {
-            const MeshAttribute& n = sp->vAttributes[size_t(at[b])];
-            if (n.GetDataWord(0) == 0) continue;
-            const TVector3 d = n.transform.origin - p;
-            EXPECT_TRUE(std::fabs(d.x) > 2.7f || std::fabs(d.y) > 2.7f) << p.x << "," << p.y;
-          }
         }
       }
       // The observer looks at the first team-0 place: the middle.
@@ -467,7 +475,8 @@ TEST(GendataTables, StartPointNamesThatLeaveTheLevelFolderAreSkipped) {
   CTempDir tables;
   tables.WriteText("Levels_Test.ini",
                    "[General]\nNumQuarnanLevels=4\n"
-                   "[Quarn0]\nStartPointMesh=plain.mesh\nGameType=9\nNumTeams=3\n"
+                   "[Quarn0]\nStartPointMesh=plain.mesh\nGameType=9\nNumTeams=3\nMaxPlayerSarvoks=4\n"
+                   "NumOpponents0=2\nNumOpponents2=5\nNumOpponents3=9\nTeamAIType2=2\n"
                    "[Quarn1]\nStartPointMesh=../../escape.mesh\n"
                    "[Quarn2]\nStartPointMesh=sub\\dir.mesh\n"
                    "[Quarn3]\nName=No mesh here\n");
@@ -478,6 +487,13 @@ TEST(GendataTables, StartPointNamesThatLeaveTheLevelFolderAreSkipped) {
   EXPECT_EQ(got[0].sStartPointMesh, "plain.mesh");
   EXPECT_EQ(got[0].iGameType, 9);
   EXPECT_EQ(got[0].iNumTeams, 3);
+  // Fielded by session team: the player's largest selection, then the
+  // table's teams; one past the table's count fields none.
+  const int fielded[] = {0, 4, 2, 0, 5, 0};
+  for (int t = 0; t < 6; ++t) EXPECT_EQ(got[0].Fielded(t), fielded[t]) << t;
+  ASSERT_EQ(got[0].vTeamAIType.size(), 3u);
+  EXPECT_EQ(got[0].vTeamAIType[2], 2);
+  EXPECT_EQ(got[0].vTeamAIType[0], -1);
   EXPECT_NE(log.find("escape.mesh"), std::string::npos);
   EXPECT_NE(log.find("dir.mesh"), std::string::npos);
 }

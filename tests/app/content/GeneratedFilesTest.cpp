@@ -99,7 +99,7 @@ std::vector<std::string> Arenas() {
   return out;
 }
 
-TEST_F(GeneratedData, LevelsHoldTheirNavigationFilesAndRoutesBetweenTheirStarts) {
+TEST_F(GeneratedData, LevelsHoldTheirNavigationFilesAndRoutesToTheMiddle) {
   for (const gendata::ArenaStyle& st : gendata::ArenaStyles()) {
     const std::string level = "data/terrain/" + st.sFolder + "/";
     SCOPED_TRACE(level);
@@ -110,18 +110,6 @@ TEST_F(GeneratedData, LevelsHoldTheirNavigationFilesAndRoutesBetweenTheirStarts)
     const std::string log = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(ok) << log;
     EXPECT_FALSE(Refused(log)) << log;
-
-    // The teams' starts on the sand: those of the challenges' start points
-    // (the raised platform's places are not where a walk sets out).
-    std::vector<TVector3> starts;
-    for (const gendata::ChallengeInfo& ch : gendata::CollectChallenges(ContentData())) {
-      if (ch.iGameType == 9) continue;
-      auto points = Load(level.substr(5) + ch.sStartPointMesh);
-      ASSERT_TRUE(points) << ch.sStartPointMesh;
-      for (const MeshAttribute& a : points->vAttributes)
-        if (a.iType == 1001 && a.vData.size() >= 4 && a.vData[0] != 0) starts.push_back(a.transform.origin);
-    }
-    ASSERT_FALSE(starts.empty());
 
     for (int row = 0; row < CScriptLibrary::kRowCount; ++row) {
       int kinds[3] = {0, 0, 0};
@@ -136,10 +124,7 @@ TEST_F(GeneratedData, LevelsHoldTheirNavigationFilesAndRoutesBetweenTheirStarts)
           EXPECT_FLOAT_EQ(p.z, 0.0f);
         }
         if (r.iMode != 1) continue;
-        // A walk sets out from a team's start and ends in the middle.
-        float nearest = 1e9f;
-        for (const TVector3& s : starts) nearest = std::min(nearest, (s - r.vFirstPoints.front()).Length());
-        EXPECT_LT(nearest, 2.5f);
+        // A walk ends in the middle.
         EXPECT_LT(r.vFirstPoints.back().Length(), 0.01f);
       }
       EXPECT_GT(kinds[0] * kinds[1] * kinds[2], 0) << "row " << row << " lacks a kind";

@@ -5,9 +5,7 @@
 // team selection's Start, the match played in the frame loop to its
 // decision with the player's orders given as the tactics screen gives
 // them, the results, the next challenge on the map, to the final screen.
-// A lost challenge is played again; one that cannot be passed yet ends the
-// season there (the table below), and the later leagues go on from saved
-// seasons past such challenges.
+// A lost challenge is played again, within a few attempts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,32 +53,6 @@
 
 namespace {
 
-// Challenges the season cannot pass yet: their match does not decide, or
-// the player's orders as the challenge runs give them lose it every time.
-// Reaching one ends the season there; everything before it is still
-// checked, and once one is passed the test plays on beyond it.
-struct Blocker {
-  int iLeague, iChallenge;
-  const char* szWhy;
-};
-constexpr Blocker kBlockers[] = {
-    {0, 5, "keys (type 4): lost every time"},
-    {1, 0, "keys (type 4): lost every time"},
-    {1, 5, "weapons on the ground (type 5): lost every time"},
-    {1, 6, "falling floor (type 9): lost every time"},
-    {2, 0, "switches and gates (type 3): lost every time"},
-    {2, 1, "falling floor (type 9): undecided"},
-    {2, 2, "three teams (type 0), two of the five chosen left without a start: lost every time"},
-    {2, 3, "senator (type 1): lost, or undecided"},
-    {2, 4, "circle (type 8): lost every time"},
-};
-
-const Blocker* FindBlocker(int league, int challenge) {
-  for (const Blocker& b : kBlockers)
-    if (b.iLeague == league && b.iChallenge == challenge) return &b;
-  return nullptr;
-}
-
 constexpr float kMatchBound = 600.0f;  // simulated seconds, as the challenge runs
 constexpr int kAttempts = 6;           // a lost challenge is played again
 constexpr uint32_t kTickMs = 132;     // four steps a frame while a match runs
@@ -89,7 +61,8 @@ using gendatatest::CGameFolder;
 
 // What one challenge came to.
 struct Played {
-  int iLeague = 0, iChallenge = 0, iAttempts = 0, iSpawned = 0;
+  int iLeague = 0, iChallenge = 0, iAttempts = 0, iSpawned = 0, iStanding = 0, iCash = 0;
+  std::string sTeam;  // each chosen fighter: speed/agility/strength/health/weapon skill, weapon
   bool bDecided = false, bWon = false;
   float fSeconds = 0.0f;
 };
@@ -276,8 +249,9 @@ protected:
     const auto* weapon = dynamic_cast<const CSarvokWeaponInfo*>(item);
     return weapon && weapon->bRanged;
   }
-  // The armory, fighter by fighter: a weapon for one without, the dearest
-  // hand weapon of the first row that the cash allows above the reserve.
+  // The armory, fighter by fighter: the dearest hand weapon of the first
+  // row that the cash allows above the reserve, when it is dearer than the
+  // one he wears; the old one is sold first, so that the new one is worn.
   void Arm(int reserve) {
     ClickSprite("headquarters/hq.bin", "Button_Armory");
     auto* armory = TopAs<CArmoryScreen>();
@@ -286,18 +260,27 @@ protected:
     for (int n = 0; n < Team()->record.uLiveFighters; ++n) {
       ASSERT_EQ(armory->iFighter, n);
       FighterRecord& f = *armory->pRecord;
-      if (!f.HasWornItem(kEquipWeapon)) {
-        int best = -1;
-        for (int j = 1; j < static_cast<int>(armory->vList.size()) && j <= CArmoryScreen::kShopSlots; ++j)
-          if (Team()->record.iCash - armory->vList[j]->iCost >= reserve && !IsRanged(armory->vList[j]) &&
-              (best < 0 || armory->vList[j]->iCost > armory->vList[best]->iCost))
-            best = j;
-        if (best > 0) {
-          const CSarvokEquipmentInfo* item = armory->vList[best];
-          Click(shop(best - 1).first, shop(best - 1).second);
-          ClickSprite("ArmoryScreen/ArmoryScreen.bin", "Button_Buy");
-          EXPECT_TRUE(f.HasItem(item)) << item->sName;
+      const int wornSlot = f.HasWornItem(kEquipWeapon) ? f.GetWornSlot(kEquipWeapon) : -1;
+      const CSarvokEquipmentInfo* worn = wornSlot >= 0 ? f.GetInventoryItem(wornSlot) : nullptr;
+      const int wornCost = worn ? worn->iCost : 0;
+      int best = -1;
+      for (int j = 1; j < static_cast<int>(armory->vList.size()) && j <= CArmoryScreen::kShopSlots; ++j) {
+        const CSarvokEquipmentInfo* item = armory->vList[j];
+        if (IsRanged(item) || item->iCost <= wornCost || f.HasItem(item)) continue;
+        if (Team()->record.iCash + wornCost - item->iCost < reserve) continue;
+        if (best < 0 || item->iCost > armory->vList[best]->iCost) best = j;
+      }
+      if (best > 0) {
+        const CSarvokEquipmentInfo* item = armory->vList[best];
+        if (worn) {
+          Click(212 + 60 * (wornSlot % 6) + 28, 291 + 60 * (wornSlot / 6) + 27);
+          ClickSprite("ArmoryScreen/ArmoryScreen.bin", "Button_Sell");
+          EXPECT_FALSE(f.HasItem(worn)) << worn->sName;
         }
+        Click(shop(best - 1).first, shop(best - 1).second);
+        ClickSprite("ArmoryScreen/ArmoryScreen.bin", "Button_Buy");
+        EXPECT_TRUE(f.HasItem(item)) << item->sName;
+        EXPECT_EQ(f.GetWornItemInfo(kEquipWeapon), item) << item->sName;
       }
       if (n + 1 < Team()->record.uLiveFighters) ClickElement(CArmoryScreen::kRight);
     }
@@ -357,16 +340,35 @@ protected:
     return false;
   }
 
-  // Done on the results (and on the resurrection when it follows).
-  void LeaveTheResults() {
+  // Done on the results. When the resurrection follows, the fallen are
+  // bought back while the cash leaves the reserve, then Done.
+  void LeaveTheResults(int reserve, int& spent) {
+    spent = 0;
     ClickElement(CResultsScreen::kDone);
-    if (TopName() == "CResurrectScreen") ClickElement(CResurrectScreen::kDone);
+    auto* back = TopAs<CResurrectScreen>();
+    if (!back) return;
+    ASSERT_NE(back->pList, nullptr);
+    for (int row = 0; row < back->pList->GetRowCount();) {
+      const FighterRecord* f = Team()->GetNthFighter(back->vVictims[size_t(row)]);
+      ASSERT_NE(f, nullptr);
+      const int cost = static_cast<int>(CResurrectScreen::Cost(*f));
+      if (Team()->record.iCash - cost < reserve) {
+        ++row;
+        continue;
+      }
+      const int rows = back->pList->GetRowCount(), cash = Team()->record.iCash;
+      ClickRow(back->pList, row);
+      ClickElement(CResurrectScreen::kResurrect);
+      ASSERT_EQ(back->pList->GetRowCount(), rows - 1);
+      EXPECT_NEAR(Team()->record.iCash, cash - cost, 1);
+      spent += cash - Team()->record.iCash;
+    }
+    ClickElement(CResurrectScreen::kDone);
   }
 
   // Plays the season from where the team stands: each challenge in order
-  // until the season's end or a challenge it cannot pass.
-  void PlaySeason(std::vector<Played>& played, const Blocker*& blocked) {
-    blocked = nullptr;
+  // to the season's end, or to a challenge it did not pass.
+  void PlaySeason(std::vector<Played>& played) {
     const CGameRules& rules = CGameRules::Get();
     const TeamRecord& r = Team()->record;
     int totalWins = r.uTotalWins, matches = r.iMatchesPlayed;
@@ -378,7 +380,9 @@ protected:
       ASSERT_NE(level, nullptr) << league << " " << challenge;
       SCOPED_TRACE("league " + std::to_string(league) + " challenge " + std::to_string(challenge) + " '" +
                    level->sName + "'");
-      Played p{league, challenge};
+      Played p;
+      p.iLeague = league;
+      p.iChallenge = challenge;
       while (!p.bWon && p.iAttempts < kAttempts) {
         ++p.iAttempts;
         // The map shows the league, its won challenges' medals and the next
@@ -396,6 +400,7 @@ protected:
         if (!equipmentSeen) LookOverEquipment();
         equipmentSeen = true;
         ASSERT_FALSE(HasFatalFailure());
+        p.iCash = r.iCash;
         ASSERT_TRUE(StartChallenge(*level, p.iSpawned)) << "no match took over";
         ASSERT_FALSE(HasFatalFailure());
         ++matches;
@@ -404,13 +409,30 @@ protected:
         auto* results = TopAs<CResultsScreen>();
         ASSERT_NE(results, nullptr);
         p.bWon = results->bWon != 0;
+        // How close it was: the chosen who came through, and what they were.
+        p.iStanding = 0;
+        p.sTeam.clear();
+        for (int32_t live : Team()->SelectedFighters) {
+          const FighterRecord* f = Team()->GetNthFighter(live);
+          if (!f) continue;
+          if (f->uMatchDeaths == 0) ++p.iStanding;
+          const auto* weapon = dynamic_cast<const CSarvokWeaponInfo*>(f->GetWornItemInfo(kEquipWeapon));
+          const int skill = weapon && weapon->iWeaponClass >= 0 && weapon->iWeaponClass < FighterRecord::kWeaponClasses
+                                ? f->uWeaponSkills[weapon->iWeaponClass]
+                                : 0;
+          char line[96];
+          std::snprintf(line, sizeof line, " %d/%d/%d/%d/%d %s", f->uStats[kStatSpeed], f->uStats[kStatAgility],
+                        f->uStats[kStatStrength], f->uStats[kStatHealth], skill, weapon ? weapon->sName.c_str() : "-");
+          p.sTeam += line;
+        }
         const int cash = r.iCash;
-        LeaveTheResults();
+        int spent = 0;
+        LeaveTheResults(300, spent);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(r.iMatchesPlayed, matches);
         if (p.bWon) {
           EXPECT_EQ(r.uTotalWins, ++totalWins);
-          EXPECT_GE(r.iCash, cash);
+          EXPECT_GE(r.iCash + spent, cash);
         } else {
           // A loss leaves the season where it stood.
           EXPECT_EQ(r.uLeague, league);
@@ -419,9 +441,8 @@ protected:
       }
       played.push_back(p);
       if (!p.bWon) {
-        blocked = FindBlocker(league, challenge);
-        EXPECT_NE(blocked, nullptr) << (p.bDecided ? "lost every time, the last after " : "undecided after ")
-                                    << p.fSeconds << " s";
+        ADD_FAILURE() << (p.bDecided ? "lost every time, the last after " : "undecided after ") << p.fSeconds
+                      << " s";
         return;
       }
       // A win moves the season on: the next challenge, or past a set's last
@@ -443,66 +464,20 @@ protected:
       EXPECT_EQ(saved[0].record.uLeague, r.uLeague);
       EXPECT_EQ(saved[0].record.iCash, r.iCash);
     }
-    if (!blocked) {
-      // The last win of the last league leads to the final screen.
-      auto* win = TopAs<CWinScreen>();
-      ASSERT_NE(win, nullptr) << TopName();
-      EXPECT_TRUE(win->bWon);
-      EXPECT_EQ(r.uLeaguesCompleted, 3);
-    }
+    // The last win of the last league leads to the final screen.
+    auto* win = TopAs<CWinScreen>();
+    ASSERT_NE(win, nullptr) << TopName();
+    EXPECT_TRUE(win->bWon);
+    EXPECT_EQ(r.uLeaguesCompleted, 3);
   }
 
   // What was played, for the test's log.
-  static void Report(const char* what, double wall, const std::vector<Played>& played, const Blocker* blocked) {
-    std::printf("%s played in %.1f s wall time:\n", what, wall);
+  static void Report(double wall, const std::vector<Played>& played) {
+    std::printf("the season played in %.1f s wall time:\n", wall);
     for (const Played& p : played)
-      std::printf("  league %d challenge %d: %s after %.0f s, attempt %d, %d fighters\n", p.iLeague, p.iChallenge,
-                  !p.bDecided ? "undecided" : p.bWon ? "won" : "lost", static_cast<double>(p.fSeconds),
-                  p.iAttempts, p.iSpawned);
-    if (blocked)
-      std::printf("the season stops at league %d challenge %d: %s\n", blocked->iLeague, blocked->iChallenge,
-                  blocked->szWhy);
-  }
-
-  // A saved season of seasoned fighters at a league and challenge, chosen
-  // on the saved seasons screen: its map.
-  void ContinueSavedSeason(int league, int challenge) {
-    CSarvokTeamSettings saved;
-    InitTeamRecord(saved.record);
-    saved.record.uLiveFighters = saved.record.uSlotsUsed = 0;
-    saved.record.SetName("Veterans");
-    const char* names[] = {"Brutus", "Cassia", "Decimus"};
-    for (const char* name : names) {
-      // Trained through the leagues before: stats and skills well above
-      // a market fighter's.
-      FighterRecord f = FighterRecord::Make(name, 20, 20, 20, 20);
-      for (uint8_t& skill : f.uWeaponSkills) skill = 20;
-      saved.AddFighter(f);
-    }
-    saved.record.iCash = 5000;
-    saved.record.uDifficulty = 0;
-    saved.record.uLeague = static_cast<uint8_t>(league);
-    saved.record.uNextChallenge = static_cast<uint8_t>(challenge);
-    saved.record.uLeaguesCompleted = static_cast<uint8_t>(league);
-    ASSERT_TRUE(SaveTeam(saved.record, "data/teams.dat"));
-    ToTheSavedSeasons();
-    ASSERT_FALSE(HasFatalFailure());
-    ClickSprite("ContinueSavedSeason/continuesavedseason.bin", "Accept");
-    ASSERT_EQ(TopName(), "CMapScreen");
-    ASSERT_STREQ(Team()->record.szTeamName, "Veterans");
-    ASSERT_EQ(Team()->record.uLeague, league);
-    ASSERT_EQ(Team()->record.uNextChallenge, challenge);
-  }
-
-  void PlaySavedSeason(int league, int challenge) {
-    const auto started = std::chrono::steady_clock::now();
-    ContinueSavedSeason(league, challenge);
-    ASSERT_FALSE(HasFatalFailure());
-    std::vector<Played> played;
-    const Blocker* blocked = nullptr;
-    PlaySeason(played, blocked);
-    Report("a saved season", std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
-           played, blocked);
+      std::printf("  league %d challenge %d: %s after %.0f s, attempt %d, %d of %d fighters standing, cash %d:%s\n",
+                  p.iLeague, p.iChallenge, !p.bDecided ? "undecided" : p.bWon ? "won" : "lost",
+                  static_cast<double>(p.fSeconds), p.iAttempts, p.iStanding, p.iSpawned, p.iCash, p.sTeam.c_str());
   }
 
   plat::CManualClock clock;
@@ -515,21 +490,13 @@ protected:
 CGameFolder* SeasonPlaythrough::folder = nullptr;
 bool SeasonPlaythrough::bBuilt = false;
 
-TEST_F(SeasonPlaythrough, ANewSeasonInOrderToTheFirstChallengeItCannotPass) {
+TEST_F(SeasonPlaythrough, ANewSeasonInOrderToTheFinalScreen) {
   const auto started = std::chrono::steady_clock::now();
   NewSeason();
   ASSERT_FALSE(HasFatalFailure());
   std::vector<Played> played;
-  const Blocker* blocked = nullptr;
-  PlaySeason(played, blocked);
-  Report("a new season", std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), played,
-         blocked);
+  PlaySeason(played);
+  Report(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), played);
 }
-
-// The season's later leagues, each continued from a saved season past the
-// challenges that cannot be passed yet.
-TEST_F(SeasonPlaythrough, TheMoroccanLeagueFromASavedSeason) { PlaySavedSeason(1, 1); }
-
-TEST_F(SeasonPlaythrough, TheQuarnLeagueFromASavedSeason) { PlaySavedSeason(2, 2); }
 
 }  // namespace

@@ -348,6 +348,7 @@ TEST(WeaponScramble, APickedUpWeaponWearsOutOnlyUnderTheControlAI) {
   bot->SetBehaviour(ai);
   for (CSarvokAvatar* f : {player, bot}) {
     f->record.iInventory[0] = 7;
+    f->record.uWorn[1] = 0;  // the weapon's field wears slot 0
     f->iHitsLanded = 2;
   }
   EXPECT_FALSE(CThunderdomeGameLogic::WearOut(*bot));  // two hits are not enough
@@ -356,6 +357,9 @@ TEST(WeaponScramble, APickedUpWeaponWearsOutOnlyUnderTheControlAI) {
   EXPECT_EQ(player->record.iInventory[0], 7);
   EXPECT_TRUE(CThunderdomeGameLogic::WearOut(*bot));
   EXPECT_EQ(bot->record.iInventory[0], -1);
+  // Nothing is left worn from the empty slot: the season can arm him again.
+  EXPECT_EQ(bot->record.uWorn[1], FighterRecord::kNotWorn);
+  EXPECT_EQ(player->record.uWorn[1], 0);
 }
 
 // The weapon waits for the charge: while the control AI's attack timer
