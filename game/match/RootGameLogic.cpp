@@ -376,9 +376,10 @@ void CRootGameLogic::Render(CRenderManager* renderManager, void** frameLockSlot)
     rasterizer->UnlockBackBuffer();
     *frameLockSlot = nullptr;
   }
-  // The step runs right after the arena is drawn, so the layers above draw
-  // its new state; before the first step there is nothing to draw.
-  world->bTickNow = 1;
+  // The step is not asked for inside the frame (the world's tick-now byte):
+  // it would run before the frame's input is pumped, and a click pressed in
+  // one frame and released in the next activated a button twice.
+  // Before the first step there is nothing to draw.
   if (!bUpdated) return;
   // The frustum is built from this frame's camera, not the last one's: the
   // scene pass takes the camera's placement but keeps the volume it finds.

@@ -41,7 +41,7 @@ TEST(RootGameLogic, RenderDrawsTheSceneFromTheCurrentCameraOnceItHasStepped) {
     logic.Render(&rm, &slot);
     EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(raster.iUnlocks, 1);
-    EXPECT_TRUE(world.bTickNow);
+    EXPECT_FALSE(world.bTickNow);  // the step stays with the frame tick
     EXPECT_FALSE(has("BeginFrame"));
     EXPECT_FALSE(HasMatchLogicDrawn());
 
@@ -49,7 +49,7 @@ TEST(RootGameLogic, RenderDrawsTheSceneFromTheCurrentCameraOnceItHasStepped) {
     logic.bUpdated = 1;
     logic.Render(&rm, &slot);
     EXPECT_EQ(raster.iUnlocks, 1);  // nothing was held
-    EXPECT_TRUE(world.bTickNow);
+    EXPECT_FALSE(world.bTickNow);
     EXPECT_TRUE(has("BeginFrame"));
     EXPECT_TRUE(has("EndScene"));
     EXPECT_NE(rm.GetCamera().GetFrustum(), nullptr);
