@@ -11,6 +11,7 @@
 #include "app/Shell.h"
 #include "app/ShellState.h"
 #include "app/content/GameFolder.h"
+#include "app/content/NullProgram.h"
 #include "core/settings/Settings.h"
 #include "device/d3d/D3DDeviceHolder.h"
 #include "game/fighters/avatar/SarvokAvatar.h"
@@ -50,40 +51,11 @@ protected:
   }
   void SetUp() override {
     ASSERT_TRUE(bBuilt) << "the game folder could not be built";
-    sOldDir = plat::GetWorkingDirectory();
-    setenv("XDG_CONFIG_HOME", folder->dir.Path().c_str(), 1);
-    ASSERT_TRUE(plat::SetWorkingDirectory(folder->dir.Path()));
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_TRUE(plat::CreateMainWindow("Kelvane", 640, 480, true));
-    gfx::CNullScript script;
-    SetD3DSystem(new gfx::CGfxSystem(script));
-    plat::SetClock(&clock);
-    clock.Set(100000);
-    if (CSettings* s = GetCurrentSettings()) {
-      s->display.uWidth = 640;
-      s->display.uHeight = 480;
-    }
-    InitGame(plat::GetMainWindowHandle(), plat::GetInstanceHandle(), "");
-    ScreenKit::SetExitAtMainMenu(false);
-    bOpen = GetShellWorld() != nullptr;
-    ASSERT_TRUE(bOpen);
-    g_iClientWidth = 640;
-    g_iClientHeight = 480;
+    ASSERT_TRUE(program.Enter(folder->dir.Path()));
+    ASSERT_TRUE(program.Start());
   }
-  void TearDown() override {
-    if (bOpen) ShutdownGame();
-    SetD3DSystem(nullptr);
-    plat::DestroyMainWindow();
-    plat::SetClock(nullptr);
-    if (!sOldDir.empty()) plat::SetWorkingDirectory(sOldDir);
-  }
-  void Step(int n = 1, uint32_t ms = 33) {
-    for (int i = 0; i < n; ++i) {
-      clock.Advance(ms);
-      FrameTick();
-    }
-  }
+  void TearDown() override { program.Close(); }
+  void Step(int n = 1, uint32_t ms = 33) { program.Step(n, ms); }
   // The first challenge with two fighters of the player's, the match taken
   // over by the frame loop.
   bool StartFirstChallenge() {
@@ -117,9 +89,7 @@ protected:
         (GetFighterTeamIndex(*f) == 1 ? mine : theirs) += f->iAttacksMade;
   }
 
-  plat::CManualClock clock;
-  std::string sOldDir;
-  bool bOpen = false;
+  gendatatest::CNullProgram program;
   static gendatatest::CGameFolder* folder;
   static bool bBuilt;
 };
