@@ -32,6 +32,7 @@
 #include "screens/frontend/OptionsScreen.h"
 #include "screens/match/SelectTeamScreen.h"
 #include "support/PrivateDisplay.h"
+#include "support/ShellLayers.h"
 #include "support/SyntheticInput.h"
 #include "support/TempDir.h"
 #include "support/UITestSupport.h"
@@ -187,18 +188,8 @@ protected:
     synth::MouseButtonAt(x, y, false);
     Step(3);
   }
-  CGameActionLayer* Top() const {
-    CSarvokWorld* w = GetShellWorld();
-    if (!w) return nullptr;
-    const auto& layers = w->GetLayers();
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-      if (!(*it)->IsDead() && *it != w->GetMessageLayer()) return *it;
-    return nullptr;
-  }
-  std::string TopName() const {
-    CGameActionLayer* t = Top();
-    return t ? t->GetName() : "(none)";
-  }
+  CGameActionLayer* Top() const { return shelltest::TopLayer(); }
+  std::string TopName() const { return shelltest::TopLayerName(); }
   // The centre of a sprite's first frame as its layout places it.
   bool SpriteCentre(const std::string& layout, const char* sprite, int& x, int& y) {
     CUISpriteSet set;

@@ -41,6 +41,7 @@
 #include "screens/season/BuySlavesScreen.h"
 #include "screens/season/MapScreen.h"
 #include "screens/season/TrainingScreen.h"
+#include "support/ShellLayers.h"
 #include "support/SyntheticInput.h"
 #include "support/TempDir.h"
 #include "ui/toolkit/button/UIButton.h"
@@ -95,18 +96,8 @@ protected:
     synth::MouseButtonAt(x, y, false);
     Step(3);
   }
-  CGameActionLayer* Top() const {
-    CSarvokWorld* w = GetShellWorld();
-    if (!w) return nullptr;
-    const auto& layers = w->GetLayers();
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
-      if (!(*it)->IsDead() && *it != w->GetMessageLayer()) return *it;
-    return nullptr;
-  }
-  std::string TopName() const {
-    CGameActionLayer* t = Top();
-    return t ? t->GetName() : "(none)";
-  }
+  CGameActionLayer* Top() const { return shelltest::TopLayer(); }
+  std::string TopName() const { return shelltest::TopLayerName(); }
   template <class T>
   T* TopAs() const {
     return dynamic_cast<T*>(Top());

@@ -15,6 +15,7 @@
 #include "scene/texture/TextureBitmap.h"
 #include "support/FighterTestWorld.h"
 #include "support/RecordingRasterizer.h"
+#include "support/SideCamera.h"
 
 namespace {
 
@@ -222,12 +223,7 @@ TEST_F(FighterWorldTest, ADrawnFighterKeepsItsFacingAndReachesItsGoal) {
   f->SetBehaviour(new CWalkToScript(goal));
   CRecordingRasterizer raster;
   CRenderManager rm;
-  CameraView camera;
-  camera.near = 0.1f;
-  camera.far = 1000.0f;
-  camera.view = TTransform::Identity();
-  camera.view.origin = {-6, 0, 1};
-  camera.view.LookAt({0, 0, 1}, true);
+  const CameraView camera = drawtest::SideCamera();
   rm.Attach(&raster, camera, nullptr, nullptr, 0);
   float best = 1e9f;
   for (int i = 0; i < 300; ++i) {
@@ -338,12 +334,7 @@ TEST_F(FighterWorldTest, DrawingTheBodyKeepsItsFirstTextureOnTheDeviceAboveAllOt
   ASSERT_NE(texture->GetBitmap(), nullptr);
   CPreparingRasterizer raster;
   CRenderManager rm;
-  CameraView camera;
-  camera.near = 0.1f;
-  camera.far = 1000.0f;
-  camera.view = TTransform::Identity();
-  camera.view.origin = {-6, 0, 1};
-  camera.view.LookAt({0, 0, 1}, true);
+  const CameraView camera = drawtest::SideCamera();
   rm.Attach(&raster, camera, nullptr, nullptr, 0);
   rm.BeginScene(nullptr, nullptr, true);
   f->Render(&rm);
@@ -362,12 +353,7 @@ TEST_F(FighterWorldTest, DrawingALivingBodyLeavesItsMeshFacingItsHeading) {
   ASSERT_GT(before.y, 0.5f) << "the step turned the mesh to the heading";
   CRecordingRasterizer raster;
   CRenderManager rm;
-  CameraView camera;
-  camera.near = 0.1f;
-  camera.far = 1000.0f;
-  camera.view = TTransform::Identity();
-  camera.view.origin = {-6, 0, 1};
-  camera.view.LookAt({0, 0, 1}, true);
+  const CameraView camera = drawtest::SideCamera();
   rm.Attach(&raster, camera, nullptr, nullptr, 0);
   rm.BeginScene(nullptr, nullptr, true);
   f->Render(&rm);

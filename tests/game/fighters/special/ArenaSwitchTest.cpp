@@ -8,6 +8,7 @@
 #include "scene/render/RenderManager.h"
 #include "support/FighterTestWorld.h"
 #include "support/RecordingRasterizer.h"
+#include "support/SideCamera.h"
 
 namespace {
 
@@ -134,11 +135,7 @@ TEST_F(SwitchDropTest, KeepsItsFacingWhileItsDropClipPlaysAndItIsDrawn) {
   sw->SetState(SwitchState::Dropping);
   CRecordingRasterizer raster;
   CRenderManager rm;
-  CameraView camera;
-  camera.near = 0.1f;
-  camera.far = 1000.0f;
-  camera.view = TTransform::Identity();
-  camera.view.origin = {-6, 0, 1};
+  const CameraView camera = drawtest::SideCamera();
   rm.Attach(&raster, camera, nullptr, nullptr, 0);
   for (int i = 0; i < 30; ++i) {
     world->dGameTime += kDt;
