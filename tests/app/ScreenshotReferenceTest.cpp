@@ -125,14 +125,14 @@ TEST_F(ScreenshotReferenceTest, MatchOnTheFirstArena) {
   ASSERT_EQ(team->SelectedFighters.size(), 2u);
   ASSERT_NE(GetShellWorld()->GetCurrentGameLogic(), nullptr) << "no match took over";
   ParkMouse();
-  // Past the loading panel and the opening fly-over (bounded), then two
-  // seconds of the fight under the chase camera.
+  // Past the loading panel and the opening fly-over (bounded), then half a
+  // second under the chase camera, the fighters still in view.
   auto* world = dynamic_cast<CSarvokWorld*>(GetShellWorld());
   ASSERT_NE(world, nullptr);
   Step(30);
   for (int i = 0; i < 900 && IsOpeningCameraRunning(*world); ++i) Step(1);
   EXPECT_FALSE(IsOpeningCameraRunning(*world)) << "the opening fly-over never ended";
-  Step(60);
+  Step(15);
   ASSERT_EQ(TopName(), "CTacticsScreen");
   // Shaded 3D with moving fighters: wider than the flat screens.
   shotcmp::Tolerance loose;
