@@ -58,6 +58,14 @@ protected:
   // Route mode with the engagement held off, the node as the route's only
   // point, every target dropped.
   static void WalkTo(CSarvokAvatar* fighter, int node);
+  // Sends the fighter to the node and its member slot into the walking
+  // state (3); false, with nothing changed, for no node (-1).
+  bool SetOutFor(CSarvokAvatar* fighter, int node) {
+    if (node == -1) return false;
+    WalkTo(fighter, node);
+    SetState(3);
+    return true;
+  }
   static bool IsRouteDone(CSarvokAvatar* fighter);
   static void Sprint(CSarvokAvatar* fighter);
   // Sets the attack target when one was chosen; false when none was.

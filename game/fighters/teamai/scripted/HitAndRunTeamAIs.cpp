@@ -41,10 +41,7 @@ void CTamskWithDaggerAI::UpdateMember(CSarvokAvatar* f, int) {
       f->iHitsLanded = 0;
       DropCommands(f);
       const int node = FindRandomNodeNear(at.x, at.y, at.z, nullptr, RandomRadius(), fFleeDistance, 10);
-      if (node != -1) {
-        WalkTo(f, node);
-        SetState(3);
-      }
+      SetOutFor(f, node);
       break;
     }
     case 3:
@@ -82,10 +79,7 @@ void CHelpfulTeamAI::UpdateMember(CSarvokAvatar* f, int) {
       } else if (nav && nav->IsStuckLong()) {
         nav->fStuckTime = 0.0f;
         const int node = FindRandomNodeNear(at.x, at.y, at.z, nullptr, 7.0f, 7.0f, 10);
-        if (node != -1) {
-          WalkTo(f, node);
-          SetState(3);
-        }
+        SetOutFor(f, node);
       } else if (IsLosing(f)) {
         f->iHitsLanded = 0;
         f->iHitsTaken = 0;
@@ -100,10 +94,7 @@ void CHelpfulTeamAI::UpdateMember(CSarvokAvatar* f, int) {
         f->iAttacksMade = 0;
         if (plat::Rand() % 4 == 0) {
           const int node = FindRandomNodeNear(at.x, at.y, at.z, nullptr, RandomRadius(), 8.0f, 10);
-          if (node != -1) {
-            WalkTo(f, node);
-            SetState(3);
-          }
+          SetOutFor(f, node);
         }
       } else if (f->iAttacksReceived > 0) {
         f->iAttacksReceived = 0;
@@ -112,10 +103,7 @@ void CHelpfulTeamAI::UpdateMember(CSarvokAvatar* f, int) {
           // Standing on the member gives no direction to circle to.
           if (away.Normalize()) {
             const int node = NearestNode(a->transform.origin + away * 2.0f);
-            if (node != -1) {
-              WalkTo(f, node);
-              SetState(3);
-            }
+            SetOutFor(f, node);
           }
         }
       } else {

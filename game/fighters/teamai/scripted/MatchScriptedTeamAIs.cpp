@@ -45,12 +45,7 @@ void CThunderdomeAI::UpdateMember(CSarvokAvatar* f, int) {
         CScriptedMatchLink& link = GetScriptedMatchLink();
         int node = link.FindNearestWeapon(f->transform.origin, false);
         if (node == -1) node = link.FindNearestWeapon(f->transform.origin, true);
-        if (node != -1) {
-          WalkTo(f, node);
-          SetState(3);
-        } else {
-          QueueIfIdle(f, 0);
-        }
+        if (!SetOutFor(f, node)) QueueIfIdle(f, 0);
       } else {
         QueueIfIdle(f, 0);
       }
@@ -94,10 +89,7 @@ void CStandInCircleAI::UpdateMember(CSarvokAvatar* f, int) {
       if (f->iAttacksMade > 2) {
         f->iAttacksMade = 0;
         const int node = PickCircleNode();
-        if (node != -1) {
-          WalkTo(f, node);
-          SetState(3);
-        }
+        SetOutFor(f, node);
       } else if (!GetTarget(f)) {
         Target(f, kCircleWeights, kCirclePointWeight, vCircleCentre);
       }
@@ -130,10 +122,7 @@ void CPedestalAI::UpdateMember(CSarvokAvatar* f, int) {
     case 1:
       if (link.IsOnDroppingSection(f->transform.origin)) {
         const int node = link.FindSafeNode(f->transform.origin, 3.0f);
-        if (node != -1) {
-          WalkTo(f, node);
-          SetState(3);
-        }
+        SetOutFor(f, node);
       } else if (!GetTarget(f)) {
         CSarvokAvatar* first = FirstLivingPlayer();
         if (first && !link.IsOnDroppingSection(first->transform.origin))

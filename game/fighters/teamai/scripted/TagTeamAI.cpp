@@ -51,10 +51,7 @@ void CTagTeamAI::UpdateMember(CSarvokAvatar* f, int slot) {
         }
       } else {
         const int node = NearestNode(f->vHomePosition);
-        if (node != -1) {
-          WalkTo(f, node);
-          SetState(3);
-        }
+        SetOutFor(f, node);
       }
       break;
     case 1: {
