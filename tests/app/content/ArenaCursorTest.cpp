@@ -41,9 +41,7 @@ class ArenaCursor : public testing::TestWithParam<Rest> {
 protected:
   static void SetUpTestSuite() {
     folder = new gendatatest::CGameFolder;
-    testing::internal::CaptureStderr();
-    bBuilt = folder->Build();
-    testing::internal::GetCapturedStderr();
+    bBuilt = folder->BuildQuietly();
   }
   static void TearDownTestSuite() {
     delete folder;

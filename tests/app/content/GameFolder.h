@@ -1,6 +1,8 @@
 #pragma once
 // The game's folder for whole-program tests: the tables, every layout made
 // into its sprite set and the generated sample data, in a temporary folder.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -50,6 +52,13 @@ public:
     opt.sOutData = data;
     opt.bForce = true;
     return gendata::GenerateData(opt).vFailed.empty();
+  }
+  // Build without its log lines in the test's output.
+  bool BuildQuietly() {
+    testing::internal::CaptureStderr();
+    const bool built = Build();
+    testing::internal::GetCapturedStderr();
+    return built;
   }
   CTempDir dir;
 };

@@ -73,9 +73,7 @@ class SeasonPlaythrough : public testing::Test {
 protected:
   static void SetUpTestSuite() {
     folder = new CGameFolder;
-    testing::internal::CaptureStderr();
-    bBuilt = folder->Build();
-    testing::internal::GetCapturedStderr();
+    bBuilt = folder->BuildQuietly();
   }
   static void TearDownTestSuite() {
     delete folder;
