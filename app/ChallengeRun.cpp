@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/NullProgram.h"
 #include "app/Shell.h"
 #include "core/DebugLog.h"
 #include "device/d3d/D3DDeviceHolder.h"
@@ -34,43 +35,12 @@ namespace {
 constexpr float kStep = 0.033f;  // the frame tick's step
 
 // The program opened in a game folder for one run, closed on leaving.
-class COpenProgram {
-public:
+struct COpenProgram {
   explicit COpenProgram(const std::string& folder) {
-    sOldDir = plat::GetWorkingDirectory();
-    if (!plat::SetWorkingDirectory(folder)) {
-      DebugPrintf("ChallengeRun: no game folder '%s'.\n", folder.c_str());
-      return;
-    }
-    bEntered = true;
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!plat::CreateMainWindow("matchsim", 640, 480, true)) {
-      DebugPrintf("ChallengeRun: the null window could not be made.\n");
-      return;
-    }
-    gfx::CNullScript script;
-    SetD3DSystem(new gfx::CGfxSystem(script));
-    plat::SetClock(&clock);
-    clock.Set(100000);
-    InitGame(plat::GetMainWindowHandle(), plat::GetInstanceHandle(), "");
-    ScreenKit::SetExitAtMainMenu(false);
-    bOpen = GetShellWorld() != nullptr;
+    if (program.Enter(folder, false)) program.Start();
   }
-  ~COpenProgram() {
-    if (bOpen) ShutdownGame();
-    SetD3DSystem(nullptr);
-    plat::DestroyMainWindow();
-    plat::SetClock(nullptr);
-    if (bEntered) plat::SetWorkingDirectory(sOldDir);
-  }
-  bool IsOpen() const { return bOpen; }
-
-private:
-  plat::CManualClock clock;
-  std::string sOldDir;
-  bool bEntered = false;
-  bool bOpen = false;
+  bool IsOpen() const { return program.IsOpen(); }
+  CNullProgram program;
 };
 
 void MakePlayerTeam(CSarvokTeamSettings& team, int fighters) {

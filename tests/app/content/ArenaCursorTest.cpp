@@ -11,7 +11,7 @@
 #include "app/Shell.h"
 #include "app/ShellState.h"
 #include "app/content/GameFolder.h"
-#include "app/content/NullProgram.h"
+#include "app/NullProgram.h"
 #include "core/settings/Settings.h"
 #include "device/d3d/D3DDeviceHolder.h"
 #include "game/fighters/avatar/SarvokAvatar.h"
@@ -49,7 +49,7 @@ protected:
   }
   void SetUp() override {
     ASSERT_TRUE(bBuilt) << "the game folder could not be built";
-    ASSERT_TRUE(program.Enter(folder->dir.Path()));
+    ASSERT_TRUE(program.Enter(folder->dir.Path(), true));
     ASSERT_TRUE(program.Start());
   }
   void TearDown() override { program.Close(); }
@@ -87,7 +87,7 @@ protected:
         (GetFighterTeamIndex(*f) == 1 ? mine : theirs) += f->iAttacksMade;
   }
 
-  gendatatest::CNullProgram program;
+  CNullProgram program;
   static gendatatest::CGameFolder* folder;
   static bool bBuilt;
 };

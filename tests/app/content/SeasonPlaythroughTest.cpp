@@ -19,7 +19,7 @@
 #include "app/Shell.h"
 #include "app/ShellState.h"
 #include "app/content/GameFolder.h"
-#include "app/content/NullProgram.h"
+#include "app/NullProgram.h"
 #include "core/settings/Settings.h"
 #include "device/d3d/D3DDeviceHolder.h"
 #include "game/match/SarvokWorld.h"
@@ -82,7 +82,7 @@ protected:
 
   void SetUp() override {
     ASSERT_TRUE(bBuilt) << "the game folder could not be built";
-    ASSERT_TRUE(program.Enter(folder->dir.Path()));
+    ASSERT_TRUE(program.Enter(folder->dir.Path(), true));
     std::remove("data/teams.dat");  // each test's season is the only one
     ASSERT_TRUE(program.Start());
   }
@@ -440,7 +440,7 @@ protected:
                   static_cast<double>(p.fSeconds), p.iAttempts, p.iStanding, p.iSpawned, p.iCash, p.sTeam.c_str());
   }
 
-  gendatatest::CNullProgram program;
+  CNullProgram program;
   static CGameFolder* folder;
   static bool bBuilt;
 };

@@ -1,0 +1,68 @@
+#include "app/NullProgram.h"
+
+#include <cstdlib>
+
+#include "app/Shell.h"
+#include "app/ShellState.h"
+#include "core/DebugLog.h"
+#include "core/settings/Settings.h"
+#include "device/d3d/D3DDeviceHolder.h"
+#include "platform/PlatformFile.h"
+#include "platform/gfx/GfxDevice.h"
+#include "platform/window/PlatformWindow.h"
+#include "screens/common/ScreenKit.h"
+
+bool CNullProgram::Enter(const std::string& folder, bool ownConfig) {
+  sOldDir = plat::GetWorkingDirectory();
+  if (ownConfig) setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  if (!plat::SetWorkingDirectory(folder)) {
+    DebugPrintf("NullProgram: no game folder '%s'.\n", folder.c_str());
+    return false;
+  }
+  bEntered = true;
+  return true;
+}
+
+bool CNullProgram::Start() {
+  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!plat::CreateMainWindow("Kelvane", 640, 480, true)) {
+    DebugPrintf("NullProgram: the null window could not be made.\n");
+    return false;
+  }
+  bWindow = true;
+  gfx::CNullScript script;
+  SetD3DSystem(new gfx::CGfxSystem(script));
+  plat::SetClock(&clock);
+  clock.Set(100000);
+  if (CSettings* s = GetCurrentSettings()) {
+    s->display.uWidth = 640;
+    s->display.uHeight = 480;
+  }
+  InitGame(plat::GetMainWindowHandle(), plat::GetInstanceHandle(), "");
+  ScreenKit::SetExitAtMainMenu(false);
+  bOpen = GetShellWorld() != nullptr;
+  g_iClientWidth = 640;
+  g_iClientHeight = 480;
+  return bOpen;
+}
+
+void CNullProgram::Close() {
+  if (bOpen) ShutdownGame();
+  bOpen = false;
+  if (bWindow) {
+    SetD3DSystem(nullptr);
+    plat::DestroyMainWindow();
+    plat::SetClock(nullptr);
+    bWindow = false;
+  }
+  if (bEntered) plat::SetWorkingDirectory(sOldDir);
+  bEntered = false;
+}
+
+void CNullProgram::Step(int frames, uint32_t ms) {
+  for (int i = 0; i < frames; ++i) {
+    clock.Advance(ms);
+    FrameTick();
+  }
+}

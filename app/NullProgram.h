@@ -1,0 +1,35 @@
+#pragma once
+// The whole program on the null window and device with a manual clock, in
+// a game folder: the headless challenge runs and the tests that play through
+// the screens open it, step its frame loop and close it.
+#include <cstdint>
+#include <string>
+
+#include "platform/PlatformClock.h"
+
+class CNullProgram {
+public:
+  CNullProgram() = default;
+  CNullProgram(const CNullProgram&) = delete;
+  CNullProgram& operator=(const CNullProgram&) = delete;
+  ~CNullProgram() { Close(); }
+
+  // Into the folder; with ownConfig the user's configuration (registry) is
+  // kept there too. False (logged) when there is no such folder.
+  bool Enter(const std::string& folder, bool ownConfig);
+  // A 640 by 480 program past its start-up; false when it did not open.
+  bool Start();
+  // Shuts the program down and goes back to the folder it was entered from.
+  void Close();
+  bool IsOpen() const { return bOpen; }
+  // Frames of the frame loop, the clock moved on before each.
+  void Step(int frames = 1, uint32_t ms = 33);
+
+  plat::CManualClock clock;
+
+private:
+  std::string sOldDir;
+  bool bEntered = false;
+  bool bWindow = false;
+  bool bOpen = false;
+};
