@@ -144,7 +144,13 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
   const uint64_t F = uFaceCount, V = uVertexCount, N = uFrameCount;
   uCurrentFrame = 0;
 
-  // 1 to 4: indices, positions, face records, uvs.
+  // 1 to 4: indices, positions, face records, uvs. Vertices times frames is
+  // checked on its own first: the product of two 32-bit counts times 12 can
+  // wrap the 64-bit sum round to a small size.
+  if (V > r.Remaining() / 12 / N) {
+    DebugPrintf("ShadedMesh: %u vertices in %u frames exceed the file.\n", unsigned(V), unsigned(N));
+    return false;
+  }
   if (!Fits(r, 6 * F + 12 * V * N + kFaceRecordSize * F + 8ull * uvCount, "Faces, vertices and uvs")) return false;
   vIndices.resize(3 * F);
   ReadU16s(r, vIndices.data(), vIndices.size());
