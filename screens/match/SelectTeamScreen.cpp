@@ -61,11 +61,11 @@ void CSelectTeamScreen::OnAdded(bool) {
   for (int i = 0; i < LiveCount(); ++i) {
     const FighterRecord* f = pTeam->GetNthFighter(i);
     if (!f) continue;
-    aFigures[i] = std::make_unique<CFighterPreviewStandIn>(*f);
-    aFigures[i]->bTurning = 0;
-    aFigures[i]->fHeading = 1.570795f;
-    aFigures[i]->bAttackShown = 0;
-    aFigures[i]->PlayPreviewAnimation(false, true);
+    aFigures[i] = FighterPreview::Make(*f);
+    aFigures[i]->bPreviewTurning = 0;
+    aFigures[i]->fPreviewHeading = 1.570795f;
+    aFigures[i]->bPreviewAttackShown = 0;
+    aFigures[i]->PlayPreviewAnimation(true, false);
   }
 }
 
@@ -132,6 +132,9 @@ void CSelectTeamScreen::StartMatch() {
 }
 
 namespace {
+// The figures face the player's side while they stand still.
+constexpr float kFigureRestHeading = 1.5707964f;
+
 void ShowMessage(CUITextField* field, const char* singular, const char* plural, int n) {
   char text[96];
   std::snprintf(text, sizeof(text), n == 1 ? singular : plural, n);
@@ -169,12 +172,12 @@ void CSelectTeamScreen::Update(float seconds) {
   for (int i = 0; i < kSlots; ++i) {
     CUIAniButton* t = aToggles[i];
     if (!t) continue;
-    CFighterPreviewStandIn* figure = aFigures[i].get();
+    CSarvokAvatar* figure = aFigures[i].get();
     if (!t->IsActive()) {
       if (figure) {
-        figure->bTurning = 0;
-        figure->fHeading = CFighterPreviewStandIn::kRestHeading;
-        figure->bAttackShown = 0;
+        figure->bPreviewTurning = 0;
+        figure->fPreviewHeading = kFigureRestHeading;
+        figure->bPreviewAttackShown = 0;
       }
       aSelected[i] = 0;
       continue;
@@ -186,8 +189,11 @@ void CSelectTeamScreen::Update(float seconds) {
       if (RangedAllowed() || !weapon || !weapon->bRanged) {
         ++counted;
         if (figure) {
-          figure->bTurning = 1;
-          if (!figure->bAttackShown) figure->PlayPreviewAnimation(true, true);
+          figure->bPreviewTurning = 1;
+          if (!figure->bPreviewAttackShown) {
+            figure->PlayPreviewAnimation(true, true);
+            figure->bPreviewAttackShown = true;
+          }
         }
         aSelected[i] = 1;
       } else {
@@ -209,6 +215,6 @@ void CSelectTeamScreen::Render(CRenderManager* renderManager, void** frameLockSl
     if (!aFigures[i]) continue;
     int x, y;
     TogglePosition(i, x, y);
-    aFigures[i]->RenderPreview(renderManager, frameLockSlot, x, y, x + 83, y + 74);
+    FighterPreview::Render(aFigures[i].get(), renderManager, frameLockSlot, x, y, x + 83, y + 74);
   }
 }

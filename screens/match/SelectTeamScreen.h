@@ -13,7 +13,7 @@
 
 #include "ui/toolkit/layer/UIActionLayer.h"
 
-class CFighterPreviewStandIn;
+class CSarvokAvatar;
 class CSarvokTeamSettings;
 class CUIAniButton;
 class CUITextField;
@@ -57,5 +57,5 @@ public:
   CUITextField* pChallengeText = nullptr;
   CUITextField* pMessage = nullptr;
   CUITextField* pTeamName = nullptr;
-  std::unique_ptr<CFighterPreviewStandIn> aFigures[kSlots];
+  std::unique_ptr<CSarvokAvatar> aFigures[kSlots];
 };

@@ -104,7 +104,7 @@ void CArmoryScreen::OnAdded(bool) {
   AddLabel(m, fonts ? fonts->pBold10 : nullptr, 218, 320, 305, 414, 14, 0, nullptr, kInfoText);
   pFighterName = AddLabel(m, fonts ? fonts->pBold12 : nullptr, 24, 41, 160, 65, 1, 1, pRecord ? pRecord->szName : "");
   pFighterName->bNoWrap = 1;
-  pFigure->PlayPreviewAnimation(false, true);
+  pFigure->PlayPreviewAnimation(true, false);
   pFigure->AddPreviewLights();
   if (CGameWorld* w = GetGameWorld()) w->ClearMouseWheel();
   BuildGrid();
@@ -180,8 +180,8 @@ void CArmoryScreen::ShowSelectedTexts() {
 
 void CArmoryScreen::ShowFigure(bool attack) {
   if (!pRecord) return;
-  pFigure->ApplyFighterRecord(*pRecord);
-  pFigure->PlayPreviewAnimation(attack, true);
+  FighterPreview::ApplyRecord(*pFigure, *pRecord);
+  pFigure->PlayPreviewAnimation(true, attack);
   pFigure->AddPreviewLights();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/PlatformRandom.h"
 #include "platform/input/VirtualKeys.h"
 #include "screens/common/ScreenKit.h"
+#include "screens/season/FigureScreen.h"
 #include "screens/season/FighterPreview.h"
 #include "screens/season/HeadQuartersScreen.h"
 #include "ui/toolkit/element/UIManager.h"
@@ -52,9 +53,10 @@ constexpr int kLarge[4] = {29, 81, 156, 272};
 constexpr int kPrevView[4] = {229, 87, 320, 195};
 constexpr int kCurrentView[4] = {351, 83, 453, 204};
 constexpr int kNextView[4] = {480, 87, 571, 195};
+constexpr int kStatsBoxes[2] = {230, 298};
 
-void Render(CFighterPreviewStandIn* f, const int r[4], CRenderManager* rm, void** frameLockSlot) {
-  if (f) f->RenderPreview(rm, frameLockSlot, r[0], r[1], r[2], r[3]);
+void Render(CSarvokAvatar* f, const int r[4], CRenderManager* rm, void** frameLockSlot) {
+  FighterPreview::Render(f, rm, frameLockSlot, r[0], r[1], r[2], r[3]);
 }
 
 }  // namespace
@@ -90,9 +92,9 @@ void CBuySlavesScreen::OnAdded(bool) {
     c.SetName(MarketName(plat::Rand() % kNameCount));
   }
   for (int i = 0; i < kCandidates; ++i) {
-    aFigures[i] = std::make_unique<CFighterPreviewStandIn>(aCandidates[i]);
-    aFigures[i]->PlayPreviewAnimation(false, true);
-    aFigures[i]->bTurning = 0;
+    aFigures[i] = FighterPreview::Make(aCandidates[i]);
+    aFigures[i]->PlayPreviewAnimation(true, false);
+    aFigures[i]->bPreviewTurning = 0;
     aFigures[i]->UpdatePreview(0.0f);
   }
   CUIManager* m = pManager.get();
@@ -125,7 +127,8 @@ void CBuySlavesScreen::OnAdded(bool) {
   SetLabel(pCash, cash);
   iCurrent = 0;
   pCurrent = aFigures[0].get();
-  pCurrent->bTurning = 1;
+  pCurrent->bPreviewTurning = 1;
+  FighterPreview::CreateStatsBoxesRow(*pCurrent, m, kStatsBoxes[0], kStatsBoxes[1]);
   FillTexts();
 }
 
@@ -138,7 +141,11 @@ int CBuySlavesScreen::Neighbour(int step) const {
 
 void CBuySlavesScreen::FillTexts() {
   for (CUITextField* f : {pHeadline, pStats, pSpecial1, pSpecial2, pPrice, pName}) ScreenKit::SetLabel(f, nullptr);
-  if (iCurrent < 0 || !pCurrent) return;
+  if (iCurrent < 0 || !pCurrent) {
+    FighterPreview::ClearStatsBoxes(pManager.get());
+    return;
+  }
+  pCurrent->FillStatsText(pManager.get());
   const FighterRecord& c = aCandidates[iCurrent];
   const auto* weapon = dynamic_cast<const CSarvokWeaponInfo*>(c.GetWornItemInfo(kEquipWeapon));
   char text[256];
@@ -166,12 +173,12 @@ void CBuySlavesScreen::FillTexts() {
 void CBuySlavesScreen::SelectCandidate(int index) {
   if (index < 0) return;
   if (pCurrent) {
-    pCurrent->bTurning = 0;
-    pCurrent->fHeading = kSideHeading;
+    pCurrent->bPreviewTurning = 0;
+    pCurrent->fPreviewHeading = kSideHeading;
   }
   iCurrent = index;
   pCurrent = aFigures[index].get();
-  if (pCurrent) pCurrent->bTurning = 1;
+  if (pCurrent) pCurrent->bPreviewTurning = 1;
   FillTexts();
 }
 
@@ -199,7 +206,7 @@ void CBuySlavesScreen::Buy() {
   iCurrent = to;
   if (to >= 0) {
     pCurrent = aFigures[to].get();
-    pCurrent->bTurning = 1;
+    pCurrent->bPreviewTurning = 1;
   }
   FillTexts();
 }
@@ -221,6 +228,7 @@ void CBuySlavesScreen::Update(float seconds) {
   }
   CUIActionLayer::Update(seconds);
   if (IsDead()) return;
+  SeasonKit::CheatCash(ScreenKit::PlayerTeam());
   const int id = pManager->GetActivatedId();
   if (id < kBuy || id > kRight) return;
   pManager->SetStateById(id, UIElementState::Off);

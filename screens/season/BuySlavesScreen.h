@@ -8,7 +8,7 @@
 #include "game/rules/season/FighterRecord.h"
 #include "ui/toolkit/layer/UIActionLayer.h"
 
-class CFighterPreviewStandIn;
+class CSarvokAvatar;
 class CUIManager;
 class CUITextField;
 
@@ -37,9 +37,9 @@ public:
   void Buy();
 
   FighterRecord aCandidates[kCandidates];
-  std::unique_ptr<CFighterPreviewStandIn> aFigures[kCandidates];
+  std::unique_ptr<CSarvokAvatar> aFigures[kCandidates];
   int32_t iCurrent = 0;
-  CFighterPreviewStandIn* pCurrent = nullptr;
+  CSarvokAvatar* pCurrent = nullptr;
   std::unique_ptr<CUIManager> pPlate;
   CUITextField* pHeadline = nullptr;
   CUITextField* pStats = nullptr;

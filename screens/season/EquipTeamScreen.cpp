@@ -89,17 +89,17 @@ void CEquipTeamScreen::OnAdded(bool) {
   AddLabel(m, bold10, 218, 320, 305, 414, 14, 0, nullptr, kInfoText);
   pPopup = AddSprite(m, s, "StatsPopup", kPopup);
   if (pPopup) pPopup->pPlayer->bVisible = 0;
-  pFigure->PlayPreviewAnimation(false, true);
+  pFigure->PlayPreviewAnimation(true, false);
   pFigure->AddPreviewLights();
   ShowFighter();
-  pFigure->CreateStatsBoxesRow(m, 305, 350);
+  FighterPreview::CreateStatsBoxesRow(*pFigure, m, 305, 350);
   BuildGrid(-1);
 }
 
 void CEquipTeamScreen::ShowFighter() {
   const FighterRecord* f = iFighter >= 0 && pTeam ? pTeam->GetNthFighter(iFighter) : nullptr;
   if (!f) return;
-  pFigure->ApplyFighterRecord(*f);
+  FighterPreview::ApplyRecord(*pFigure, *f);
   pFigure->AddPreviewLights();
   pFigure->PlayPreviewAnimation(true, true);
   ScreenKit::SetLabel(pName, f->szName);
@@ -181,8 +181,8 @@ void CEquipTeamScreen::WearOrTakeOff(int buttonId) {
     weaponOn = item->iEquipmentType == kEquipWeapon;
   }
   const FighterRecord copy = f;
-  pFigure->ApplyFighterRecord(copy);
-  pFigure->PlayPreviewAnimation(weaponOn, true);
+  FighterPreview::ApplyRecord(*pFigure, copy);
+  pFigure->PlayPreviewAnimation(true, weaponOn);
   pFigure->AddPreviewLights();
 }
 
@@ -247,7 +247,7 @@ void CEquipTeamScreen::OpenPopup(int buttonId) {
 
 void CEquipTeamScreen::Update(float seconds) {
   pFigure->UpdatePreview(seconds);
-  pFigure->FillStatsText();
+  pFigure->FillStatsText(pManager.get());
   if (bDragging) return;
   CUIActionLayer::Update(seconds);
   if (IsDead()) return;

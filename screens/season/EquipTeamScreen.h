@@ -52,7 +52,7 @@ public:
   void HidePopup();
   // Stored and, with the save-team flag, saved.
   void StoreAndSave();
-  FighterRecord& Working() { return pFigure->fighter; }
+  FighterRecord& Working() { return pFigure->record; }
 
   CSarvokTeamSettings* pTeam = nullptr;
   int32_t iFighter = -1;

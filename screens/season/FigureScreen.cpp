@@ -28,7 +28,7 @@ void CFigureScreen::BuildFrame(const char* layoutFile, const FighterRecord& reco
   pSpriteSet->Load(layoutFile);
   pPlate = std::make_unique<CUIManager>();
   ScreenKit::AddSprite(pPlate.get(), pSpriteSet.get(), "BGPlate", -1);
-  pFigure = std::make_unique<CFighterPreviewStandIn>(record);
+  pFigure = FighterPreview::Make(record);
 }
 
 void CFigureScreen::Render(CRenderManager* renderManager, void** frameLockSlot) {
@@ -39,7 +39,8 @@ void CFigureScreen::Render(CRenderManager* renderManager, void** frameLockSlot) 
   bClear = 0;
   std::swap(pManager, pPlate);
   if (pFigure && ShowsFigure())
-    pFigure->RenderPreview(renderManager, frameLockSlot, kFigureView[0], kFigureView[1], kFigureView[2], kFigureView[3]);
+    FighterPreview::Render(pFigure.get(), renderManager, frameLockSlot, kFigureView[0], kFigureView[1], kFigureView[2],
+                           kFigureView[3]);
   CUIActionLayer::Render(renderManager, frameLockSlot);
 }
 

@@ -31,7 +31,7 @@ protected:
   virtual bool ShowsFigure() const { return true; }
 
   std::unique_ptr<CUIManager> pPlate;
-  std::unique_ptr<CFighterPreviewStandIn> pFigure;
+  std::unique_ptr<CSarvokAvatar> pFigure;
 };
 
 namespace SeasonKit {

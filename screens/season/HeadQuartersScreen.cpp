@@ -1,8 +1,12 @@
 #include "screens/season/HeadQuartersScreen.h"
 
 #include "core/DebugLog.h"
+#include "core/debug/DebugFlags.h"
 #include "game/match/SarvokWorld.h"
+#include "platform/input/KeyState.h"
+#include "platform/input/VirtualKeys.h"
 #include "screens/common/ScreenKit.h"
+#include "screens/frontend/WinScreen.h"
 #include "screens/match/SelectTeamScreen.h"
 #include "screens/season/ArmoryScreen.h"
 #include "screens/season/BuySlavesScreen.h"
@@ -41,9 +45,20 @@ void CHeadQuartersScreen::ShowError() {
   pError->pPlayer->SetFrame(0);
 }
 
+bool CHeadQuartersScreen::TakeDebugChord() {
+  if (!g_bGameDebugging) return false;
+  // Both keys are asked every time, so that each poll clears both.
+  const bool q = (plat::GetAsyncKeyState('Q') & plat::kKeyPressedBit) != 0;
+  const bool w = (plat::GetAsyncKeyState('W') & plat::kKeyPressedBit) != 0;
+  if (!q || !w || !plat::IsKeyDownNoQuery(plat::VKey::Control)) return false;
+  ScreenKit::Replace(this, new CWinScreen(true), true);
+  return true;
+}
+
 void CHeadQuartersScreen::Update(float seconds) {
   CUIActionLayer::Update(seconds);
   if (IsDead()) return;
+  if (TakeDebugChord()) return;
   CSarvokWorld* w = ScreenKit::World();
   CSarvokTeamSettings* team = ScreenKit::PlayerTeam();
   if (!w || !team) return;

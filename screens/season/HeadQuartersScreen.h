@@ -16,6 +16,9 @@ public:
 
   // The error sprite plays once from its first frame.
   void ShowError();
+  // Ctrl held after Q and W were both pressed, with the game debug flag:
+  // the season-won screen takes this one's place. True when taken.
+  bool TakeDebugChord();
 
   CUISprite* pError = nullptr;
 };

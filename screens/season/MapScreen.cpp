@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/debug/DebugFlags.h"
 #include "game/match/SarvokWorld.h"
 #include "game/rules/GameRules.h"
 #include "screens/common/ScreenKit.h"
 #include "screens/frontend/MainScreen.h"
 #include "screens/frontend/SavedSeasonScreen.h"
 #include "screens/season/HeadQuartersScreen.h"
+#include "platform/input/KeyState.h"
+#include "platform/input/VirtualKeys.h"
 #include "ui/toolkit/button/UIAniButton.h"
 #include "ui/toolkit/button/UIButtonGroup.h"
 #include "ui/toolkit/element/UIManager.h"
@@ -184,9 +187,31 @@ void CMapScreen::ApplyTextRule() {
   }
 }
 
+bool CMapScreen::ApplyCheatChords() {
+  CSarvokTeamSettings* team = ScreenKit::PlayerTeam();
+  if (!g_bCheats || !team || !plat::IsKeyDownNoQuery(plat::VKey::Control) || !plat::IsKeyDownNoQuery('U'))
+    return false;
+  TeamRecord& r = team->record;
+  const int hovered = pGroup ? pGroup->GetHoveredId() : -1;
+  if (plat::IsKeyDownNoQuery('P') || plat::IsKeyDownNoQuery('M') || plat::IsKeyDownNoQuery('C')) {
+    r.uLeague = plat::IsKeyDownNoQuery('P') ? 0 : plat::IsKeyDownNoQuery('M') ? 1 : 2;
+    r.uNextChallenge = 0;
+  } else if (hovered >= kFirstChallengeId) {
+    r.uNextChallenge = static_cast<uint8_t>(hovered - kFirstChallengeId);
+  }
+  // The elements go with the manager's contents; the sprite sets stay.
+  pManager->Clear();
+  pGroup = nullptr;
+  pTitle = pDescription = pStatus = nullptr;
+  pFlag = nullptr;
+  OnAdded(false);
+  return true;
+}
+
 void CMapScreen::Update(float seconds) {
   CUIActionLayer::Update(seconds);
   if (IsDead()) return;
+  ApplyCheatChords();
   CSarvokTeamSettings* team = ScreenKit::PlayerTeam();
   switch (pManager->GetActivatedId()) {
     case kBackId:

@@ -40,6 +40,10 @@ public:
   // league's level set holds fewer.
   static int ChallengeCount(int league);
   void ApplyTextRule();
+  // Ctrl+U with the cheat flag: P, M or C picks league 0, 1 or 2 from its
+  // first challenge, a hovered challenge becomes the next one; the map is
+  // built again. True when the chord was held.
+  bool ApplyCheatChords();
   void ShowChallengeTexts(int challenge);
 
   std::unique_ptr<CUISpriteSet> pFlagSet;

@@ -53,7 +53,7 @@ void CSellSarvoksScreen::OnAdded(bool) {
   pFigure->PlayPreviewAnimation(true, true);
   pFigure->AddPreviewLights();
   // The stand-in's two-line boxes sit above the description, not over it.
-  pFigure->CreateStatsBoxesRow(m, 230, 300);
+  FighterPreview::CreateStatsBoxesRow(*pFigure, m, 230, 320);
   RefreshTexts();
 }
 
@@ -63,7 +63,7 @@ void CSellSarvoksScreen::RefreshTexts() {
   ScreenKit::SetLabel(pPrice, nullptr);
   pSelected = iSelected >= 0 && pTeam ? pTeam->GetNthFighter(iSelected) : nullptr;
   if (pSelected) {
-    pFigure->ApplyFighterRecord(*pSelected);
+    FighterPreview::ApplyRecord(*pFigure, *pSelected);
     pFigure->PlayPreviewAnimation(true, true);
     pFigure->AddPreviewLights();
     ScreenKit::SetLabel(pName, pSelected->szName);
@@ -103,9 +103,9 @@ void CSellSarvoksScreen::Update(float seconds) {
   }
   pFigure->UpdatePreview(seconds);
   if (pTeam && pTeam->record.uLiveFighters > 0)
-    pFigure->FillStatsText();
+    pFigure->FillStatsText(pManager.get());
   else
-    pFigure->ClearStatsText();
+    FighterPreview::ClearStatsBoxes(pManager.get());
   CUIActionLayer::Update(seconds);
   if (IsDead()) return;
   SeasonKit::CheatCash(pTeam);

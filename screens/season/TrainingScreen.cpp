@@ -123,7 +123,7 @@ void CDistributeSkillPoints::OnAdded(bool) {
   pPopup = AddSprite(m, s, "DescPopup", -1);
   if (pPopup) pPopup->pPlayer->bVisible = 0;
   pPopupText = AddLabel(m, bold10, 218, 320, 305, 414, 14, 0, nullptr, kPopupText);
-  pFigure->PlayPreviewAnimation(false, true);
+  pFigure->PlayPreviewAnimation(true, false);
   pFigure->AddPreviewLights();
   SelectFighter(0);
   SeasonKit::FillRoster(pRoster, pTeam);
@@ -132,7 +132,7 @@ void CDistributeSkillPoints::OnAdded(bool) {
   ShowTrainButtons();
   // The stand-in's boxes are taller than the figure's will be: they start
   // below the info list rather than over it.
-  pFigure->CreateStatsBoxesColumn(m, 392, 140);
+  FighterPreview::CreateStatsBoxesColumn(*pFigure, m, 392, 118);
   FillInfo();
 }
 
@@ -145,7 +145,7 @@ void CDistributeSkillPoints::SelectFighter(int row) {
   }
   SeasonKit::ShowCash(pCash, pTeam);
   if (!pRecord) return;
-  pFigure->ApplyFighterRecord(*pRecord);
+  FighterPreview::ApplyRecord(*pFigure, *pRecord);
   pFigure->PlayPreviewAnimation(true, true);
   pFigure->AddPreviewLights();
   const int limit = CGameRules::Get().iMaxTrainingAboveBase;
@@ -181,7 +181,7 @@ void CDistributeSkillPoints::FillInfo() {
   char text[64];
   std::snprintf(text, sizeof text, "Skill Points Remaining: %d", static_cast<int>(pRecord->uSkillPoints));
   pInfo->AddRow(text);
-  std::snprintf(text, sizeof text, "HPs: %.0f", static_cast<double>(pFigure->fighter.GetMaxHealth()));
+  std::snprintf(text, sizeof text, "HPs: %.0f", static_cast<double>(pFigure->record.GetMaxHealth()));
   pInfo->AddRow(text);
 }
 
@@ -233,7 +233,7 @@ void CDistributeSkillPoints::UpdatePopup() {
 void CDistributeSkillPoints::Update(float seconds) {
   pFigure->UpdatePreview(seconds);
   FillInfo();
-  pFigure->FillStatsText();
+  pFigure->FillStatsText(pManager.get());
   CUIActionLayer::Update(seconds);
   if (IsDead()) return;
   UpdatePopup();

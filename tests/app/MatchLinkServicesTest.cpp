@@ -63,6 +63,12 @@ public:
     terrain.vAttributes.push_back(
         leveltest::Marker(meshattr::kTextMarker, leveltest::Text("string,flag,team=1"), kFlagHome1));
     ASSERT_TRUE(level.WriteTerrain(terrain));
+    // A weapon marker outside the terrain (in the level's sound mesh)
+    // places nothing.
+    MeshDescription sounds = phystest::Floor(1, 1.0f);
+    sounds.sName = "sounds";
+    sounds.vAttributes.push_back(leveltest::Marker(meshattr::kTextMarker, leveltest::Text("string,weapon"), {5, 5, z}));
+    ASSERT_TRUE(WriteMesh(sounds, level.sFolder + "sounds.mesh"));
     run = std::make_unique<leveltest::CSyntheticLevel::Run>(level.sFolder);
     MakePlayerTeam({0});
     ASSERT_TRUE(Start());

@@ -183,6 +183,7 @@ void CZubAggressiveAI::RunKillBlow(float dt) {
   fIntroTimer -= dt;
   if (ended) {
     if (a && !IsFighterAnimationDone(*a)) return;
+    if (victim) victim->ReleaseAnimation();
     bKillBlowActive = false;
     iKillBlowVictimId = -1;
     return;
@@ -192,8 +193,9 @@ void CZubAggressiveAI::RunKillBlow(float dt) {
     const TTransform& at = *a->GetWorldTransform();
     float distance = weapon ? weapon->fKillBlowDistance : 1.8f;
     TVector3 p = at.origin + at.rot.rows[0] * distance - at.rot.rows[1] * kKillBlowSideOffset;
-    // The victim is down (the killing move was handed over at once), so its
-    // own step chooses no animation; it is only steered into place.
+    // The victim holds still for the sequence: its own step neither picks a
+    // clip nor drops the steering that pulls it into place.
+    victim->HoldAnimation();
     victim->MoveToward(p, dt, 0.9f, 0.1f);
     if (victim->pMeshInstance) victim->pMeshInstance->AdvanceOperations(3.0f * dt);
     fIntroTimer -= 3.0f * dt;
@@ -210,6 +212,12 @@ void CZubAggressiveAI::RunKillBlow(float dt) {
       offset.rot.Set(d.x, d.y, d.z, -d.y, d.x, 0.0f, 0.0f, 0.0f, 1.0f);
       offset.origin.Set(0, 0, 0);
       victim->pMeshInstance->SetOffsetTransform(offset, false);
+      // The body steers in the frame of its heading, and the steering
+      // above is worked out from the drawn turn: the two must agree, or
+      // the pull runs away from its point.
+      float heading = std::atan2(d.y, d.x);
+      if (heading < 0.0f) heading += 2.0f * 3.14159265f;
+      victim->fHeading = heading;
     }
   }
   if (fIntroTimer > 0.0f) return;

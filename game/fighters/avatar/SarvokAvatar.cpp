@@ -20,6 +20,7 @@
 #include "platform/input/KeyState.h"
 #include "scene/anim/AnimationClip.h"
 #include "scene/instance/MeshInstance.h"
+#include "scene/light/Light.h"
 #include "scene/mesh/ShadedMesh.h"
 #include "session/Radar.h"
 #include "session/SessionManager.h"
@@ -106,6 +107,8 @@ CSarvokAvatar::~CSarvokAvatar() {
   vFloatingTexts.clear();
   lCommandQueue.clear();
   fighterEffects.Clear();
+  // The body must not keep pointers to the preview lights that go first.
+  if (pPreviewLights[0] && pMeshInstance) pMeshInstance->GetAttachedLights().clear();
 }
 
 // ---------------------------------------------------------------- record and equipment

@@ -8,6 +8,7 @@
 // navigation grid come through the links of FighterLinks.h.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ class CSarvokWeapon;
 class CSarvokShield;
 class CSarvokArmor;
 class CSarvokWeaponInfo;
+class CLight;
+class CRenderManager;
 class CTexture;
 class CUIManager;
 
@@ -142,6 +145,23 @@ public:
   // rectangle of the digit {ua, ub, va, vb}; anything else stores -1.
   void SetSelectionNumber(int n);
 
+  // ---- the front-end figure: the body alone, lit by its own three lights
+  // and drawn orthographically into a screen rectangle, turning slowly,
+  // idling or showing one of its weapon's attacks (no markers, trails,
+  // texts or bars)
+  static constexpr float kPreviewTurnRate = 0.5f;
+  static constexpr float kPreviewRestHeading = 2.0420353f;
+  // The body's own light list becomes the figure's key, fill and ambient.
+  void AddPreviewLights();
+  void PlayPreviewAnimation(bool turning, bool showAttack);
+  // The body's clips (a finished clip's follow-up replays) and the turn;
+  // the world's objects are not stepped, so a screen's figure never moves
+  // the match's state.
+  void UpdatePreview(float dt);
+  // Into the inclusive pixel rectangle {left, top, right, bottom}; the
+  // caller's back-buffer-locked flag is unlocked first when set.
+  void RenderPreview(CRenderManager* rm, bool* backBufferLocked, const int rect[4]);
+
   // ---- statistics text, crowd stoking, weighted target choice
   float GetHitChance(const CSarvokWeapon* weapon) const;
   float GetDodgeChance() const;
@@ -218,6 +238,9 @@ public:
   std::vector<CFighterFloatingText*> vFloatingTexts;  // owned
   bool bPreviewTurning = true;
   float fPreviewHeading = 1.5707963f;
+  // Set by the screens once the figure has shown its attack.
+  bool bPreviewAttackShown = false;
+  std::unique_ptr<CLight> pPreviewLights[3];
   int iHitsLanded = 0;
   int iHitsTaken = 0;
   int iAttacksMade = 0;

@@ -172,7 +172,7 @@ void CSarvokCreature::Update(float dt) {
     pendingClip = PendingClip{};
     bArmPendingClip = false;
   }
-  if (pendingClip.pClip && pMeshInstance && pMeshInstance->operations.IsClipFinished()) {
+  if (pendingClip.pClip && !bAnimationHeld && pMeshInstance && pMeshInstance->operations.IsClipFinished()) {
     pMeshInstance->PlayAnimation(pendingClip.pClip, pendingClip.fStart, pendingClip.fBlend, true, nullptr,
                                  pendingClip.fSpeed);
     pendingClip = PendingClip{};
@@ -183,7 +183,7 @@ void CSarvokCreature::Update(float dt) {
       ClearSteering();
       script->Update(dt);
     }
-  } else {
+  } else if (!bAnimationHeld) {
     const AnimationClip* clip = pMeshInstance ? pMeshInstance->operations.GetCurrentClip() : nullptr;
     // Knock-back clips carry their own motion to the end.
     if (!(clip && strncasecmp(clip->GetName(), "KBDIn", 5) == 0)) {
@@ -193,7 +193,7 @@ void CSarvokCreature::Update(float dt) {
   }
   UpdateControls(dt);
   if (pInventory) pInventory->Update(dt);
-  ChooseAnimation(dt);
+  if (!bAnimationHeld) ChooseAnimation(dt);
   if (pMeshInstance) pMeshInstance->AdvanceOperations(dt * GetAnimationRate());
   UpdateMotion(dt);
   if (pMeshInstance && IsAlive()) {

@@ -117,6 +117,12 @@ public:
   bool bGroundCheck = true;
   bool bArmPendingClip = false;
   bool bExternalMotion = false;
+  // Another fighter's scripted sequence (a killing blow) owns this body's
+  // clips and steering: its own step starts no clip and keeps the steering
+  // it is given, dead or alive, until the holder lets go.
+  bool bAnimationHeld = false;
+  void HoldAnimation() { bAnimationHeld = true; }
+  void ReleaseAnimation() { bAnimationHeld = false; }
   PendingClip pendingClip;
   // 0 none, 1 blue pointer, 2 red pointer.
   int iMarkerKind = 0;

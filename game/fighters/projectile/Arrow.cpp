@@ -6,6 +6,7 @@
 #include "game/fighters/combat/StrikeRoll.h"
 #include "game/fighters/combat/FighterLookup.h"
 #include "scene/instance/MeshInstance.h"
+#include "scene/mesh/ShadedMesh.h"
 #include "scene/render/RenderManager.h"
 #include "spatial/octree/Intersection.h"
 #include "spatial/octree/Octree.h"
@@ -51,6 +52,9 @@ void CArrow::Launch(const PendingHit& hit) {
                                nullptr))
     pMesh.reset();
   pMeshInstance = pMesh.get();
+  ShadedMesh* mesh = pMesh ? pMesh->GetMesh() : nullptr;
+  bHasMeshBounds = mesh && mesh->uVertexCount;
+  if (bHasMeshBounds) meshBounds = mesh->GetBoundingBox();
   pHit = std::make_unique<PendingHit>(hit);
 
   CSarvokAvatar* attacker = FindFighter(pHit->iAttackerId);
@@ -117,5 +121,21 @@ void CArrow::Render(CRenderManager* renderManager) {
 }
 
 void CArrow::RefreshBox() {
+  if (bHasMeshBounds) {
+    const TTransform& t = flight.transform;
+    for (int k = 0; k < 8; ++k) {
+      const TVector3 corner((k & 1) ? meshBounds.max.x : meshBounds.min.x, (k & 2) ? meshBounds.max.y : meshBounds.min.y,
+                            (k & 4) ? meshBounds.max.z : meshBounds.min.z);
+      TVector3 p;
+      t.TransformPoint(p, corner);
+      if (k == 0)
+        box = TAabb(p, p);
+      else
+        box.AddPoint(p);
+    }
+    return;
+  }
+  // Without a mesh (its file missing) the arrow still needs a box to leave
+  // the world by.
   box.SetAroundPoint(flight.transform.origin, kBoxHalf);
 }

@@ -40,4 +40,7 @@ private:
   CArrowFlight flight;
   std::unique_ptr<PendingHit> pHit;
   std::unique_ptr<CMeshInstance> pMesh;
+  // The mesh's own bounds, read once; the box is them carried by the flight.
+  bool bHasMeshBounds = false;
+  TAabb meshBounds{{0, 0, 0}, {0, 0, 0}};
 };

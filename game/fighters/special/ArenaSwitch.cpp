@@ -61,11 +61,18 @@ void CSwitch::ReceiveHit(const PendingHit& hit, bool) {
     ++iHitsTaken;
   } else {
     PlayMissSound(hit);
+    // A miss carries whatever the roll left in its damage (a killing move
+    // the largest float), so only a landed hit wears the switch down, as
+    // with any fighter.
+    return;
   }
   const bool wasAlive = fDamage < fMaxDamage;
   fDamage += hit.fDamage;
   if (wasAlive && !(fDamage < fMaxDamage)) CSarvokAvatar::OnDestroyed();
-  const int stage = fMaxDamage > 0.0f ? static_cast<int>(fDamage / fMaxDamage * 4.0f) : 4;
+  // A killing move's damage makes the ratio huge or infinite: clamp it as a
+  // float, since converting an out-of-range float to int is undefined.
+  const float ratio = fMaxDamage > 0.0f ? fDamage / fMaxDamage * 4.0f : 4.0f;
+  const int stage = static_cast<int>(std::clamp(std::isnan(ratio) ? 0.0f : ratio, 0.0f, 4.0f));
   if (stage > iDamageStage) {
     iDamageStage = stage;
     ShowDamageStage(pMeshInstance, std::clamp(stage, 0, 3));

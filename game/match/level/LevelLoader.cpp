@@ -141,7 +141,9 @@ void CSarvokLevelLoader::LoadScriptsAndTeams() {
   } else {
     if (auto* session = dynamic_cast<CSessionManager*>(world.GetSessionManager())) {
       const CSettings* settings = GetCurrentSettings();
-      session->SendJoinRequest(world.sPlayerName.c_str(),
+      // The local player joins under the default fighter record's name;
+      // the "-name" option's value is kept in the world but not sent here.
+      session->SendJoinRequest(world.GetDefaultFighter().GetName().c_str(),
                                static_cast<uint32_t>(settings ? settings->control.iNetByteRate : 100000), 0);
     }
     world.roster.MakeChallengeTeams();

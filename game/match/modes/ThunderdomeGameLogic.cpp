@@ -31,8 +31,11 @@ void CThunderdomeGameLogic::OnAdded(bool created) {
   CSarvokWorld* w = World();
   CSessionManager* session = GetSessionManager(w);
   if (!w || !session) return;
-  for (CMeshInstance* instance : w->GetStaticMeshes()) {
-    ShadedMesh* mesh = instance ? instance->GetMesh() : nullptr;
+  // The markers are the terrain's own: other static meshes (the start
+  // points, the sounds) place no weapons.
+  const std::vector<CMeshInstance*>& statics = w->GetStaticMeshes();
+  if (CMeshInstance* instance = statics.empty() ? nullptr : statics[0]) {
+    ShadedMesh* mesh = instance->GetMesh();
     for (uint32_t i = 0; mesh && i < mesh->GetAttributeCount(); ++i) {
       const MeshAttribute& a = mesh->vAttributes[i];
       if (a.iType != meshattr::kTextMarker) continue;

@@ -67,6 +67,34 @@ TEST_F(KillBlow, VictimIsPulledInFrontAndTheSequenceEndsWithTheAttackersClip) {
   EXPECT_EQ(link.kills.size(), 1u);
 }
 
+TEST_F(KillBlow, TheVictimIsHeldAndPulledWhateverItsIntroClipAndReleasedAtTheEnd) {
+  // An intro clip of another name than the knock-back clips: the victim's
+  // own step must still leave the pull to the attacker.
+  CGameRules::Get().vWeapons[0]->sKillBlowDeathIntroAnim = "Death";
+  a->iCurrentCommand = 1;
+  ASSERT_TRUE(Combat().StartAttack());
+  ASSERT_TRUE(Combat().IsKillBlowActive());
+  const TTransform& at = *a->GetWorldTransform();
+  const TVector3 p = at.origin + at.rot.rows[0] * CGameRules::Get().vWeapons[0]->fKillBlowDistance -
+                     at.rot.rows[1] * 0.2f;
+  auto distanceToP = [&] {
+    TVector3 d = t->transform.origin - p;
+    d.z = 0.0f;
+    return d.Length();
+  };
+  const float before = distanceToP();
+  AI(a)->iStartDelay = 0;
+  AI(a)->iMode = CZubControlAI::kFighting;
+  for (int i = 0; i < 100 && Combat().fIntroTimer > 0.0f; ++i) {
+    Step(1);
+    EXPECT_TRUE(t->bAnimationHeld);
+  }
+  EXPECT_LT(distanceToP(), before - 0.1f);
+  for (int i = 0; i < 300 && Combat().IsKillBlowActive(); ++i) Step(1);
+  EXPECT_FALSE(Combat().IsKillBlowActive());
+  EXPECT_FALSE(t->bAnimationHeld);
+}
+
 TEST_F(KillBlow, HitPointsAreOrderedByValue) {
   std::vector<HitPoint> points;
   CSarvokHitHandler::CollectHitPoints(*t, points);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/fighters/avatar/FighterLinks.h"
 #include "game/fighters/combat/PendingHit.h"
 #include "game/fighters/special/ArenaSwitch.h"
@@ -74,16 +76,32 @@ TEST_F(SwitchTest, HitsRaiseTheDamageStageAndTheLastBreaksItOnce) {
   EXPECT_EQ(handler.destroyed, 1);
 }
 
-TEST_F(SwitchTest, MissesCountNothingButAddDamageAndDroppingSwitchesIgnoreHits) {
-  sw->ReceiveHit(Hit(20.0f, false), true);
+TEST_F(SwitchTest, MissesCountAndAddNothingAndDroppingSwitchesIgnoreHits) {
+  // A missed killing move carries the largest float: it must not break it.
+  sw->ReceiveHit(Hit(std::numeric_limits<float>::max(), false), true);
   EXPECT_EQ(presentation.misses, 1);
   EXPECT_EQ(sw->iHitsTaken, 0);
   EXPECT_EQ(attacker->iHitsLanded, 0);
-  EXPECT_EQ(sw->fDamage, 20.0f);
+  EXPECT_EQ(sw->fDamage, 0.0f);
+  EXPECT_EQ(sw->iState, SwitchState::Intact);
+  EXPECT_EQ(handler.destroyed, 0);
+  sw->ReceiveHit(Hit(20.0f), true);
   sw->SetState(SwitchState::Dropping);
   sw->ReceiveHit(Hit(20.0f), true);
   EXPECT_EQ(sw->fDamage, 20.0f);
-  EXPECT_EQ(sw->iHitsTaken, 0);
+  EXPECT_EQ(sw->iHitsTaken, 1);
+}
+
+TEST_F(SwitchTest, AKillingMoveShowsTheLastStage) {
+  // Killing moves land with the largest float; twice over it is infinite.
+  for (float damage : {std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity()}) {
+    sw->fDamage = 30.0f;
+    sw->iDamageStage = 1;
+    sw->SetState(SwitchState::Intact);
+    sw->ReceiveHit(Hit(damage), true);
+    EXPECT_EQ(sw->iDamageStage, 4) << damage;
+    EXPECT_EQ(sw->iState, SwitchState::Broken) << damage;
+  }
 }
 
 TEST_F(SwitchTest, TriggerChannelsFollowTheDamage) {

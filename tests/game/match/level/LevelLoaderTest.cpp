@@ -9,6 +9,7 @@
 #include "game/match/camera/ArenaCameras.h"
 #include "game/match/camera/MatchCameraDirector.h"
 #include "scene/render/RenderManager.h"
+#include "session/Player.h"
 #include "session/SessionManager.h"
 #include "session/SessionSettings.h"
 #include "session/SessionTypes.h"
@@ -336,9 +337,13 @@ TEST_F(CLevelLoaderTest, SessionTeamsGetStartPositionsAndRosterNamesAndTheirFigh
   ravens->record.uLiveFighters = 3;
   ravens->SelectedFighters = {2, 0};  // the chosen fighters replace the plain order
   run.world.roster.GetTeam(2)->record.uLiveFighters = 2;
+  run.world.SetPlayerName("Cmdline");  // as "-name" sets it
   CSarvokLevelLoader loader(run.world);
   const bool loaded = loader.Load(run.world.matchSettings);
   ASSERT_TRUE(loaded);
+  // The local player joined under the default fighter record's name.
+  ASSERT_NE(session->GetLocalPlayer(), nullptr);
+  EXPECT_EQ(session->GetLocalPlayer()->sName, "Default Zub");
   EXPECT_EQ(run.world.GetFighterIds().size(), 4u);
   EXPECT_EQ(session->GetTeam(1)->GetMemberCount(), 2u);
   EXPECT_EQ(session->GetTeam(2)->GetMemberCount(), 2u);

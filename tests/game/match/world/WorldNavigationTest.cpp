@@ -144,3 +144,19 @@ TEST(WorldNavigation, FightersAreListedOnceAndMissingBodyMeshesAreSkipped) {
   EXPECT_FALSE(world.PreloadFighterMeshesNow());
   world.SetResourceCache(nullptr);
 }
+
+// A device with hardware transform and lighting draws the terrain through
+// its sections, and its polygons are then not renderable: they must still
+// take their walkable and cover flags.
+TEST_F(CNavigationTest, PolygonsThatAreNotRenderableStillTakeTheirFlags) {
+  EXPECT_FALSE(LoadWith({}));
+  level.WriteFile("navflags.bin", Image(FileFor(firstBox, firstFace, leveltest::kLevelWords, leveltest::kLevelWords)));
+  CSyntheticLevel::Run run(level.sFolder);
+  CSarvokLevelLoader loader(run.world);
+  ASSERT_TRUE(loader.Load(run.world.matchSettings));
+  CTerrainPolygon* p = FindPolygon(run.world, firstFace);
+  ASSERT_NE(p, nullptr);
+  p->uObjectFlags &= ~(ObjectFlags::Renderable | kCoverFlag);
+  ASSERT_TRUE(run.world.LoadWalkableFlags());
+  EXPECT_NE(p->uObjectFlags & kCoverFlag, 0u);
+}

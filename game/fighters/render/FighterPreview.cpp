@@ -1,5 +1,5 @@
-#include "game/fighters/render/FighterFigure.h"
-
+// The fighter as the front-end screens show it: alone, lit by its own
+// lights and drawn into a rectangle of the screen.
 #include <cfloat>
 #include <cmath>
 #include <strings.h>
@@ -19,6 +19,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kBlend = 0.07f;
+constexpr float kCameraDistance = 15.0f;
+constexpr float kFarDistance = 20.0f;
 constexpr uint32_t kKeyLightFlags = 5;
 constexpr uint32_t kFillLightFlags = 1;
 
@@ -42,45 +44,40 @@ std::string IdleName(const CSarvokWeaponInfo* weapon) {
 }
 }  // namespace
 
-CFighterFigure::CFighterFigure(CSarvokAvatar* fighter) : pFighter(fighter) {}
-
-CFighterFigure::~CFighterFigure() {
-  // The body must not keep pointers to the lights that go with the figure.
-  if (pLights[0] && pFighter && pFighter->pMeshInstance) pFighter->pMeshInstance->GetAttachedLights().clear();
-}
-
-void CFighterFigure::AddPreviewLights() {
-  CMeshInstance* body = pFighter ? pFighter->pMeshInstance : nullptr;
+void CSarvokAvatar::AddPreviewLights() {
+  CMeshInstance* body = pMeshInstance;
   if (!body) return;
   std::vector<LightEntry>& list = body->GetAttachedLights();
   list.clear();
-  pLights[0] = std::make_unique<CDirectionalLight>(
+  pPreviewLights[0] = std::make_unique<CDirectionalLight>(
       TVector3(0.75f, 0.75f, 0.75f), Turned({-10000, -10000, 10000}, {-9999, -9999, 9999}), kKeyLightFlags, FLT_MAX,
       FLT_MAX, FLT_MAX, FLT_MAX);
-  pLights[1] = std::make_unique<CDirectionalLight>(
+  pPreviewLights[1] = std::make_unique<CDirectionalLight>(
       TVector3(0.25f, 0.25f, 0.25f), Turned({10000, 10000, 10000}, {9999, 9999, 9999}), kFillLightFlags, FLT_MAX,
       FLT_MAX, FLT_MAX, FLT_MAX);
   TAabb around;
   around.SetAroundPoint(TVector3(0, 0, 0), 10000.0f);
-  pLights[2] = std::make_unique<CAmbientLight>(TVector3(0.5f, 0.5f, 0.5f), around, 0u, 0.0f);
-  for (auto& light : pLights) {
+  pPreviewLights[2] = std::make_unique<CAmbientLight>(TVector3(0.5f, 0.5f, 0.5f), around, 0u, 0.0f);
+  for (auto& light : pPreviewLights) {
     LightEntry e;
     e.pLight = light.get();
     list.push_back(e);
   }
 }
 
-void CFighterFigure::PlayPreviewAnimation(bool turning, bool showAttack) {
-  if (!pFighter) return;
-  pFighter->bPreviewTurning = turning;
-  if (!turning) pFighter->fPreviewHeading = kRestHeading;
-  CMeshInstance* body = pFighter->pMeshInstance;
+void CSarvokAvatar::PlayPreviewAnimation(bool turning, bool showAttack) {
+  bPreviewTurning = turning;
+  if (!turning) fPreviewHeading = kPreviewRestHeading;
+  CMeshInstance* body = pMeshInstance;
   if (!body) return;
-  const CSarvokWeaponInfo* weapon = pFighter->GetWeaponInfo();
+  const CSarvokWeaponInfo* weapon = GetWeaponInfo();
   if (weapon && showAttack && !weapon->vAttacks.empty()) {
     const size_t n = weapon->vAttacks.size();
-    const WeaponAttack& attack = n >= 5 ? weapon->vAttacks[static_cast<size_t>(3 + plat::Rand() % 2)] : weapon->vAttacks[0];
-    pFighter->PlayAnimationThen(Clip(body, attack.sAnimation), 0.0f, kBlend, 1.0f,
+    // Which attack a screen shows is cosmetic: the draw must not move the
+    // game's own sequence.
+    const WeaponAttack& attack =
+        n >= 5 ? weapon->vAttacks[static_cast<size_t>(3 + plat::CosmeticRand() % 2)] : weapon->vAttacks[0];
+    PlayAnimationThen(Clip(body, attack.sAnimation), 0.0f, kBlend, 1.0f,
                                 Clip(body, IdleName(weapon)), 0.0f, kBlend, 1.0f);
     return;
   }
@@ -88,23 +85,22 @@ void CFighterFigure::PlayPreviewAnimation(bool turning, bool showAttack) {
   if (idle && idle != body->operations.GetCurrentClip()) body->PlayAnimation(idle, 0.0f, 0.0f, true, nullptr, 1.0f);
 }
 
-void CFighterFigure::UpdatePreview(float dt) {
-  if (!pFighter) return;
-  if (CMeshInstance* body = pFighter->pMeshInstance) {
-    const PendingClip& next = pFighter->pendingClip;
+void CSarvokAvatar::UpdatePreview(float dt) {
+  if (CMeshInstance* body = pMeshInstance) {
+    const PendingClip& next = pendingClip;
     // The follow-up stays queued, so it replays each time it finishes.
     if (next.pClip && body->operations.IsClipFinished())
       body->PlayAnimation(next.pClip, next.fStart, next.fBlend, true, nullptr, next.fSpeed);
     body->AdvanceOperations(dt);
   }
-  if (pFighter->bPreviewTurning) {
-    pFighter->fPreviewHeading += kTurnRate * dt;
-    if (pFighter->fPreviewHeading > kTwoPi) pFighter->fPreviewHeading -= kTwoPi;
+  if (bPreviewTurning) {
+    fPreviewHeading += kPreviewTurnRate * dt;
+    if (fPreviewHeading > kTwoPi) fPreviewHeading -= kTwoPi;
   }
 }
 
-void CFighterFigure::RenderPreview(CRenderManager* rm, bool* backBufferLocked, const int rect[4]) {
-  CMeshInstance* body = pFighter ? pFighter->pMeshInstance : nullptr;
+void CSarvokAvatar::RenderPreview(CRenderManager* rm, bool* backBufferLocked, const int rect[4]) {
+  CMeshInstance* body = pMeshInstance;
   CRasterizerInterface* raster = rm ? rm->GetRasterizer() : nullptr;
   if (!body || !raster) return;
   if (backBufferLocked && *backBufferLocked) {
@@ -130,7 +126,7 @@ void CFighterFigure::RenderPreview(CRenderManager* rm, bool* backBufferLocked, c
   const TVector3 extent = bounds.max - bounds.min;
   view.SetOrthographicSize(extent.Length() * static_cast<float>(W) / static_cast<float>(h));
   const TVector3 c = bounds.min + extent * 0.5f;
-  const float heading = pFighter->fPreviewHeading;
+  const float heading = fPreviewHeading;
   view.view = TTransform::Identity();
   view.view.origin = c + TVector3(kCameraDistance * std::sin(heading), kCameraDistance * std::cos(heading),
                                   kCameraDistance * std::sin(kPi / 8.0f));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/fighters/render/FighterFigure.h"
+#include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/tables/ItemInfo.h"
 #include "platform/PlatformRandom.h"
@@ -31,7 +31,7 @@ public:
   int unlocks = 0;
 };
 
-class FighterFigureTest : public FighterWorldTest {
+class FighterPreviewTest : public FighterWorldTest {
 public:
   CSarvokAvatar* Figure(bool sword) { return AddFighter(fightertest::Record(10, sword), {0, 0, 0}); }
   const char* CurrentClip(CSarvokAvatar* f) {
@@ -50,53 +50,55 @@ public:
   }
 };
 
-TEST_F(FighterFigureTest, TheIdleClipIsNotRestarted) {
+TEST_F(FighterPreviewTest, TheIdleClipIsNotRestarted) {
   CSarvokAvatar* f = Figure(false);
-  CFighterFigure figure(f);
-  figure.PlayPreviewAnimation(false, false);
+  f->PlayPreviewAnimation(false, false);
   EXPECT_STREQ(CurrentClip(f), "Fidle");
-  EXPECT_FLOAT_EQ(f->fPreviewHeading, CFighterFigure::kRestHeading);
-  figure.UpdatePreview(0.5f);
+  EXPECT_FLOAT_EQ(f->fPreviewHeading, CSarvokAvatar::kPreviewRestHeading);
+  f->UpdatePreview(0.5f);
   const float t = f->pMeshInstance->operations.GetClipTime();
   EXPECT_GT(t, 0.0f);
-  figure.PlayPreviewAnimation(false, false);
+  f->PlayPreviewAnimation(false, false);
   EXPECT_FLOAT_EQ(f->pMeshInstance->operations.GetClipTime(), t);
   // Turning leaves the heading where it is, then turns it at 0.5 per second.
-  figure.PlayPreviewAnimation(true, false);
-  figure.UpdatePreview(2.0f);
-  EXPECT_NEAR(f->fPreviewHeading, CFighterFigure::kRestHeading + 1.0f, 1e-5f);
-  for (int i = 0; i < 20; ++i) figure.UpdatePreview(1.0f);
+  f->PlayPreviewAnimation(true, false);
+  f->UpdatePreview(2.0f);
+  EXPECT_NEAR(f->fPreviewHeading, CSarvokAvatar::kPreviewRestHeading + 1.0f, 1e-5f);
+  for (int i = 0; i < 20; ++i) f->UpdatePreview(1.0f);
   EXPECT_LE(f->fPreviewHeading, 6.2831855f);
 }
 
-TEST_F(FighterFigureTest, AttacksPreviewedByTheWeaponsList) {
+TEST_F(FighterPreviewTest, AttacksPreviewedByTheWeaponsList) {
   CSarvokAvatar* f = Figure(true);
-  CFighterFigure figure(f);
   SetAttacks(4);
-  figure.PlayPreviewAnimation(true, true);
+  f->PlayPreviewAnimation(true, true);
   EXPECT_STREQ(CurrentClip(f), "SwordKillBlow");
   ASSERT_NE(f->pendingClip.pClip, nullptr);
   EXPECT_STREQ(f->pendingClip.pClip->szName, "SwordIdle");
   SetAttacks(6);
-  plat::SRand(7);
+  plat::SeedCosmeticRand(7);
+  // The pick is a cosmetic draw: the game's own sequence does not move.
+  plat::SRand(11);
+  const int logicNext = plat::Rand();
+  plat::SRand(11);
   bool seen[2] = {false, false};
   for (int i = 0; i < 20; ++i) {
-    figure.PlayPreviewAnimation(true, true);
+    f->PlayPreviewAnimation(true, true);
     const std::string clip = CurrentClip(f);
     ASSERT_TRUE(clip == "SwordAttack1" || clip == "SwordAttack2") << clip;
     seen[clip == "SwordAttack2"] = true;
   }
   EXPECT_TRUE(seen[0] && seen[1]);
+  EXPECT_EQ(plat::Rand(), logicNext);
   // The follow-up replays each time the attack ends and stays queued.
-  for (int i = 0; i < 40; ++i) figure.UpdatePreview(0.1f);
+  for (int i = 0; i < 40; ++i) f->UpdatePreview(0.1f);
   EXPECT_STREQ(CurrentClip(f), "SwordIdle");
   EXPECT_NE(f->pendingClip.pClip, nullptr);
 }
 
-TEST_F(FighterFigureTest, ThreeOwnLightsAndTheBodyAloneInTheRectangle) {
+TEST_F(FighterPreviewTest, ThreeOwnLightsAndTheBodyAloneInTheRectangle) {
   CSarvokAvatar* f = Figure(true);
-  CFighterFigure figure(f);
-  figure.AddPreviewLights();
+  f->AddPreviewLights();
   const std::vector<LightEntry>& lights = f->pMeshInstance->GetAttachedLights();
   ASSERT_EQ(lights.size(), 3u);
   EXPECT_NE(dynamic_cast<CDirectionalLight*>(lights[0].pLight), nullptr);
@@ -111,7 +113,7 @@ TEST_F(FighterFigureTest, ThreeOwnLightsAndTheBodyAloneInTheRectangle) {
   rm.Attach(&raster, CameraView(), nullptr, nullptr, 0);
   bool locked = true;
   const int rect[4] = {29, 81, 156, 272};
-  figure.RenderPreview(&rm, &locked, rect);
+  f->RenderPreview(&rm, &locked, rect);
   EXPECT_FALSE(locked);
   EXPECT_EQ(raster.unlocks, 1);
   EXPECT_TRUE(rm.GetCamera().orthographic);
@@ -124,7 +126,7 @@ TEST_F(FighterFigureTest, ThreeOwnLightsAndTheBodyAloneInTheRectangle) {
   // An empty rectangle draws nothing.
   raster.meshes.clear();
   const int empty[4] = {10, 10, 9, 40};
-  figure.RenderPreview(&rm, nullptr, empty);
+  f->RenderPreview(&rm, nullptr, empty);
   EXPECT_TRUE(raster.meshes.empty());
 }
 
