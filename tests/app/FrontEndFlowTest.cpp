@@ -22,7 +22,9 @@
 #include "platform/PlatformFile.h"
 #include "platform/gfx/GfxDevice.h"
 #include "screens/common/ScreenKit.h"
+#include "screens/frontend/CreditsScreen.h"
 #include "screens/frontend/MainScreen.h"
+#include "screens/frontend/RulesScreen.h"
 #include "screens/frontend/NewTeamScreen.h"
 #include "screens/season/HeadQuartersScreen.h"
 #include "screens/frontend/OptionsScreen.h"
@@ -261,4 +263,55 @@ TEST_F(FrontEndTest, AClickOnAButtonOfALetterboxedWindowLandsOnIt) {
   ASSERT_TRUE(plat::GetCursorClientPos(cx, cy));
   EXPECT_EQ(cx, x);
   EXPECT_EQ(cy, y);
+}
+
+// From the main menu: the credits scroll up after their pause and Done
+// leads back; the rules page through Prev and Next within their pages and
+// Done leads back.
+TEST_F(FrontEndTest, CreditsScrollAndRulesPageThenBothLeadBack) {
+  CSarvokWorld* w = GetShellWorld();
+  for (CGameActionLayer* l : w->GetLayers())
+    if (l != w->GetMessageLayer()) l->MarkForDeletion();
+  w->InsertLayerAtBottom(new CMainScreen);
+  Step(2);
+  ASSERT_EQ(TopName(), "CMainScreen");
+
+  ClickSprite("main/main.bin", "Credits");
+  ASSERT_EQ(TopName(), "CCreditsScreen");
+  CheckScreen("credits", "credits/credits.bin", {"Done"});
+  auto* credits = dynamic_cast<CCreditsScreen*>(Top());
+  ASSERT_NE(credits, nullptr);
+  ASSERT_NE(credits->pText, nullptr);
+  EXPECT_FLOAT_EQ(credits->pText->fY, CCreditsScreen::kStartY);
+  // The pause is on the real clock.
+  credits->uStartTime = plat::GetTimeMs() - CCreditsScreen::kScrollDelayMs - 1;
+  Step(1);
+  EXPECT_FLOAT_EQ(credits->pText->fVelocityY, CCreditsScreen::kSlowSpeed);
+  Step(10);
+  EXPECT_LT(credits->pText->fY, CCreditsScreen::kStartY);
+  ClickSprite("credits/credits.bin", "Done");
+  ASSERT_EQ(TopName(), "CMainScreen");
+
+  ClickSprite("main/main.bin", "Rules");
+  ASSERT_EQ(TopName(), "CRulesScreen");
+  CheckScreen("rules", "rules/rules.bin", {"Prev", "Next", "Done"});
+  auto* rules = dynamic_cast<CRulesScreen*>(Top());
+  ASSERT_NE(rules, nullptr);
+  ASSERT_GT(rules->pTitle->GetLineCount(), 0);
+  EXPECT_EQ(rules->pTitle->GetLine(0), CRulesScreen::GetPageTitle(0));
+  ClickSprite("rules/rules.bin", "Prev");  // nothing before the first page
+  EXPECT_EQ(rules->iPage, 0);
+  ClickSprite("rules/rules.bin", "Next");
+  ClickSprite("rules/rules.bin", "Next");
+  EXPECT_EQ(rules->iPage, 2);
+  Step(1);
+  ASSERT_GT(rules->pTitle->GetLineCount(), 0);
+  EXPECT_EQ(rules->pTitle->GetLine(0), CRulesScreen::GetPageTitle(2));
+  ClickSprite("rules/rules.bin", "Prev");
+  EXPECT_EQ(rules->iPage, 1);
+  rules->iPage = CRulesScreen::kPageCount - 1;
+  ClickSprite("rules/rules.bin", "Next");  // nor after the last
+  EXPECT_EQ(rules->iPage, CRulesScreen::kPageCount - 1);
+  ClickSprite("rules/rules.bin", "Done");
+  ASSERT_EQ(TopName(), "CMainScreen");
 }

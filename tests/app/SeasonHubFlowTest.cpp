@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/debug/DebugFlags.h"
 #include "game/match/SarvokWorld.h"
 #include "game/match/audience/Audience.h"
 #include "game/rules/GameRules.h"
@@ -15,9 +16,13 @@
 #include "screens/match/MatchOutcome.h"
 #include "screens/match/ResultsScreen.h"
 #include "screens/match/ResurrectScreen.h"
+#include "platform/input/KeyState.h"
+#include "platform/input/VirtualKeys.h"
 #include "screens/season/ArmoryScreen.h"
+#include "screens/season/BuySlavesScreen.h"
 #include "screens/season/EquipTeamScreen.h"
 #include "screens/season/HeadQuartersScreen.h"
+#include "screens/season/MapScreen.h"
 #include "screens/season/SellSarvoksScreen.h"
 #include "screens/season/TrainingScreen.h"
 #include "support/ProgramFlow.h"
@@ -98,6 +103,32 @@ protected:
 };
 
 std::string Line(const CUITextField* f) { return f && f->GetLineCount() > 0 ? f->GetLine(0) : std::string(); }
+
+// The figure's three stats boxes where the screen puts them, side by side
+// (row) or stacked (column), drawn in a font and holding the fighter's
+// chances, damage ranges and defences.
+void CheckStatsBoxes(CGameActionLayer* layer, int x, int y, bool row, const char* screen) {
+  auto* ui = dynamic_cast<CUIActionLayer*>(layer);
+  ASSERT_NE(ui, nullptr) << screen;
+  const char* first[3] = {"Attack: ", "Damage: ", "Defense: "};
+  for (int k = 0; k < 3; ++k) {
+    auto* box = dynamic_cast<CUIListBox*>(ui->GetUIManager()->FindById(100 + k));
+    ASSERT_NE(box, nullptr) << screen << " box " << 100 + k;
+    EXPECT_EQ(box->iLeft, row ? x + 100 * k : x) << screen << " box " << 100 + k;
+    EXPECT_EQ(box->iTop, row ? y : y + 52 * k) << screen << " box " << 100 + k;
+    EXPECT_NE(box->pFont, nullptr) << screen;
+    ASSERT_GT(box->GetRowCount(), 0) << screen << " box " << 100 + k;
+    EXPECT_EQ(box->GetRow(0).rfind(first[k], 0), 0u) << screen << ": " << box->GetRow(0);
+  }
+}
+
+// Keys held as the screens poll them; all let go at the end of a scope.
+struct HeldKeys {
+  explicit HeldKeys(std::initializer_list<int> keys) {
+    for (int k : keys) plat::NoteKeyTransition(k, true);
+  }
+  ~HeldKeys() { plat::ResetKeyStates(); }
+};
 
 CSarvokEquipmentInfo* FindItem(int type, bool (*pick)(const CSarvokEquipmentInfo*)) {
   const CGameRules& r = CGameRules::Get();
@@ -452,4 +483,80 @@ TEST_F(SeasonHubTest, HubScreensMends) {
   EXPECT_EQ(CArmoryScreen::ShopIndexOfButton(2012), 12);
   EXPECT_EQ(CArmoryScreen::ShopIndexOfButton(2013), -1);
   EXPECT_EQ(CArmoryScreen::SlotOfButton(2013), -1);
+}
+
+// Every figure screen shows the figure's own stats boxes where its layout
+// puts them.
+TEST_F(SeasonHubTest, TheFigureScreensShowTheFightersOwnStatsBoxes) {
+  CSarvokEquipmentInfo* sword = FindItem(kEquipWeapon, [](const CSarvokEquipmentInfo*) { return true; });
+  ASSERT_NE(sword, nullptr);
+  FighterRecord brutus = Fighter("Brutus");
+  brutus.uSkillPoints = 2;
+  brutus.AddItem(sword, true);
+  AtHeadquarters({brutus, Fighter("Cassius")}, 500);
+  struct Case {
+    const char* button;
+    int x, y;
+    bool row;
+  };
+  const Case cases[] = {{"Button_Train", 392, 118, false},
+                        {"Button_Equip", 305, 350, true},
+                        {"Button_SellSarvoks", 230, 320, true},
+                        {"Button_BuySlaves", 230, 298, true}};
+  for (const Case& c : cases) {
+    ReplaceAll(new CHeadQuartersScreen);
+    ClickSprite(kHq, c.button);
+    ASSERT_NE(TopName(), "CHeadQuartersScreen") << c.button;
+    Step(2);
+    CheckStatsBoxes(Top(), c.x, c.y, c.row, c.button);
+  }
+}
+
+// The debug and cheat chords of the season screens act only under their
+// flags: the market's gold, the headquarters' season win and the map's
+// league and challenge picks.
+TEST_F(SeasonHubTest, DebugAndCheatChordsActOnlyUnderTheirFlags) {
+  CSarvokTeamSettings* team = AtHeadquarters({Fighter("Brutus")}, 100);
+  ClickSprite(kHq, "Button_BuySlaves");
+  ASSERT_EQ(TopName(), "CBuySlavesScreen");
+  for (uint8_t cheats : {0, 1}) {
+    g_bCheats = cheats;
+    const int before = team->record.iCash;
+    {
+      HeldKeys held({plat::VKey::Control, plat::VKey::Add});
+      Step(1);
+    }
+    EXPECT_EQ(team->record.iCash - before, cheats ? 1000 : 0);
+  }
+  g_bCheats = 0;
+
+  for (uint8_t debug : {0, 1}) {
+    ReplaceAll(new CHeadQuartersScreen);
+    g_bGameDebugging = debug;
+    {
+      HeldKeys held({'Q', 'W', plat::VKey::Control});
+      Step(1);
+    }
+    EXPECT_EQ(TopName(), debug ? "CWinScreen" : "CHeadQuartersScreen");
+  }
+  g_bGameDebugging = 0;
+
+  team->record.uLeague = 0;
+  team->record.uNextChallenge = 3;
+  for (uint8_t cheats : {0, 1}) {
+    ReplaceAll(new CMapScreen);
+    ASSERT_EQ(TopName(), "CMapScreen");
+    g_bCheats = cheats;
+    {
+      HeldKeys held({plat::VKey::Control, 'U', 'M'});
+      Step(1);
+    }
+    EXPECT_EQ(team->record.uLeague, cheats ? 1 : 0);
+    EXPECT_EQ(team->record.uNextChallenge, cheats ? 0 : 3);
+  }
+  // The map was built again for the new league and still works.
+  Step(2);
+  EXPECT_EQ(TopName(), "CMapScreen");
+  EXPECT_NE(dynamic_cast<CMapScreen*>(Top())->pGroup, nullptr);
+  g_bCheats = 0;
 }

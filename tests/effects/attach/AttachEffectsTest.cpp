@@ -1,5 +1,5 @@
 // Attach effects: firing strength, the block loader's checks, texts, smoke
-// and particle systems switched by strength.
+// and particle systems switched by strength, sounds and sprites.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,14 @@
 #include "scene/instance/MeshInstance.h"
 #include "effects/world/attach/AttachKinds.h"
 #include "support/FakeParticleSources.h"
+#include "support/FakeSoundSources.h"
+#include "support/RecordingRasterizer.h"
+#include "support/TempDir.h"
+#include "support/WorldTestObjects.h"
+#include "audio/SoundMan.h"
+#include "core/resource/ResourceCache.h"
+#include "scene/render/RenderManager.h"
+#include "world/GameWorld.h"
 
 namespace {
 class CFixedTrigger : public IAttachTrigger {
@@ -306,4 +314,161 @@ TEST_F(AttachFixture, EffectsRideTheirInstancesAttributeAndReadTheCarriersChanne
   EXPECT_NEAR(at.x, 0.0f, 1e-5f);
   EXPECT_NEAR(at.y, 1.0f, 1e-5f);
   EXPECT_NEAR(at.z, 4.0f, 1e-5f);
+}
+
+namespace {
+// A mono 16-bit WAV image of n samples.
+std::vector<uint8_t> Wav(int n) {
+  std::vector<uint8_t> b(44 + 2 * static_cast<size_t>(n), 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = uint8_t(v >> (8 * i));
+  };
+  auto put16 = [&](size_t at, uint16_t v) { b[at] = uint8_t(v), b[at + 1] = uint8_t(v >> 8); };
+  std::memcpy(&b[0], "RIFF", 4);
+  put32(4, static_cast<uint32_t>(36 + 2 * n));
+  std::memcpy(&b[8], "WAVEfmt ", 8);
+  put32(16, 16);
+  put16(20, 1);
+  put16(22, 1);
+  put32(24, 22050);
+  put32(28, 44100);
+  put16(32, 2);
+  put16(34, 16);
+  std::memcpy(&b[36], "data", 4);
+  put32(40, static_cast<uint32_t>(2 * n));
+  return b;
+}
+
+// A sound record of one file on trigger 7: version, header, category,
+// volume, range, loop, moving, play time, maximum count, files, random.
+std::vector<uint8_t> SoundRecord(const std::string& file, int maxCount) {
+  std::vector<uint8_t> r(4);
+  StoreI32(r.data(), kAttachBlockVersion);
+  const std::vector<uint8_t> h = CAttachBlockWriter::Header(7);
+  r.insert(r.end(), h.begin(), h.end());
+  CAttachBlockWriter::PutI32(r, 28, 2);
+  CAttachBlockWriter::PutF32(r, 32, 0.5f);
+  CAttachBlockWriter::PutF32(r, 36, 40.0f);
+  r.resize(42, 0);
+  CAttachBlockWriter::PutF32(r, 42, -1.0f);
+  CAttachBlockWriter::PutI32(r, 46, maxCount);
+  CAttachBlockWriter::PutI32(r, 50, 1);
+  r.resize(55, 0);
+  CAttachBlockWriter::PutF32(r, 55, 1.0f);
+  CAttachBlockWriter::PutI32(r, 59, 71);  // the name follows the entry
+  CAttachBlockWriter::PutF32(r, 63, 1.0f);
+  CAttachBlockWriter::PutF32(r, 67, 0.0f);
+  r.insert(r.end(), file.begin(), file.end());
+  r.push_back(0);
+  return r;
+}
+}  // namespace
+
+// A sound effect plays its file where its marker is, at its category and
+// volume scaled by the firing strength, only while it fires, and stops
+// when the firing does.
+TEST_F(AttachFixture, SoundPlaysWhileItFiresAndStopsWithIt) {
+  CTempDir dir;
+  const std::string file = dir.Write("hum.wav", Wav(44100));
+  CFakeSources sources;
+  ASSERT_EQ(sources.AddWav(Wav(44100)), 0);
+  CSoundMan man;
+  ASSERT_TRUE(man.InitWith(&sources, plat::SoundOutputKind::Manual));
+  CResourceCache cache;
+  ASSERT_EQ(cache.GetIndex(file.c_str()), 0);  // the fake's source 0
+  CWorldLog log;
+  CProbeWorld world(log);
+  world.SetResourceCache(&cache);
+  world.SetSoundManager(&man);
+  CGameWorld::SetCurrentWorld(&world);
+
+  CAttachBlockWriter w;
+  w.Add("sound", SoundRecord(file, 5));
+  CAttachInstance instance;
+  instance.AddBlock(w.Build(), kAttachBlockType, {3, 0, 0});
+  CAttachObjectCarrier carrier;
+  AddMeshEffects(carrier, &instance.Bind());
+  ASSERT_EQ(carrier.GetEffects().size(), 1u);
+  auto* sound = static_cast<CTriggeredSound*>(carrier.GetEffects()[0]);
+  ASSERT_TRUE(sound->bEnabled);
+  ASSERT_EQ(sound->vFiles.size(), 1u);
+  EXPECT_EQ(sound->vFiles[0].iResource, 0);
+
+  gTrigger.fValue = 0.0f;
+  carrier.UpdateEffects(0.033f);
+  EXPECT_EQ(sound->iActive, -1);
+  gTrigger.fValue = 0.8f;
+  carrier.UpdateEffects(0.033f);
+  ASSERT_GE(sound->iActive, 0);
+  const ActiveSoundDesc* desc = man.GetSoundDesc(sound->iActive);
+  ASSERT_NE(desc, nullptr);
+  EXPECT_FLOAT_EQ(desc->fVolume, 0.4f);
+  EXPECT_EQ(desc->nCategory, 2);
+  EXPECT_FLOAT_EQ(desc->fRange, 40.0f);
+  EXPECT_NEAR(desc->vPosition.x, 3.0f, 1e-5f);
+  const int playing = sound->iActive;
+  gTrigger.fValue = 0.0f;
+  carrier.UpdateEffects(0.033f);
+  EXPECT_EQ(sound->iActive, -1);
+  EXPECT_FALSE(man.IsSoundActive(playing));
+
+  gTrigger.fValue = 1.0f;
+  DeleteAllEffects(carrier);
+  CGameWorld::SetCurrentWorld(nullptr);
+  world.SetSoundManager(nullptr);
+  world.SetResourceCache(nullptr);
+  man.Shutdown();
+}
+
+// A sprite effect draws one quad in the colour between its off and on
+// colours by the firing strength, nothing while it does not fire, and its
+// bounds follow its orientation.
+TEST_F(AttachFixture, SpriteDrawsItsMixedColourWhileItFiresAndBoundsByOrientation) {
+  std::vector<uint8_t> r = CAttachBlockWriter::Header(7);
+  CAttachBlockWriter::PutI32(r, 24, -1);  // no texture
+  CAttachBlockWriter::PutF32(r, 28, 0.5f);
+  CAttachBlockWriter::PutF32(r, 32, 1.0f);
+  CAttachBlockWriter::PutF32(r, 36, 0.0f);
+  CAttachBlockWriter::PutI32(r, 40, static_cast<int32_t>(0x00000000u));
+  CAttachBlockWriter::PutI32(r, 44, static_cast<int32_t>(0xFF80C040u));
+  CAttachBlockWriter::PutI32(r, 48, 0);
+  CAttachBlockWriter w;
+  w.Add("sprite", r);
+  CAttachInstance instance;
+  instance.AddBlock(w.Build(), kAttachBlockType, {10, 0, 0});
+  CAttachObjectCarrier carrier;
+  AddMeshEffects(carrier, &instance.Bind());
+  ASSERT_EQ(carrier.GetEffects().size(), 1u);
+  auto* sprite = static_cast<CAttachSprite*>(carrier.GetEffects()[0]);
+
+  CRecordingRasterizer raster;
+  CRenderManager rm;
+  CameraView camera;
+  camera.near = 1.0f;
+  camera.far = 1000.0f;
+  rm.Attach(&raster, camera, nullptr, nullptr, 0);
+  rm.BeginScene(nullptr, nullptr, true);
+  raster.draws.clear();
+  gTrigger.fValue = 0.0f;
+  sprite->Draw(&rm);
+  rm.FlushSortedPrimitives();
+  EXPECT_TRUE(raster.draws.empty());
+  gTrigger.fValue = 0.5f;
+  sprite->Draw(&rm);
+  rm.FlushSortedPrimitives();
+  ASSERT_EQ(raster.draws.size(), 1u);
+  // Half way from nothing to the on colour, channel by channel.
+  EXPECT_EQ(raster.draws[0].vertices[0].diffuse, 0x7F406020u);
+  rm.EndScene();
+
+  TAabb b;
+  sprite->GetBounds(b);
+  EXPECT_NEAR(b.min.x, 9.0f, 1e-5f);  // the larger half-size every way
+  EXPECT_NEAR(b.max.z, 1.0f, 1e-5f);
+  sprite->iOrientation = 1;  // a beam along the marker's up axis
+  sprite->GetBounds(b);
+  EXPECT_NEAR(b.max.z, 1.5f, 1e-5f);
+  EXPECT_NEAR(b.max.x, 10.5f, 1e-5f);
+  gTrigger.fValue = 1.0f;
+  DeleteAllEffects(carrier);
 }
