@@ -19,7 +19,7 @@ void GiveFontAndFill(CSarvokAvatar& figure, CUIManager* manager) {
   CSarvokFonts* fonts = ScreenKit::Fonts();
   CFont* font = fonts ? fonts->pRegular10 : nullptr;
   for (int id : kStatsBoxIds)
-    if (CUIListBox* box = Box(manager, id)) box->pFont = font;
+    if (CUIListBox* box = Box(manager, id)) box->SetFont(font, 0);
   figure.FillStatsText(manager);
 }
 

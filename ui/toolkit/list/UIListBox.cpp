@@ -31,6 +31,11 @@ CUIListBox::CUIListBox(int id, CFont* font, CSpriteAnimPlayer* highlight, int le
   if (pHighlight) pHighlight->rClip = ImageRect{iLeft, iTop, iRight, iBottom};
 }
 
+void CUIListBox::SetFont(CFont* font, int rowSpacing) {
+  pFont = font;
+  iRowHeight = std::max(1, (font ? font->GetLineHeight() : 0) + rowSpacing);
+}
+
 void CUIListBox::AddRow(const char* text) { vRows.push_back(std::string(text ? text : "") + "\n"); }
 
 void CUIListBox::AddNumberRow(int value, bool dollar) {

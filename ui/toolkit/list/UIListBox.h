@@ -41,6 +41,9 @@ public:
   const char* GetSelectedText() const;
   int GetRowCount() const { return static_cast<int>(vRows.size()); }
   const std::string& GetRow(int i) const { return vRows[static_cast<size_t>(i)]; }
+  // A box made before its font was known: the font and the row height it
+  // gives (with the extra spacing).
+  void SetFont(CFont* font, int rowSpacing);
 
   CSpriteAnimPlayer* pHighlight = nullptr;
   CFont* pFont = nullptr;
