@@ -21,6 +21,7 @@
 #include "screens/season/MapScreen.h"
 #include "support/ScreenshotCompare.h"
 #include "support/SeasonScreens.h"
+#include "support/RequireAll.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +36,7 @@ protected:
   void SetUp() override {
     CSeasonScreensTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (!bReal) GTEST_SKIP() << "no real window (no Xvfb, or the sanitizer tree): no screenshots to compare";
+    if (!bReal) GTEST_SKIP() << "no real window (no X server): no screenshots to compare";
   }
 
   // The mouse off every element, so that no button shows its hover frame.
@@ -110,7 +111,7 @@ TEST_F(ScreenshotReferenceTest, SeasonMapWithMedals) {
 // arenas come from the data generator beside the tests.
 TEST_F(ScreenshotReferenceTest, MatchOnTheFirstArena) {
   const std::string generator = sOldDir + "/gendata";
-  if (!fs::exists(generator)) GTEST_SKIP() << "needs the data generator beside the tests";
+  if (!fs::exists(generator)) SARVOK_SKIP_OR_FAIL() << "needs the data generator beside the tests";
   const std::string cmd = "'" + generator + "' '" + sSource + "/content/data' data >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "the arenas could not be generated";
   CSarvokTeamSettings* team = SeasonTeam(0, 0);
