@@ -101,6 +101,10 @@ if [ -x "$RUN/sarvok" ] && [ -z "$SARVOK_NO_PVS" ]; then
   PVS_DEPTH=3
   PVS_RAYS=16
   redo_nav=0
+  # The batch runs keep their settings and lock to themselves: a playing copy
+  # of the game must neither block them nor see its registry touched.
+  pvs_config=$(mktemp -d)
+  trap 'rm -rf "$pvs_config"' EXIT
   for pair in 0:ColosseumC 1:ColosseumB 2:Colosseum 8:Colosseum/Ortho; do
     level=${pair%%:*}
     folder=$RUN/data/terrain/${pair#*:}
@@ -108,7 +112,7 @@ if [ -x "$RUN/sarvok" ] && [ -z "$SARVOK_NO_PVS" ]; then
     [ -f "$folder/visnodes.bin" ] && [ ! "$folder/terrain.mesh" -nt "$folder/visnodes.bin" ] && continue
     result=visnodes_map${level}_depth${PVS_DEPTH}_rays${PVS_RAYS}_Nodes88.bin
     rm -f "$RUN"/visnodes_map"${level}"_*.bin "$RUN"/visnodes_map"${level}"_*.xxx
-    if ! (cd "$RUN" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 \
+    if ! (cd "$RUN" && XDG_CONFIG_HOME=$pvs_config SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 \
           ./sarvok -l"$level" pvs "$PVS_DEPTH" rays "$PVS_RAYS" batch >"pvs$level.log" 2>&1) ||
        [ ! -f "$RUN/$result" ]; then
       echo "make-data: the visibility precompute of level $level failed (see $RUN/pvs$level.log)" >&2
