@@ -229,7 +229,10 @@ bool CArtBaker::Bake(const ArtShot& shot, ArtPicture& out) {
     const float cx = ((x0 + x1) * 0.5f - kTarget * 0.5f) * unit, cy = ((y0 + y1) * 0.5f - kTarget * 0.5f) * unit;
     // Image right is the camera's -left, image down its -up.
     target = target - view.camera.rot.rows[1] * cx - view.camera.rot.rows[2] * cy;
-    const float needed = std::max((y1 - y0) * unit, (x1 - x0) * unit / fit);
+    // The crop keeps min(1, aspect) of the view across and min(1, 1 / aspect)
+    // of it down: both must hold the box.
+    const float across = std::min(1.0f, fit), down = std::min(1.0f, 1.0f / fit);
+    const float needed = std::max((y1 - y0) * unit / down, (x1 - x0) * unit / across);
     view.fSize = std::max(0.05f, needed * (pass == 0 ? 1.2f : 1.08f));
   }
   if (lights) {

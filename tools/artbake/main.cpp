@@ -74,8 +74,8 @@ void AddTile(const std::string& game, std::vector<Job>& jobs) {
   Job job;
   job.sName = "tiles/fighter";
   job.shot.sMesh = BodyMesh(game, 0);
-  job.shot.vShown = {"JOINT_HEAD", "JOINT_S1", "JOINT_Shield_A", "JOINT_Arm_A", "JOINT_Neck_A"};
-  job.shot.fYaw = -3.7f;
+  job.shot.vShown = {"JOINT_HEAD", "JOINT_Shield_A", "JOINT_Arm_A", "JOINT_Neck_A", "JOINT_Leg_A"};
+  job.shot.fYaw = 2.6f;
   job.shot.fPitch = 0.15f;
   job.shot.eFraming = Framing::kUpper;
   job.shot.iWidth = 83;
