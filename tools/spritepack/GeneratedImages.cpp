@@ -200,6 +200,16 @@ bool RenderSkull(const std::string& line, int& w, int& h, std::vector<uint32_t>&
   return true;
 }
 
+bool RenderMedal(const std::string& line, int& w, int& h, std::vector<uint32_t>& px, std::string& error) {
+  if (!ReadSize(line, "medal", w, h)) {
+    error = "medal needs WxH";
+    return false;
+  }
+  std::string value;
+  panelart::PaintMedal(w, h, FindValue(line, "color", value) ? Colour(value) : 0xFFD8B040u, px);
+  return true;
+}
+
 // A baked picture fitted into its box over what the frame has there; its
 // alt text in its place where the bake left no picture.
 bool RenderArt(const std::string& line, const std::string& artFolder, const Canvas& canvas, int& w, int& h,
@@ -261,7 +271,8 @@ bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out, cons
     const bool isPanel = FindValue(line, "panel", value);
     const bool isSkull = FindValue(line, "skull", value);
     const bool isArt = FindValue(line, "art", value);
-    if (!isText && !isGradient && !isPanel && !isSkull && !isArt) {
+    const bool isMedal = FindValue(line, "medal", value);
+    if (!isText && !isGradient && !isPanel && !isSkull && !isArt && !isMedal) {
       text << line << '\n';
       continue;
     }
@@ -277,6 +288,8 @@ bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out, cons
       painted = RenderPanel(line, w, h, px, error);
     else if (isSkull)
       painted = RenderSkull(line, w, h, px, error);
+    else if (isMedal)
+      painted = RenderMedal(line, w, h, px, error);
     else
       painted = RenderGradient(line, w, h, px, error);
     if (!painted) {

@@ -8,10 +8,11 @@
 //   image gradient=WxH top=AARRGGBB bottom=AARRGGBB [grain] [at=X,Y]
 //   image panel=WxH color=AARRGGBB [edge=AARRGGBB] [sunken|flat] [at=X,Y]
 //   image skull=WxH [color=AARRGGBB] [at=X,Y]
+//   image medal=WxH [color=AARRGGBB] [at=X,Y]
 //   image art=NAME fit=WxH [grey] [alt="text" size=PX color=AARRGGBB bold]
 //         [at=X,Y]
 //
-// Panels, grain and skulls are the look of panelart (PanelArt.h). Text
+// Panels, grain, skulls and medals are the look of panelart (PanelArt.h). Text
 // with bg=panel is blended onto what its frame has painted under it so
 // far; so is a baked picture: NAME.tga of the art folder (made by
 // artbake), fitted into its box. Without that picture its alt text

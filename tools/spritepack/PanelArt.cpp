@@ -134,6 +134,35 @@ void PaintSkull(int w, int h, uint32_t bone, std::vector<uint32_t>& px) {
     }
 }
 
+void PaintMedal(int w, int h, uint32_t metal, std::vector<uint32_t>& px) {
+  px.assign(size_t(w) * size_t(h), 0u);
+  const float kPiF = 3.14159265f;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int cover = 0;
+      float light = 0.0f;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+          const float u = ((float(x) + (float(sx) + 0.5f) / 4.0f) / float(w)) * 2.0f - 1.0f;
+          const float v = ((float(y) + (float(sy) + 0.5f) / 4.0f) / float(h)) * 2.0f - 1.0f;
+          const float r = std::sqrt(u * u + v * v);
+          if (r > 0.96f) continue;
+          ++cover;
+          // The dome's slope towards the light, a rim standing proud of
+          // it, and a five-pointed star raised in the middle.
+          float l = -(u + v) * 0.35f;
+          if (r > 0.78f) l = -(u + v) / (r + 1e-3f) * (r > 0.87f ? -0.45f : 0.45f);
+          const float a = std::atan2(v, u) + kPiF / 2.0f;
+          const float spike = std::fabs(std::fmod(a * 5.0f / (2.0f * kPiF) + 100.5f, 1.0f) - 0.5f) * 2.0f;
+          if (r < 0.25f + 0.3f * (1.0f - spike)) l += 0.25f - (u + v) * 0.2f;
+          light += l;
+        }
+      if (!cover) continue;
+      const uint32_t c = Shade(metal, 1.0f + light / float(cover));
+      px[size_t(y) * size_t(w) + size_t(x)] = (c & 0x00FFFFFFu) | uint32_t(255 * cover / 16) << 24;
+    }
+}
+
 bool LoadFittedArt(const std::string& path, int w, int h, bool grey, std::vector<uint32_t>& px) {
   std::vector<uint8_t> bytes;
   if (path.empty() || !plat::FileExists(path) || !plat::ReadWholeFile(path, bytes)) return false;

@@ -22,6 +22,10 @@ void AddBackdropGrain(int w, int h, std::vector<uint32_t>& px);
 // A skull facing the viewer in colour (bone) on clear pixels.
 void PaintSkull(int w, int h, uint32_t bone, std::vector<uint32_t>& px);
 
+// A struck medal: a domed disc of colour with a raised rim and a star,
+// lit from the top left, on clear pixels.
+void PaintMedal(int w, int h, uint32_t metal, std::vector<uint32_t>& px);
+
 // The 32-bit Targa picture at path, area-scaled to fit w by h (aspect kept,
 // centred, clear around). grey: drained and darkened (an owned item).
 // False when the file is missing or unreadable: the caller draws its
