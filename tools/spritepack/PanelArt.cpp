@@ -158,8 +158,10 @@ void PaintMedal(int w, int h, uint32_t metal, std::vector<uint32_t>& px) {
           light += l;
         }
       if (!cover) continue;
-      const uint32_t c = Shade(metal, 1.0f + light / float(cover));
-      px[size_t(y) * size_t(w) + size_t(x)] = (c & 0x00FFFFFFu) | uint32_t(255 * cover / 16) << 24;
+      // Whole pixels only: a medal lies over whatever the map shows there,
+      // and a half-clear rim would take that colour into its own.
+      if (cover < 8) continue;
+      px[size_t(y) * size_t(w) + size_t(x)] = Shade(metal, 1.0f + light / float(cover)) | 0xFF000000u;
     }
 }
 
