@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <strings.h>
 
 #include "core/DebugLog.h"
 #include "core/math/CameraView.h"

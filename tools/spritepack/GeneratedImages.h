@@ -1,8 +1,9 @@
 #pragma once
 // Pictures that spritepack draws itself for a layout, so that screens need
-// no painted art: lines of text and vertical gradients.
+// no painted art: lines of text, gradients, shaded panels, skulls, medals
+// and the pictures baked from the meshes.
 //
-//   image text="Line one\nLine two" size=PX color=AARRGGBB [bg=AARRGGBB]
+//   image text="Line one\nLine two" size=PX color=AARRGGBB [bg=AARRGGBB|panel]
 //         [bold] [width=W] [height=H] [align=left|center] [border=AARRGGBB]
 //         [at=X,Y]
 //   image gradient=WxH top=AARRGGBB bottom=AARRGGBB [grain] [at=X,Y]
