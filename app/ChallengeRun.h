@@ -37,6 +37,9 @@ struct ChallengeRunResult {
   int iGameType = -1;
   // Living fighters by team index (1 the player's), at the end.
   std::vector<int> vLiving;
+  // Who won a decided match: "the player", the winning computer teams'
+  // names, or "nobody" (a draw).
+  std::string sWinner;
   // How far the player's fighter that went farthest from its start stands
   // from it at the end (across the ground).
   float fPlayerTravel = 0.0f;
@@ -56,5 +59,6 @@ ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRu
 // How many challenges level set L has in the game folder's tables (-1 when
 // the program could not be opened).
 int CountChallenges(const std::string& gameFolder, int levelSet);
-// "Pit0 'First Blood' (type 0): decided after 41.2 s, living 0/2"
+// "level set 0 challenge 0 'First Blood' (type 0): decided after 41.2 s,
+// living 0/2, won by 'Tavern Louts'"
 std::string DescribeChallengeRun(const ChallengeRunSettings& settings, const ChallengeRunResult& result);
