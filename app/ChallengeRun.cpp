@@ -185,7 +185,10 @@ std::string DescribeWinners(CSarvokWorld& world) {
       winners += "'" + std::string(t ? t->record.szTeamName : "?") + "'";
     }
   }
-  return winners.empty() ? "nobody" : winners;
+  if (!winners.empty()) return winners;
+  // Some modes only mark the player's team: its defeat is its opponents' win.
+  CTeam* player = session ? session->GetTeam(TeamRoster::kPlayerTeam) : nullptr;
+  return player && player->iTeamState == TeamState::Defeated ? "the player's opponents" : "nobody";
 }
 
 }  // namespace

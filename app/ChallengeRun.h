@@ -38,7 +38,8 @@ struct ChallengeRunResult {
   // Living fighters by team index (1 the player's), at the end.
   std::vector<int> vLiving;
   // Who won a decided match: "the player", the winning computer teams'
-  // names, or "nobody" (a draw).
+  // names, "the player's opponents" (a mode that only marks the player's
+  // defeat), or "nobody" (a draw).
   std::string sWinner;
   // How far the player's fighter that went farthest from its start stands
   // from it at the end (across the ground).

@@ -319,6 +319,11 @@ SeasonRunResult RunSeason(const std::string& gameFolder, const SeasonRunSettings
     m.sName = level->sName;
     m.iAttempt = ++attempts;
     m.iFighters = static_cast<int>(team->SelectedFighters.size());
+    float worth = 0.0f;
+    for (int32_t n : team->SelectedFighters)
+      if (const FighterRecord* f = team->GetNthFighter(n)) worth += f->GetValue();
+    m.iTeamValue = static_cast<int>(worth);
+    m.iCashBefore = team->record.iCash;
     result.iFurthest = std::max(result.iFurthest, position);
     if (!PlayMatch(w, *team, league, challenge, settings.fTimeLimit, m)) {
       result.sEnd = "did not start";
@@ -362,9 +367,10 @@ std::string DescribeSeasonRun(const SeasonRunSettings& settings, const SeasonRun
 std::string DescribeSeasonMatch(const SeasonMatch& m) {
   static const char* const kLeagues[3] = {"Pit", "Morocco", "Quarn"};
   char text[256];
-  std::snprintf(text, sizeof text, "  %s%d '%s' attempt %d: %s after %.1f s, %d fighters, cash %d, live %d",
+  std::snprintf(text, sizeof text,
+                "  %s%d '%s' attempt %d: %s after %.1f s, %d fighters worth %d, cash %d before, %d after, live %d",
                 kLeagues[std::clamp(m.iLeague, 0, 2)], m.iChallenge, m.sName.c_str(), m.iAttempt,
                 !m.bDecided ? "undecided" : m.bWon ? "won" : "lost", static_cast<double>(m.fSeconds), m.iFighters,
-                m.iCashAfter, m.iLiveAfter);
+                m.iTeamValue, m.iCashBefore, m.iCashAfter, m.iLiveAfter);
   return text;
 }

@@ -30,6 +30,8 @@ struct SeasonMatch {
   std::string sName;
   int iAttempt = 1;
   int iFighters = 0;  // sent into the match
+  int iTeamValue = 0;   // their worth (stats, training, items) as they went in
+  int iCashBefore = 0;  // the cash left when they went in
   bool bDecided = false;
   bool bWon = false;
   float fSeconds = 0.0f;
@@ -56,5 +58,6 @@ struct SeasonRunResult {
 SeasonRunResult RunSeason(const std::string& gameFolder, const SeasonRunSettings& settings);
 // "seed 3: first won, furthest 12/21 'Bare Knuckles', undecided 0, given up"
 std::string DescribeSeasonRun(const SeasonRunSettings& settings, const SeasonRunResult& result);
-// One line per match: "  Pit0 'First Blood' attempt 1: won after 41.2 s, 2 fighters, cash 1830, live 2"
+// One line per match: "  Pit0 'First Blood' attempt 1: won after 41.2 s, 2 fighters worth
+// 1650, cash 950 before, 1250 after, live 2"
 std::string DescribeSeasonMatch(const SeasonMatch& match);
