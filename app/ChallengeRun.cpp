@@ -261,3 +261,5 @@ std::string DescribeChallengeRun(const ChallengeRunSettings& settings, const Cha
 }
 
 void GivePlayerOrders(CSarvokWorld& world) { OrderIdleFighters(world); }
+
+void TraceFighters(CSarvokWorld& world, float seconds) { Trace(world, seconds); }

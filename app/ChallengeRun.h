@@ -53,6 +53,9 @@ class CSarvokWorld;
 // then the first attack of the enemy menu. For runs that play a match
 // without a hand on the mouse.
 void GivePlayerOrders(CSarvokWorld& world);
+// The trace lines of a run (every fighter's state) on stderr, stamped with
+// the match's seconds.
+void TraceFighters(CSarvokWorld& world, float seconds);
 
 // The game folder is entered for the run and left after. One run at a time
 // (the program is a singleton).

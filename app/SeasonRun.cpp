@@ -200,7 +200,8 @@ std::vector<int32_t> ChooseFighters(CSarvokTeamSettings& team, const LevelInfo& 
 
 // The match to its results screen, with the challenge run's orders.
 // False when it did not start; decided false when the bound ran out.
-bool PlayMatch(CSarvokWorld& w, CSarvokTeamSettings& team, int league, int challenge, float limit, SeasonMatch& m) {
+bool PlayMatch(CSarvokWorld& w, CSarvokTeamSettings& team, int league, int challenge, float limit, float trace,
+               SeasonMatch& m) {
   w.RemoveAllLayers();
   w.Tick(kStep);
   MatchStartRequest request;
@@ -219,6 +220,8 @@ bool PlayMatch(CSarvokWorld& w, CSarvokTeamSettings& team, int league, int chall
     const bool decided = logic && logic->bDecided;
     if (decided && decidedAt < 0.0f) decidedAt = seconds;
     if (!decided && steps % 10 == 1) GivePlayerOrders(w);
+    if (trace > 0.0f && static_cast<int>(seconds / trace) != static_cast<int>((seconds - kStep) / trace))
+      TraceFighters(w, seconds);
     if (Top<CResultsScreen>(w)) break;
     if ((decidedAt < 0.0f && seconds >= limit) || (decidedAt >= 0.0f && seconds - decidedAt > kResultsBound)) break;
   }
@@ -325,7 +328,7 @@ SeasonRunResult RunSeason(const std::string& gameFolder, const SeasonRunSettings
     m.iTeamValue = static_cast<int>(worth);
     m.iCashBefore = team->record.iCash;
     result.iFurthest = std::max(result.iFurthest, position);
-    if (!PlayMatch(w, *team, league, challenge, settings.fTimeLimit, m)) {
+    if (!PlayMatch(w, *team, league, challenge, settings.fTimeLimit, settings.fTraceEvery, m)) {
       result.sEnd = "did not start";
       break;
     }

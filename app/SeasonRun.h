@@ -22,6 +22,8 @@ struct SeasonRunSettings {
   // The season stops after this many challenges won (0: the whole season).
   int iChallenges = 0;
   float fTimeLimit = 600.0f;  // simulated seconds a match
+  // Every so many simulated seconds a line per fighter on stderr (0: none).
+  float fTraceEvery = 0.0f;
 };
 
 struct SeasonMatch {

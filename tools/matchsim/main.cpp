@@ -2,7 +2,7 @@
 // matchsim --data DIR (--level-set L --challenge C | --all) [--limit seconds] [--trace seconds]
 //          [--orders | --no-orders]
 // matchsim --data DIR --season [--seed N] [--no-training] [--no-armory] [--control]
-//          [--attempts N] [--challenges N] [--limit seconds]
+//          [--attempts N] [--challenges N] [--limit seconds] [--trace seconds]
 // Plays a headless match of two computer teams and prints the outcome and
 // the trace digest; the same seed always prints the same line. Without
 // --size it plays a 2-against-2 and then a 5-against-5 match.
@@ -35,7 +35,7 @@ int Usage() {
                "       matchsim --data DIR (--level-set L --challenge C | --all) [--limit seconds]\n"
                "                [--trace seconds] [--orders | --no-orders]\n"
                "       matchsim --data DIR --season [--seed N] [--no-training] [--no-armory] [--control]\n"
-               "                [--attempts N] [--challenges N] [--limit seconds]\n"
+               "                [--attempts N] [--challenges N] [--limit seconds] [--trace seconds]\n"
                "  A challenge run gives the player's orders as the tactics screen does (each idle\n"
                "  fighter of the player's team is sent at the nearest enemy); --no-orders leaves\n"
                "  the player's team to its own team AI, which waits for enemies to come near.\n");
@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
     if (!data || all || levelSet >= 0 || challenge >= 0) return Usage();
     seasonSettings.uSeed = s.uSeed;
     seasonSettings.fTimeLimit = s.fTimeLimit;
+    seasonSettings.fTraceEvery = static_cast<float>(trace);
     return RunSeasonOnce(data, seasonSettings);
   }
   if (data || all || levelSet >= 0 || challenge >= 0) {
