@@ -349,6 +349,9 @@ SeasonRunResult RunSeason(const std::string& gameFolder, const SeasonRunSettings
       break;
     }
   }
+  // The run's team leaves no season behind in the player's list.
+  const int saved = w.FindSavedTeam(team->record.szTeamName);
+  if (saved >= 0) w.DeleteSavedTeam(saved);
   program.Close();
   return result;
 }

@@ -56,7 +56,8 @@ struct SeasonRunResult {
 };
 
 // The game folder is entered for the run and left after; one run at a
-// time. Saved teams go where the program keeps them.
+// time. The team is saved as the screens save it, where the program keeps
+// saved teams, and deleted from them when the run ends.
 SeasonRunResult RunSeason(const std::string& gameFolder, const SeasonRunSettings& settings);
 // "seed 3: first won, furthest 12/21 'Bare Knuckles', undecided 0, given up"
 std::string DescribeSeasonRun(const SeasonRunSettings& settings, const SeasonRunResult& result);
