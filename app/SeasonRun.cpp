@@ -67,6 +67,14 @@ const CSarvokWeaponInfo* WornWeapon(const FighterRecord& f) {
   return dynamic_cast<const CSarvokWeaponInfo*>(f.GetWornItemInfo(kEquipWeapon));
 }
 
+// The class of the weapon a fighter wears; for one who came out of a
+// match without a weapon in hand, the class his stats suggest, as the
+// market's starting weapon follows it.
+int WeaponClassOf(const FighterRecord& f) {
+  const CSarvokWeaponInfo* weapon = WornWeapon(f);
+  return f.HasWornItem(kEquipWeapon) && weapon ? weapon->iWeaponClass : f.GetClassByStats();
+}
+
 // The market: the cheapest candidates the cash allows while the team has
 // fewer than wanted. Answers the price of the cheapest candidate of the
 // visit, what the training and the armory keep in hand.
@@ -101,9 +109,9 @@ void Train(CSarvokWorld& w, CSarvokTeamSettings& team, int reserve) {
     screen->SelectFighter(n);
     FighterRecord* f = screen->pRecord;
     if (!f) continue;
-    const CSarvokWeaponInfo* weapon = WornWeapon(*f);
+    const int weaponClass = WeaponClassOf(*f);
     std::vector<int> rows;
-    if (weapon && weapon->iWeaponClass >= 0 && weapon->iWeaponClass < 6) rows.push_back(4 + weapon->iWeaponClass);
+    if (weaponClass >= 0 && weaponClass < 6) rows.push_back(4 + weaponClass);
     for (int row : {2, 3, 1, 0}) rows.push_back(row);
     while (f->uSkillPoints > 0) {
       int pick = -1;
@@ -161,10 +169,12 @@ void Equip(CSarvokWorld& w, CSarvokTeamSettings& team, int reserve) {
   auto* armory = Open(w, new CArmoryScreen(0, false));
   const int live = team.record.uLiveFighters;
   for (int n = 0; n < live; ++n) {
-    const CSarvokWeaponInfo* weapon = armory->pRecord ? WornWeapon(*armory->pRecord) : nullptr;
-    if (weapon && weapon->iWeaponClass >= 0 && weapon->iWeaponClass < 6) {
-      ShowCategory(*armory, 0, weapon->iWeaponClass);
-      Upgrade(*armory, team, kEquipWeapon, reserve);
+    if (const FighterRecord* f = armory->pRecord) {
+      const int weaponClass = WeaponClassOf(*f);
+      if (weaponClass >= 0 && weaponClass < 6) {
+        ShowCategory(*armory, 0, weaponClass);
+        Upgrade(*armory, team, kEquipWeapon, reserve);
+      }
     }
     armory->ChangeFighter(1);
   }
