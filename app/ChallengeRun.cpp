@@ -23,6 +23,8 @@
 #include "platform/gfx/GfxDevice.h"
 #include "platform/window/PlatformWindow.h"
 #include "session/SessionManager.h"
+#include "session/Team.h"
+#include "game/rules/season/TeamRoster.h"
 #include "game/fighters/ai/GridMovementScripts.h"
 #include "game/fighters/ai/ZubControlAI.h"
 #include "game/fighters/nav/NavGrid.h"
@@ -168,6 +170,27 @@ void Trace(CSarvokWorld& world, float seconds) {
   }
 }
 
+// The teams the mode declared winners, by name; the player's team as such.
+std::string DescribeWinners(CSarvokWorld& world) {
+  CSessionManager* session = GetSessionManager(&world);
+  std::string winners;
+  for (size_t i = 1; session && i < session->GetTeamCount(); ++i) {
+    CTeam* team = session->GetTeam(static_cast<int>(i));
+    if (!team || team->iTeamState != TeamState::Victorious) continue;
+    if (!winners.empty()) winners += " and ";
+    if (i == static_cast<size_t>(TeamRoster::kPlayerTeam)) {
+      winners += "the player";
+    } else {
+      const CSarvokTeamSettings* t = world.GetRoster().FindTeam(static_cast<int>(i));
+      winners += "'" + std::string(t ? t->record.szTeamName : "?") + "'";
+    }
+  }
+  if (!winners.empty()) return winners;
+  // Some modes only mark the player's team: its defeat is its opponents' win.
+  CTeam* player = session ? session->GetTeam(TeamRoster::kPlayerTeam) : nullptr;
+  return player && player->iTeamState == TeamState::Defeated ? "the player's opponents" : "nobody";
+}
+
 }  // namespace
 
 ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRunSettings& settings) {
@@ -213,6 +236,7 @@ ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRu
     }
   }
   CountLiving(world, result.vLiving, result.fPlayerTravel);
+  if (result.bDecided) result.sWinner = DescribeWinners(world);
   return result;
 }
 
@@ -225,14 +249,17 @@ int CountChallenges(const std::string& gameFolder, int levelSet) {
 std::string DescribeChallengeRun(const ChallengeRunSettings& settings, const ChallengeRunResult& r) {
   std::string living;
   for (size_t i = 0; i < r.vLiving.size(); ++i) living += (i ? "/" : "") + std::to_string(r.vLiving[i]);
-  char text[256];
+  char text[320];
   if (!r.bStarted)
     std::snprintf(text, sizeof text, "level set %d challenge %d: not started", settings.iLevelSet, settings.iChallenge);
   else
-    std::snprintf(text, sizeof text, "level set %d challenge %d '%s' (type %d): %s after %.1f s, living %s",
+    std::snprintf(text, sizeof text, "level set %d challenge %d '%s' (type %d): %s after %.1f s, living %s%s%s",
                   settings.iLevelSet, settings.iChallenge, r.sLevelName.c_str(), r.iGameType,
-                  r.bDecided ? "decided" : "undecided", static_cast<double>(r.fSeconds), living.c_str());
+                  r.bDecided ? "decided" : "undecided", static_cast<double>(r.fSeconds), living.c_str(),
+                  r.bDecided ? ", won by " : "", r.bDecided ? r.sWinner.c_str() : "");
   return text;
 }
 
 void GivePlayerOrders(CSarvokWorld& world) { OrderIdleFighters(world); }
+
+void TraceFighters(CSarvokWorld& world, float seconds) { Trace(world, seconds); }
