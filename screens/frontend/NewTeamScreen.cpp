@@ -97,7 +97,7 @@ void CNewTeamScreen::Update(float seconds) {
       r.uDifficulty = difficulty ? 1 : 0;
       r.iCash = difficulty ? 2600 : 5000;
       r.iFlag = iFlag;
-      w->SaveTeam();
+      ScreenKit::SaveTeam(w);
       ScreenKit::Replace(this, new CMapScreen, false);
       break;
     }
