@@ -1,10 +1,12 @@
 #include "game/rules/tables/RulesIni.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "core/DebugLog.h"
 #include "core/IniCache.h"
@@ -52,6 +54,11 @@ int ReadRuleCount(const char* file, const char* section, const char* key, const 
 
 namespace {
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 // Missing names, listed "[a], [b]" up to a few and then counted.
 class CMissingSections {
 public:
@@ -68,6 +75,14 @@ private:
   std::string sList;
   int iCount = 0;
 };
+
+// The section names of a document in lower case: a count of thousands is
+// checked against them without a walk of the list for each.
+std::unordered_set<std::string> SectionNames(const IniDocument& doc) {
+  std::unordered_set<std::string> names;
+  for (const IniSection& s : doc.vSections) names.insert(Lower(s.sName));
+  return names;
+}
 
 // False (logged) when the file cannot be read or holds no section at all.
 bool LoadRuleDocument(const char* file, IniDocument& doc) {
@@ -94,10 +109,11 @@ int ReadTableCount(const char* file, const char* countKey, const char* sectionFo
     DebugPrintf("GameRules: %s has no %s in [General]; it gives no records.\n", file, countKey);
     return count;
   }
+  const std::unordered_set<std::string> names = SectionNames(doc);
   CMissingSections missing;
   for (int n = 0; n < count; ++n) {
     const std::string section = FormatName(sectionFormat, n);
-    if (!doc.FindSection(section.c_str())) missing.Add(section);
+    if (!names.count(Lower(section))) missing.Add(section);
   }
   if (!missing.Empty())
     DebugPrintf("GameRules: %s is cut: %s=%d but it lacks %s; those records are defaults.\n", file, countKey, count,
