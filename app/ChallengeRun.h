@@ -6,6 +6,7 @@
 // world steps at the frame tick's fixed step until the challenge's mode
 // decides the match or the time bound runs out. The match simulator tool
 // and the tests play the level sets through here.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct ChallengeRunSettings {
   bool bPlayerOrders = false;
   // Every so many simulated seconds a line per fighter on stderr (0: none).
   float fTraceEvery = 0.0f;
+  // The sound, music and crowd volumes at 0 for the run, as a player who
+  // turned them all down.
+  bool bSilent = false;
 };
 
 struct ChallengeRunResult {
@@ -44,6 +48,9 @@ struct ChallengeRunResult {
   // How far the player's fighter that went farthest from its start stands
   // from it at the end (across the ground).
   float fPlayerTravel = 0.0f;
+  // FNV-1a over every step's fighter positions and damage: one seed, one
+  // digest, whatever is heard.
+  uint64_t uTraceDigest = 0;
 };
 
 class CSarvokWorld;
@@ -64,5 +71,5 @@ ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRu
 // the program could not be opened).
 int CountChallenges(const std::string& gameFolder, int levelSet);
 // "level set 0 challenge 0 'First Blood' (type 0): decided after 41.2 s,
-// living 0/2, won by 'Tavern Louts'"
+// living 0/2, won by 'Tavern Louts', trace 0123456789abcdef"
 std::string DescribeChallengeRun(const ChallengeRunSettings& settings, const ChallengeRunResult& result);

@@ -23,7 +23,7 @@ bool CNullProgram::Enter(const std::string& folder, bool ownConfig) {
   return true;
 }
 
-bool CNullProgram::Start() {
+bool CNullProgram::Start(const char* arguments) {
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
   if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (!plat::CreateMainWindow("Kelvane", 640, 480, true)) {
@@ -39,7 +39,7 @@ bool CNullProgram::Start() {
     s->display.uWidth = 640;
     s->display.uHeight = 480;
   }
-  InitGame(plat::GetMainWindowHandle(), plat::GetInstanceHandle(), "");
+  InitGame(plat::GetMainWindowHandle(), plat::GetInstanceHandle(), arguments ? arguments : "");
   ScreenKit::SetExitAtMainMenu(false);
   bOpen = GetShellWorld() != nullptr;
   g_iClientWidth = 640;

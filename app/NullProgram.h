@@ -17,8 +17,9 @@ public:
   // Into the folder; with ownConfig the user's configuration (registry) is
   // kept there too. False (logged) when there is no such folder.
   bool Enter(const std::string& folder, bool ownConfig);
-  // A 640 by 480 program past its start-up; false when it did not open.
-  bool Start();
+  // A 640 by 480 program past its start-up on that command line; false when
+  // it did not open.
+  bool Start(const char* arguments = "");
   // Shuts the program down and goes back to the folder it was entered from.
   void Close();
   bool IsOpen() const { return bOpen; }

@@ -27,7 +27,7 @@ CSarvokTeamSettings* FoundTeam(CSarvokWorld& w, const std::string& name, bool ha
   r.uDifficulty = hard ? 1 : 0;
   r.iCash = hard ? 2600 : 5000;
   r.iFlag = flag;
-  w.SaveTeam();
+  ScreenKit::SaveTeam(&w);
   return team;
 }
 
@@ -104,6 +104,7 @@ void CNewTeamScreen::Update(float seconds) {
       }
       const uint8_t difficulty = static_cast<uint8_t>(pDifficulty->GetActivatedId() + 56);
       if (!FoundTeam(*w, name, difficulty != 0, iFlag)) break;
+      w->matchSettings.uDifficulty = difficulty;
       ScreenKit::Replace(this, new CMapScreen, false);
       break;
     }

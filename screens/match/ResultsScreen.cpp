@@ -161,7 +161,7 @@ void CResultsScreen::Update(float seconds) {
   if (CountKillBlowVictims(outcome, team) == 0) {
     RemoveKillBlowVictims(outcome, team);
     LeaveMatchWorld(this);
-    w->SaveTeam();
+    ScreenKit::SaveTeam(w);
     const TeamRecord& rec = team->record;
     if (rec.uNextChallenge < 8 || rec.uLeague < 2)
       w->PushLayer(new CMapScreen);

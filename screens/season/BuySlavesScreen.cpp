@@ -231,7 +231,7 @@ void CBuySlavesScreen::Update(float seconds) {
       break;
     case kDone: {
       CSarvokWorld* w = ScreenKit::World();
-      if (w && (w->matchSettings.uFlags & MatchFlags::SaveTeam)) w->SaveTeam();
+      if (w && (w->matchSettings.uFlags & MatchFlags::SaveTeam)) ScreenKit::SaveTeam(w);
       ScreenKit::Replace(this, new CHeadQuartersScreen, true);
       break;
     }

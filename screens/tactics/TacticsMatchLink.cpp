@@ -3,6 +3,7 @@
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/fighters/nav/WorldNavGrid.h"
 #include "game/match/SarvokWorld.h"
+#include "screens/common/ScreenKit.h"
 #include "session/Player.h"
 #include "session/SessionManager.h"
 #include "session/Team.h"
@@ -45,7 +46,7 @@ void CTacticsMatchLink::AbortMatch() {
   CGameWorld* w = GetGameWorld();
   if (CSessionManager* s = w ? GetSessionManager(w) : nullptr) s->iMatchResult = TacticsMatch::kResultAborted;
   auto* sw = dynamic_cast<CSarvokWorld*>(w);
-  if (sw && (sw->matchSettings.uFlags & MatchFlags::SaveTeam)) sw->SaveTeam();
+  if (sw && (sw->matchSettings.uFlags & MatchFlags::SaveTeam)) ScreenKit::SaveTeam(sw);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // manual frame clock. Layouts are built from content/layouts by spritepack.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,6 +28,7 @@
 #include "screens/season/HeadQuartersScreen.h"
 #include "screens/frontend/OptionsScreen.h"
 #include "screens/match/SelectTeamScreen.h"
+#include "session/MessageManager.h"
 #include "support/PrivateDisplay.h"
 #include "support/SyntheticInput.h"
 #include "support/TempDir.h"
@@ -204,6 +206,34 @@ TEST_F(FrontEndTest, SeasonScreensMends) {
   EXPECT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
   EXPECT_EQ(TopName(), "CMainScreen");
+}
+
+// A save the disk refuses is told on the message line over the next
+// screen, naming the team; the log gives the reason.
+TEST_F(FrontEndTest, ATeamThatCouldNotBeSavedIsToldOnScreen) {
+  CSarvokWorld* w = GetShellWorld();
+  w->sTeamsFile = "no such folder/teams.dat";
+  for (CGameActionLayer* l : w->GetLayers())
+    if (l != w->GetMessageLayer()) l->MarkForDeletion();
+  w->InsertLayerAtBottom(new CNewTeamScreen);
+  Step(2);
+  synth::Text("Lions of the Sand");
+  Step(2);
+  testing::internal::CaptureStderr();
+  ClickSprite("CreateNewTeam/CreateTeam.bin", "Accept");
+  Step(2);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(TopName(), "CMapScreen") << "the season goes on";
+  EXPECT_NE(log.find("No such file or directory"), std::string::npos) << log;
+  CMessageManager* lines = CMessageManager::GetInstance();
+  ASSERT_NE(lines, nullptr);
+  ASSERT_NE(lines->GetLine(0), nullptr);
+  std::string shown;
+  for (int i = 0; i < lines->GetLine(0)->GetLineCount(); ++i) shown += lines->GetLine(0)->GetLine(i) + " ";
+  // The name field keeps what was typed in its own case.
+  for (char& c : shown) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_NE(shown.find("the team lions of the sand was not saved"), std::string::npos) << shown;
+  CheckScreen("notsaved", "MapScreen/MapScreen.bin", {"NextButton0"});
 }
 
 // A window of another shape than the picture shows it scaled between bars:

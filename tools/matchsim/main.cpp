@@ -8,7 +8,8 @@
 // --size it plays a 2-against-2 and then a 5-against-5 match.
 // With --data it plays real challenges of the game folder DIR (the one
 // holding "data") instead: one, or every challenge of every level set; the
-// status is 3 when any challenge stayed undecided, 1 when one did not start.
+// status is 3 when any challenge stayed undecided, 1 when one did not start
+// or (with --all) a level set has no challenges.
 // --trace prints every fighter's state that often. The player's team AI
 // only answers enemies that come within reach and otherwise waits for the
 // player's orders, so a challenge run plays the player's part as the
@@ -59,6 +60,12 @@ int RunChallenges(const char* folder, int levelSet, int challenge, bool all, flo
     if (count < 0) {
       std::fprintf(stderr, "matchsim: the game could not be opened in %s\n", folder);
       return 1;
+    }
+    // Every level set has challenges; none means its table is gone or
+    // empty (the log names it).
+    if (all && count == 0) {
+      std::fprintf(stderr, "matchsim: level set %d has no challenges in %s\n", set, folder);
+      status = 1;
     }
     for (int c = all ? 0 : challenge; c < count; ++c) {
       ChallengeRunSettings s;
