@@ -106,7 +106,7 @@ function(sarvok_tests)
     sarvok_link_reference_libs(${tname})
     add_test(NAME ${tname} COMMAND ${tname} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${tname} PROPERTIES
-      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SARVOK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SARVOK_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_DATA_HOME=${CMAKE_BINARY_DIR}/Testing/data-home;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/Testing/config-home"
       TIMEOUT 600)
   endforeach()
 endfunction()

@@ -109,6 +109,7 @@ protected:
     ASSERT_TRUE(BuildData(sSource, sPack)) << "the layouts could not be built";
     fs::copy(DataDir().File("data"), dir.File("data"), fs::copy_options::recursive);
     setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
     ASSERT_TRUE(plat::SetWorkingDirectory(dir.Path()));
     OpenProgram();
   }
@@ -188,6 +189,9 @@ protected:
     synth::MouseButtonAt(x, y, false);
     Step(3);
   }
+  // The player's files, in the user folder the program chose at start.
+  static std::string TeamsFile() { return GetShellWorld()->sTeamsFile; }
+  static std::string SettingsFile() { return GetCurrentSettings()->GetFileName(); }
   CGameActionLayer* Top() const { return shelltest::TopLayer(); }
   std::string TopName() const { return shelltest::TopLayerName(); }
   // The centre of a sprite's first frame as its layout places it.
