@@ -144,7 +144,12 @@ TEST_F(MatchEscape, AbortEndsTheMatchAsLostAndShowsTheResults) {
   EXPECT_EQ(TacticsMatch::Get().iPlayerTeamResult, TacticsMatch::kTeamLost);
   for (int i = 0; i < 3000 && TopName() != "CResultsScreen"; ++i) Step(1);
   ASSERT_EQ(TopName(), "CResultsScreen");
-  EXPECT_EQ(GetShellWorld()->GetPlayerTeam()->record.uLastPrize, 0);
+  // Lost, not a result the results screen does not know (which showed the
+  // victory panel).
+  const TeamRecord& record = GetShellWorld()->GetPlayerTeam()->record;
+  EXPECT_EQ(record.uLastResult, TacticsMatch::kTeamLost);
+  EXPECT_EQ(record.uLastPrize, 0);
+  CheckScreen("match_aborted_results", "results/results.bin", {});
 }
 
 TEST_F(MatchEscape, ExitQuitsTheProgram) {
