@@ -28,7 +28,10 @@ bool CNullProgram::Enter(const std::string& folder, bool ownConfig) {
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
   } else {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sarvok-run-XXXXXX").string();
+    std::error_code ec;
+    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    if (ec) tmp = "/tmp";
+    std::string pattern = (tmp / "sarvok-run-XXXXXX").string();
     if (::mkdtemp(pattern.data())) {
       sTempDataHome = pattern;
       setenv("XDG_DATA_HOME", sTempDataHome.c_str(), 1);
