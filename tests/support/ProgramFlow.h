@@ -252,7 +252,9 @@ protected:
           if (std::abs(sr - er) <= 8 && std::abs(sg - eg) <= 8 && std::abs(sb - eb) <= 8) ++matching;
         }
       ASSERT_GT(covered, 0) << sprite;
-      if (matching * bestCovered > bestMatching * covered) bestMatching = matching, bestCovered = covered;
+      // Products of two pixel counts of a full screen pass the int range.
+      if (int64_t(matching) * bestCovered > int64_t(bestMatching) * covered)
+        bestMatching = matching, bestCovered = covered;
       }
       const int matching = bestMatching, covered = bestCovered;
       EXPECT_GE(matching * 2, covered) << name << ": sprite " << sprite << " is not where " << layout << " puts it ("
