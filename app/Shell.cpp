@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "app/Composition.h"
 #include "app/FrameTick.h"
+#include "app/PlayerFiles.h"
 #include "app/ShellState.h"
 #include "core/input/InputMan.h"
 #include "core/math/CameraView.h"
@@ -244,16 +245,22 @@ void InitGame(void* window, void* instance, const char* arguments) {
   // A Print Screen pressed before start must not count as pressed later.
   plat::GetAsyncKeyState(plat::VKey::Snapshot);
   CGameRules::Load();
-  CSarvokSettings& settings = CSarvokSettings::Get();
-  settings.LoadDefault();
-  SetCurrentSettings(&settings);
-
   SetProcessCommandLine(arguments ? arguments : "");
   gOptions = ParseCommandLine(GetProcessCommandLine());
   g_bSafeMode = gOptions.bSafeMode;
 
+  // The visibility precompute is a tool run in the game folder: it leaves
+  // a player's files there alone.
+  if (gOptions.IsVisibilityPrecompute()) SetGameFolderFilesLeft(true);
+  const PlayerFilePaths playerFiles = PreparePlayerFiles();
+  CSarvokSettings& settings = CSarvokSettings::Get();
+  settings.SetFileName(playerFiles.sSettings);
+  settings.LoadDefault();
+  SetCurrentSettings(&settings);
+
   gRenderManager = new CRenderManager;
   gWorld = new CSarvokWorld(window, instance);
+  gWorld->sTeamsFile = playerFiles.sTeams;
   MatchSettings& m = gWorld->matchSettings;
   if (gOptions.bClearFlag4)
     m.uFlags = static_cast<uint16_t>(m.uFlags & ~MatchFlags::Flag4);

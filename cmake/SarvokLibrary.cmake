@@ -117,8 +117,11 @@ function(sarvok_register_test tname srcs)
     set(groups ${SARVOK_MAX_GROUPS})
   endif()
   list(LENGTH suites nsuites)
+  # The player's files and configuration of the program the tests start
+  # live in the build tree, never in the user's own folders.
   set(env "SDL_VIDEODRIVER=dummy" "SDL_AUDIODRIVER=dummy" "SARVOK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
+    "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/Testing/data-home" "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/Testing/config-home")
   if(groups LESS 2)
     add_test(NAME ${tname} COMMAND ${tname} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${tname} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600 COST ${cases})

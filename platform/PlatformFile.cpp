@@ -108,8 +108,22 @@ bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out) {
   if (!f.Open(path, FileMode::Read)) return false;
   int64_t size = f.Size();
   if (size < 0) return false;
+  if (size == 0) {
+    // Files of /proc and /sys report a size of 0 whatever they hold, so a
+    // file said to be empty is read in chunks until its end.
+    uint8_t chunk[4096];
+    for (;;) {
+      int64_t n = f.Read(chunk, sizeof(chunk));
+      if (n < 0) {
+        out.clear();
+        return false;
+      }
+      if (n == 0) return true;
+      out.insert(out.end(), chunk, chunk + n);
+    }
+  }
   out.resize(static_cast<size_t>(size));
-  if (size > 0 && f.Read(out.data(), out.size()) != size) {
+  if (f.Read(out.data(), out.size()) != size) {
     out.clear();
     return false;
   }
@@ -408,6 +422,23 @@ std::string GetUserConfigDirectory() {
   if (xdg && *xdg) return xdg;
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : "/tmp") + "/.config";
+}
+
+std::string GetUserDataDirectory() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return xdg;
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/.local/share";
+}
+
+bool CreateDirectories(std::string_view path) {
+  std::string p = ResolvePath(path);
+  for (size_t at = 1; at <= p.size(); ++at) {
+    if (at != p.size() && p[at] != '/') continue;
+    const std::string part = p.substr(0, at);
+    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return DirectoryExists(p);
 }
 
 }  // namespace plat

@@ -96,5 +96,9 @@ bool SetWorkingDirectory(std::string_view path);
 std::string GetExecutableDirectory();
 // $XDG_CONFIG_HOME or ~/.config
 std::string GetUserConfigDirectory();
+// $XDG_DATA_HOME or ~/.local/share
+std::string GetUserDataDirectory();
+// Makes the folder and any missing parents; true when it exists after.
+bool CreateDirectories(std::string_view path);
 
 }  // namespace plat

@@ -44,7 +44,13 @@ void CTacticsMatchLink::AbortMatch() {
   iPlayerTeamResult = TacticsMatch::kTeamLost;
   iOpponentTeamResult = TacticsMatch::kTeamWon;
   CGameWorld* w = GetGameWorld();
-  if (CSessionManager* s = w ? GetSessionManager(w) : nullptr) s->iMatchResult = TacticsMatch::kResultAborted;
+  if (CSessionManager* s = w ? GetSessionManager(w) : nullptr) {
+    s->iMatchResult = TacticsMatch::kResultAborted;
+    // The session's teams carry the results into the recap and the
+    // results screen: without them an aborted match reads as no result.
+    if (CTeam* mine = s->GetTeamCount() > 1 ? s->GetTeam(1) : nullptr) mine->iTeamState = TacticsMatch::kTeamLost;
+    if (CTeam* theirs = s->GetTeamCount() > 2 ? s->GetTeam(2) : nullptr) theirs->iTeamState = TacticsMatch::kTeamWon;
+  }
   auto* sw = dynamic_cast<CSarvokWorld*>(w);
   if (sw && (sw->matchSettings.uFlags & MatchFlags::SaveTeam)) ScreenKit::SaveTeam(sw);
 }

@@ -83,7 +83,11 @@ TEST_F(FrontEndTest, SeasonFromTheSplashToTheMatchStart) {
   ClickSprite("CreateNewTeam/CreateTeam.bin", "RightButton");  // banner 1
   ClickSprite("CreateNewTeam/CreateTeam.bin", "Accept");
   ASSERT_EQ(TopName(), "CMapScreen");
-  std::vector<SavedTeamEntry> saved = ListSavedTeams("data/teams.dat");
+  // The season is saved in the user's data folder, where a new build
+  // folder cannot lose it.
+  EXPECT_EQ(TeamsFile(), dir.Path() + "/sarvok/teams.dat");
+  EXPECT_FALSE(plat::FileExists("data/teams.dat"));
+  std::vector<SavedTeamEntry> saved = ListSavedTeams(TeamsFile().c_str());
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_STRCASEEQ(saved[0].record.szTeamName, "Lions of the Sand");
   EXPECT_EQ(saved[0].record.iFlag, 1);
@@ -109,7 +113,7 @@ TEST_F(FrontEndTest, SeasonFromTheSplashToTheMatchStart) {
   EXPECT_LT(team->record.iCash, 1000000);
   ClickSprite("BUY_SLAVES/BuySlaves.bin", "Button_Done");
   ASSERT_EQ(TopName(), "CHeadQuartersScreen");
-  saved = ListSavedTeams("data/teams.dat");
+  saved = ListSavedTeams(TeamsFile().c_str());
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].record.uLiveFighters, 2);  // Done saved the season's team
 
@@ -143,10 +147,13 @@ TEST_F(FrontEndTest, OptionsWriteSettingsAndHoldAfterARestart) {
   const float wanted = float(COptionsScreen::ReadIndex(*s, COptionsScreen::kMusic)) * 0.2f;
   EXPECT_NE(wanted, music);
   EXPECT_EQ(s->display.uWidth, 800u);
-  std::remove("settings.dat");
+  // The settings live in the user's data folder, not the game folder.
+  EXPECT_EQ(SettingsFile(), dir.Path() + "/sarvok/settings.dat");
+  std::remove(SettingsFile().c_str());
   ClickSprite("options/options.bin", "Button_Accept");
   EXPECT_EQ(TopName(), "CMainScreen");
-  ASSERT_TRUE(plat::FileExists("settings.dat"));
+  ASSERT_TRUE(plat::FileExists(SettingsFile()));
+  EXPECT_FALSE(plat::FileExists("settings.dat"));
 
   // A restart reads them back from the file.
   CloseProgram();
@@ -179,10 +186,10 @@ TEST_F(FrontEndTest, SeasonScreensMends) {
   ASSERT_EQ(typed.size(), 26u);
   TeamRecord existing;
   existing.SetName(CNewTeamScreen::StoredName(typed).c_str());
-  ASSERT_TRUE(SaveTeam(existing, "data/teams.dat"));
+  ASSERT_TRUE(SaveTeam(existing, TeamsFile().c_str()));
   ClickSprite("CreateNewTeam/CreateTeam.bin", "Accept");
   EXPECT_EQ(TopName(), "CNewTeamScreen");
-  EXPECT_EQ(ListSavedTeams("data/teams.dat").size(), 1u);
+  EXPECT_EQ(ListSavedTeams(TeamsFile().c_str()).size(), 1u);
 
   // Continue outside a saved season has nothing to push: the
   // headquarters stays rather than emptying the stack.
