@@ -82,6 +82,106 @@ function(sarvok_link_reference_libs target)
   endif()
 endfunction()
 
+# A test program with many cases runs as several ctest tests, so that ctest
+# spreads it over the cores. They split it by test suite, so each suite's
+# fixtures are set up once, as in the whole program; the last group runs
+# whatever the others do not name, so no case is lost to the split. A program
+# of a single suite is split into gtest shards instead.
+set(SARVOK_CASES_PER_GROUP 8)
+set(SARVOK_MAX_GROUPS 8)
+# Suites whose few cases each play whole matches or seasons: weighed as a
+# group's worth of cases, so each gets a group (and an early start) of its own.
+set(SARVOK_HEAVY_SUITES SeasonPlaythrough ChallengeRun ArenaCursor TacticsFlowTest SeasonHubTest
+  ScreenshotReferenceTest)
+# The OpenGL pixel tests draw through the system's software driver, whose
+# allocations from code it compiles or unloads at run time the leak checker
+# can neither place nor suppress by name; our drawing code's own memory is
+# leak-checked by the device tests on the null device.
+set(SARVOK_NO_LEAK_CHECK test_device_gl)
+function(sarvok_register_test tname srcs)
+  set(suites "")
+  set(cases 0)
+  foreach(src ${srcs})
+    file(STRINGS ${src} lines REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\([ \t]*[A-Za-z0-9_]+")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*[A-Z_]+\\([ \t]*([A-Za-z0-9_]+).*" "\\1" suite "${line}")
+      if(NOT DEFINED count_${suite})
+        set(count_${suite} 0)
+        list(APPEND suites ${suite})
+      endif()
+      set(weight 1)
+      if(suite IN_LIST SARVOK_HEAVY_SUITES)
+        set(weight ${SARVOK_CASES_PER_GROUP})
+      endif()
+      math(EXPR count_${suite} "${count_${suite}} + ${weight}")
+      math(EXPR cases "${cases} + ${weight}")
+    endforeach()
+  endforeach()
+  math(EXPR groups "(${cases} + ${SARVOK_CASES_PER_GROUP} - 1) / ${SARVOK_CASES_PER_GROUP}")
+  if(groups GREATER ${SARVOK_MAX_GROUPS})
+    set(groups ${SARVOK_MAX_GROUPS})
+  endif()
+  list(LENGTH suites nsuites)
+  # The player's files and configuration of the program the tests start
+  # live in the build tree, never in the user's own folders.
+  set(env "SDL_VIDEODRIVER=dummy" "SDL_AUDIODRIVER=dummy" "SARVOK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
+    "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/Testing/data-home" "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/Testing/config-home")
+  if(tname IN_LIST SARVOK_NO_LEAK_CHECK)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  endif()
+  if(groups LESS 2)
+    add_test(NAME ${tname} COMMAND ${tname} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${tname} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600 COST ${cases})
+    return()
+  endif()
+  math(EXPR last "${groups} - 1")
+  if(nsuites LESS 2)
+    foreach(i RANGE ${last})
+      add_test(NAME ${tname}:${i} COMMAND ${tname} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+      set_tests_properties(${tname}:${i} PROPERTIES
+        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${groups};GTEST_SHARD_INDEX=${i}" TIMEOUT 600)
+    endforeach()
+    return()
+  endif()
+  if(groups GREATER nsuites)
+    set(groups ${nsuites})
+    math(EXPR last "${groups} - 1")
+  endif()
+  # Largest suites first, each to the group with the fewest cases so far.
+  set(order "")
+  foreach(suite ${suites})
+    math(EXPR key "100000 + ${count_${suite}}")
+    list(APPEND order "${key}:${suite}")
+  endforeach()
+  list(SORT order COMPARE NATURAL ORDER DESCENDING)
+  foreach(i RANGE ${last})
+    set(load_${i} 0)
+    set(filter_${i} "")
+  endforeach()
+  foreach(entry ${order})
+    string(REGEX REPLACE "^[0-9]+:" "" suite "${entry}")
+    set(best 0)
+    foreach(i RANGE ${last})
+      if(load_${i} LESS load_${best})
+        set(best ${i})
+      endif()
+    endforeach()
+    math(EXPR load_${best} "${load_${best}} + ${count_${suite}}")
+    # Plain, parameterised (Prefix/Suite) and typed (Suite/N) names.
+    string(APPEND filter_${best} "${suite}.*:*/${suite}.*:${suite}/*:")
+  endforeach()
+  set(others "")
+  math(EXPR named "${groups} - 2")
+  foreach(i RANGE ${named})
+    string(APPEND others "${filter_${i}}")
+    add_test(NAME ${tname}:${i} COMMAND ${tname} --gtest_filter=${filter_${i}} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${tname}:${i} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600 COST ${load_${i}})
+  endforeach()
+  add_test(NAME ${tname}:${last} COMMAND ${tname} --gtest_filter=-${others} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${tname}:${last} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600 COST ${load_${last}})
+endfunction()
+
 # tests/<folder>[/<module>]/*.cpp: one executable per folder holding test
 # sources, so a module's tests build and run on their own.
 function(sarvok_tests)
@@ -104,10 +204,14 @@ function(sarvok_tests)
     target_link_libraries(${tname} PRIVATE ${lib} GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${tname} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     sarvok_link_reference_libs(${tname})
-    add_test(NAME ${tname} COMMAND ${tname} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set_tests_properties(${tname} PROPERTIES
-      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;SARVOK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-      TIMEOUT 600)
+    # Tests that start the program or its tools find them beside themselves:
+    # built first, so a missing one is a failure rather than a quiet skip.
+    foreach(tool sarvok visjob nettool spritepack gendata crowdbake matchsim)
+      if(TARGET ${tool})
+        add_dependencies(${tname} ${tool})
+      endif()
+    endforeach()
+    sarvok_register_test(${tname} "${srcs}")
   endforeach()
 endfunction()
 

@@ -123,14 +123,24 @@ void CRootGameLogic::ShowSoftwareCursor(bool shown) {
 
 void CRootGameLogic::SuspendCommandInput(bool suspended) {
   CGameWorld* w = GetGameWorld();
-  if (auto* input = w ? dynamic_cast<CInputMan*>(w->GetInputManager()) : nullptr) input->SetPaused(suspended);
+  auto* input = w ? dynamic_cast<CInputMan*>(w->GetInputManager()) : nullptr;
+  if (!input) return;
+  input->SetPaused(suspended);
+  // The menus before the match left the cursor free, and a free cursor
+  // turns keys into typed characters only: without this no bound action
+  // (the escape action among them) would reach the match. Under the escape
+  // menu and after the match the cursor is free again, for the menus.
+  input->SetFreeCursor(suspended);
 }
 
 void CRootGameLogic::AdvanceLevelAnimations(float dt) {
   CGameWorld* w = GetGameWorld();
   if (!w) return;
   // The level's own clips, the fly-overs' among them: a fly-over camera
-  // only follows the node that this moves.
+  // only follows the node that this moves. The sky and the level meshes
+  // move here and nowhere else, once per step and under the escape menu
+  // too; the world's object pass leaves them alone.
+  if (CMeshInstance* sky = w->GetSky()) sky->AdvanceOperations(dt);
   for (CMeshInstance* instance : w->GetStaticMeshes())
     if (instance) instance->AdvanceOperations(dt);
 }

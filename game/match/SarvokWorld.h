@@ -82,17 +82,20 @@ public:
   // The player's team (roster slot 1), made when missing.
   CSarvokTeamSettings* GetPlayerTeam();
 
-  // data/teams.dat, for the player's team in roster slot 1.
+  // The saved teams file, for the player's team in roster slot 1.
   int FindSavedTeam(const char* name);
   bool SaveTeam();
   bool LoadSavedTeam(int record);
   bool DeleteSavedTeam(int record);
-  // Where the world keeps its saved teams (tests point it elsewhere).
+  // Where the world keeps its saved teams: the program's start-up points it
+  // at the player's folder (app/PlayerFiles.h).
   std::string sTeamsFile = "data/teams.dat";
 
   // The fonts most screens share, made on first use from the world's UI
   // resource cache.
   CSarvokFonts* GetFonts();
+  // The fonts when something has asked for them already, else null.
+  CSarvokFonts* GetLoadedFonts() const { return pFonts.get(); }
 
   // Places the on-screen message lines for the screen width: a main line of
   // three and one line above and below it, in the session's message layer.

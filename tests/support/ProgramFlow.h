@@ -42,6 +42,7 @@
 #include "ui/toolkit/text/UITextField.h"
 #include "world/GameActionLayer.h"
 #include "ui/toolkit/layer/UIActionLayer.h"
+#include "support/RequireAll.h"
 
 namespace fs = std::filesystem;
 struct Shot {
@@ -103,12 +104,13 @@ protected:
   void SetUp() override {
     const char* src = std::getenv("SARVOK_SOURCE_DIR");
     sPack = fs::absolute("spritepack").string();
-    if (!src || !fs::exists(sPack)) GTEST_SKIP() << "needs the source folder and spritepack beside the tests";
+    if (!src || !fs::exists(sPack)) SARVOK_SKIP_OR_FAIL() << "needs the source folder and spritepack beside the tests";
     sSource = src;
     sOldDir = plat::GetWorkingDirectory();
     ASSERT_TRUE(BuildData(sSource, sPack)) << "the layouts could not be built";
     fs::copy(DataDir().File("data"), dir.File("data"), fs::copy_options::recursive);
     setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
     ASSERT_TRUE(plat::SetWorkingDirectory(dir.Path()));
     OpenProgram();
   }
@@ -143,16 +145,12 @@ protected:
 
   void OpenProgram() {
     bool real = false;
-#if !defined(__SANITIZE_ADDRESS__)
-    // The GL driver keeps allocations the leak checker cannot place: the
-    // sanitizer tree runs the same flows on the null window.
     const std::string& display = CPrivateDisplay::Get().Name();
     if (!display.empty()) {
       setenv("DISPLAY", display.c_str(), 1);
       unsetenv("SDL_VIDEODRIVER");
       real = true;
     }
-#endif
     ASSERT_TRUE(plat::CreateMainWindow("Kelvane", 640, 480, !real));
     bReal = plat::GetWindowBackend() == plat::WindowBackend::Sdl;
     if (bReal) {
@@ -188,6 +186,9 @@ protected:
     synth::MouseButtonAt(x, y, false);
     Step(3);
   }
+  // The player's files, in the user folder the program chose at start.
+  static std::string TeamsFile() { return GetShellWorld()->sTeamsFile; }
+  static std::string SettingsFile() { return GetCurrentSettings()->GetFileName(); }
   CGameActionLayer* Top() const { return shelltest::TopLayer(); }
   std::string TopName() const { return shelltest::TopLayerName(); }
   // The centre of a sprite's first frame as its layout places it.
@@ -251,7 +252,9 @@ protected:
           if (std::abs(sr - er) <= 8 && std::abs(sg - eg) <= 8 && std::abs(sb - eb) <= 8) ++matching;
         }
       ASSERT_GT(covered, 0) << sprite;
-      if (matching * bestCovered > bestMatching * covered) bestMatching = matching, bestCovered = covered;
+      // Products of two pixel counts of a full screen pass the int range.
+      if (int64_t(matching) * bestCovered > int64_t(bestMatching) * covered)
+        bestMatching = matching, bestCovered = covered;
       }
       const int matching = bestMatching, covered = bestCovered;
       EXPECT_GE(matching * 2, covered) << name << ": sprite " << sprite << " is not where " << layout << " puts it ("

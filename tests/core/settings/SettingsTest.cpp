@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/sysinfo.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "core/ByteStream.h"
 #include "core/settings/Settings.h"
 #include "platform/PlatformFile.h"
+#include "platform/PlatformRegistry.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -277,6 +280,26 @@ TEST(SettingsMachineClass, DetailByMemoryAndSpeed) {
   }
 }
 
+// /proc/meminfo reports a size of 0, so this reads the real file the way a
+// first start does; a reader that trusts the size sees no memory at all.
+TEST(SettingsMachineClass, RealMemoryIsReadAndPicksTheTopClassOnAFastMachine) {
+  struct sysinfo si {};
+  ASSERT_EQ(sysinfo(&si), 0);
+  const uint64_t total = static_cast<uint64_t>(si.totalram) * si.mem_unit;
+  const uint64_t read = CSettings::GetPhysicalMemory();
+  const uint64_t page = 4096;
+  EXPECT_LE(read > total ? read - total : total - read, page) << read << " vs " << total;
+
+  ASSERT_GE(read, 70000000u) << "this machine is below the top class's memory";
+  CSettings s;
+  s.display.uFeatureBits = 0x6;
+  s.ApplyMachineClass(read, 0);
+  for (float f : s.display.fDetail) EXPECT_FLOAT_EQ(f, 1.0f);
+  EXPECT_EQ(s.display.uFeatureBits & 1u, 1u);
+  EXPECT_GT(s.control.fVolume[0], 0.0f);
+  EXPECT_GT(s.control.fVolume[1], 0.0f);
+}
+
 TEST(SettingsCurrent, SetAndGet) {
   CSettings s;
   CSettings* before = GetCurrentSettings();
@@ -286,3 +309,22 @@ TEST(SettingsCurrent, SetAndGet) {
 }
 
 }  // namespace
+
+// The stored "Settings" value goes and its neighbours stay; deleting what
+// is not there fails with the log line.
+TEST(SettingsRegistry, DeleteRemovesTheSettingsValueAndLogsAFailure) {
+  CTempDir dir;
+  plat::SetRegistryFile(dir.File("registry.txt"));
+  ASSERT_TRUE(plat::RegistrySetString(CSettings::kRegistryKey, "Settings", "stored"));
+  ASSERT_TRUE(plat::RegistrySetString(CSettings::kRegistryKey, "TARGETDIR", "C:\\Games"));
+  CSettings s;
+  EXPECT_TRUE(s.DeleteRegistrySettings());
+  std::string value;
+  EXPECT_FALSE(plat::RegistryGetString(CSettings::kRegistryKey, "Settings", value));
+  EXPECT_EQ(s.GetTargetDir().value_or(""), "C:\\Games");
+
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(s.DeleteRegistrySettings());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not delete registry key value!\n"), std::string::npos);
+  plat::SetRegistryFile("");
+}
