@@ -191,7 +191,8 @@ void AttachRenderManager() {
   gRenderManager->Attach(rasterizer, DefaultCamera(), gWorld ? gWorld->GetFog() : nullptr,
                          gWorld ? gWorld->GetLightManager() : nullptr, kAttachFlags);
   g_iScreenColorDepth = GetInterfacePixelFormat();
-  SetUIPixelFormat(g_iScreenColorDepth == 15 ? 15 : 16);
+  // Only a 5-6-5 screen wants 5-6-5 palettes; 24 and 32-bit spans read 5-5-5.
+  SetUIPixelFormat(g_iScreenColorDepth == 16 ? 16 : 15);
 }
 
 // "-l<index>": the arena's first challenge as a real match for the

@@ -7,8 +7,9 @@
 //         [at=X,Y]
 //   image gradient=WxH top=AARRGGBB bottom=AARRGGBB [at=X,Y]
 //
-// Text without bg is solid where the glyphs cover at least half a pixel and
-// clear elsewhere; with bg it is blended onto that colour (opaque). A text
+// Text without bg is the text colour with the glyphs' coverage as alpha, so
+// its edges blend into what it is drawn over; with bg it is blended onto
+// that colour (opaque). A text
 // picture is as large as its lines or the given size, lines centred
 // vertically; a border is a one-pixel outline round the whole picture.
 #include <cstdint>
