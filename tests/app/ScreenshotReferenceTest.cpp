@@ -61,6 +61,21 @@ constexpr int kThumbnailFactor = 4;
 // and blue (to the top five bits), no green.
 bool IsKeyColour(const uint8_t* p) { return p[0] >= 0xF8 && p[1] <= 0x07 && p[2] >= 0xF8; }
 
+// The crowd of an arena folder baked by crowdbake through the OpenGL device
+// on an X server of its own (as the game folder's script bakes it), so that
+// its window never takes the focus from the program's: an inactive window
+// holds the match still. False when no server or no OpenGL device came up.
+bool BakeCrowd(const std::string& baker, const std::string& arena) {
+  const std::string script =
+      "rm -f crowd-xvfb.display; "
+      "Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>crowd-xvfb.display >/dev/null 2>&1 & x=$!; "
+      "i=0; while [ ! -s crowd-xvfb.display ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done; "
+      "[ -s crowd-xvfb.display ] || { kill $x 2>/dev/null; exit 3; }; "
+      "DISPLAY=:$(cat crowd-xvfb.display) env -u SDL_VIDEODRIVER '" + baker + "' '" + arena +
+      "' --types 1 >crowdbake.log 2>&1; s=$?; kill $x 2>/dev/null; wait $x 2>/dev/null; exit $s";
+  return std::system(script.c_str()) == 0;
+}
+
 // Thumbnails of this run in the order they were taken, for the contact
 // sheet.
 std::vector<shotcmp::Image>& SheetImages() {
@@ -314,6 +329,9 @@ TEST_F(ScreenshotReferenceTest, MatchOnTheFirstArena) {
   if (!fs::exists(generator)) GTEST_SKIP() << "needs the data generator beside the tests";
   const std::string cmd = "'" + generator + "' '" + sSource + "/content/data' data >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "the arenas could not be generated";
+  // One crowd type: the tests' texture detail seats one.
+  const std::string baker = sOldDir + "/crowdbake";
+  const bool baked = fs::exists(baker) && BakeCrowd(baker, "data/terrain/ColosseumC");
   CSarvokTeamSettings* team = SeasonTeam(0, 0);
   ReplaceAll(new CSelectTeamScreen);
   ASSERT_EQ(TopName(), "CSelectTeamScreen");
@@ -335,6 +353,23 @@ TEST_F(ScreenshotReferenceTest, MatchOnTheFirstArena) {
   EXPECT_FALSE(IsOpeningCameraRunning(*world)) << "the opening fly-over never ended";
   Step(15);
   ASSERT_EQ(TopName(), "CTacticsScreen");
+  // The crowd from the match camera: spectators on at least half of the
+  // seats in view, as counted by the audience's own drawing. The camera
+  // opens on the fighters with the stands above the picture; it is zoomed
+  // out (the HUD's Zoom Out, as a player would) until seats come into view,
+  // and the reference is taken from there.
+  if (baked) {
+    const CAudience* audience = world->GetAudience();
+    ASSERT_NE(audience, nullptr);
+    for (int i = 0; i < 12 && audience->GetSeatsInView() == 0; ++i) {
+      Click(604, 358);  // Zoom Out on a 640-wide HUD
+      Step(4);
+    }
+    ParkMouse();
+    std::printf("crowd: %d of %d seats in view drawn\n", audience->GetSpectatorsDrawn(), audience->GetSeatsInView());
+    EXPECT_GT(audience->GetSeatsInView(), 0);
+    EXPECT_GE(2 * audience->GetSpectatorsDrawn(), audience->GetSeatsInView());
+  }
   // Shaded 3D with moving fighters: wider than the flat screens.
   shotcmp::Tolerance loose;
   loose.fMeanPerChannel = 16.0;
