@@ -29,6 +29,7 @@
 #include "platform/instance/SingleInstance.h"
 #include "scene/render/RenderManager.h"
 #include "ui/toolkit/sprite/UIPixelFormat.h"
+#include "ui/toolkit/text/SarvokFonts.h"
 #include "screens/common/ScreenKit.h"
 #include "screens/frontend/SplashScreen.h"
 #include "session/SessionManager.h"
@@ -193,6 +194,9 @@ void AttachRenderManager() {
   g_iScreenColorDepth = GetInterfacePixelFormat();
   // Only a 5-6-5 screen wants 5-6-5 palettes; 24 and 32-bit spans read 5-5-5.
   SetUIPixelFormat(g_iScreenColorDepth == 16 ? 16 : 15);
+  // The font sprite sets belong to no layer, so no screen reloads them for
+  // the new pixel format; fonts not made yet load in it anyway.
+  if (CSarvokFonts* fonts = gWorld ? gWorld->GetLoadedFonts() : nullptr) fonts->ReloadImages();
 }
 
 // "-l<index>": the arena's first challenge as a real match for the
