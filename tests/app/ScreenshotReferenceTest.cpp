@@ -46,16 +46,13 @@
 #include "screens/season/MapScreen.h"
 #include "support/ScreenshotCompare.h"
 #include "support/SeasonScreens.h"
-<<<<<<< HEAD
+#include "support/PrivateDisplay.h"
+#include "support/RequireAll.h"
+#include "support/TempDir.h"
 #include "support/UITestSupport.h"
 #include "ui/toolkit/button/UIButton.h"
 #include "ui/toolkit/element/UIManager.h"
 #include "ui/toolkit/layer/UIActionLayer.h"
-=======
-#include "support/PrivateDisplay.h"
-#include "support/RequireAll.h"
-#include "support/TempDir.h"
->>>>>>> main
 
 namespace fs = std::filesystem;
 
