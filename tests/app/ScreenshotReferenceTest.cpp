@@ -407,14 +407,14 @@ TEST_F(ScreenshotReferenceTest, MatchOnTheFirstArena) {
   // opens on the fighters with the stands above the picture; it is zoomed
   // out (the HUD's Zoom Out, as a player would) until seats come into view,
   // and the reference is taken from there.
+  const CAudience* audience = world->GetAudience();
+  ASSERT_NE(audience, nullptr);
+  for (int i = 0; i < 12 && audience->GetSeatsInView() == 0; ++i) {
+    Click(604, 358);  // Zoom Out on a 640-wide HUD
+    Step(4);
+  }
+  ParkMouse();
   if (baked) {
-    const CAudience* audience = world->GetAudience();
-    ASSERT_NE(audience, nullptr);
-    for (int i = 0; i < 12 && audience->GetSeatsInView() == 0; ++i) {
-      Click(604, 358);  // Zoom Out on a 640-wide HUD
-      Step(4);
-    }
-    ParkMouse();
     std::printf("crowd: %d of %d seats in view drawn\n", audience->GetSpectatorsDrawn(), audience->GetSeatsInView());
     EXPECT_GT(audience->GetSeatsInView(), 0);
     EXPECT_GE(2 * audience->GetSpectatorsDrawn(), audience->GetSeatsInView());
