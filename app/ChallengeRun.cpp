@@ -6,6 +6,8 @@
 
 #include "app/NullProgram.h"
 #include "app/Shell.h"
+#include "audio/SoundMan.h"
+#include "core/settings/Settings.h"
 #include "core/DebugLog.h"
 #include "device/d3d/D3DDeviceHolder.h"
 #include "game/fighters/avatar/SarvokAvatar.h"
@@ -23,6 +25,8 @@
 #include "platform/gfx/GfxDevice.h"
 #include "platform/window/PlatformWindow.h"
 #include "session/SessionManager.h"
+#include "session/Team.h"
+#include "game/rules/season/TeamRoster.h"
 #include "game/fighters/ai/GridMovementScripts.h"
 #include "game/fighters/ai/ZubControlAI.h"
 #include "game/fighters/nav/NavGrid.h"
@@ -122,6 +126,33 @@ void OrderIdleFighters(CSarvokWorld& world) {
   }
 }
 
+constexpr uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+void HashBytes(uint64_t& h, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * kFnvPrime;
+}
+
+void HashStep(CSarvokWorld& world, uint64_t& h) {
+  for (int32_t id : world.GetFighterIds()) {
+    auto* f = dynamic_cast<CSarvokAvatar*>(world.FindObject(id));
+    if (!f) continue;
+    HashBytes(h, &id, sizeof id);
+    HashBytes(h, &f->transform.origin.x, sizeof(float));
+    HashBytes(h, &f->transform.origin.y, sizeof(float));
+    HashBytes(h, &f->transform.origin.z, sizeof(float));
+    HashBytes(h, &f->fDamage, sizeof f->fDamage);
+  }
+}
+
+void Silence(CSarvokWorld& world) {
+  CSettings* s = GetCurrentSettings();
+  if (!s) return;
+  for (float& v : s->control.fVolume) v = 0.0f;
+  if (CSoundMan* sound = world.GetSoundManager()) sound->SetCategoryVolumes(*s);
+}
+
 void Trace(CSarvokWorld& world, float seconds) {
   CSessionManager* session = GetSessionManager(&world);
   CRootGameLogic* logic = world.GetCurrentGameLogic();
@@ -168,6 +199,27 @@ void Trace(CSarvokWorld& world, float seconds) {
   }
 }
 
+// The teams the mode declared winners, by name; the player's team as such.
+std::string DescribeWinners(CSarvokWorld& world) {
+  CSessionManager* session = GetSessionManager(&world);
+  std::string winners;
+  for (size_t i = 1; session && i < session->GetTeamCount(); ++i) {
+    CTeam* team = session->GetTeam(static_cast<int>(i));
+    if (!team || team->iTeamState != TeamState::Victorious) continue;
+    if (!winners.empty()) winners += " and ";
+    if (i == static_cast<size_t>(TeamRoster::kPlayerTeam)) {
+      winners += "the player";
+    } else {
+      const CSarvokTeamSettings* t = world.GetRoster().FindTeam(static_cast<int>(i));
+      winners += "'" + std::string(t ? t->record.szTeamName : "?") + "'";
+    }
+  }
+  if (!winners.empty()) return winners;
+  // Some modes only mark the player's team: its defeat is its opponents' win.
+  CTeam* player = session ? session->GetTeam(TeamRoster::kPlayerTeam) : nullptr;
+  return player && player->iTeamState == TeamState::Defeated ? "the player's opponents" : "nobody";
+}
+
 }  // namespace
 
 ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRunSettings& settings) {
@@ -175,6 +227,7 @@ ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRu
   COpenProgram program(gameFolder);
   if (!program.IsOpen()) return result;
   CSarvokWorld& world = *GetShellWorld();
+  if (settings.bSilent) Silence(world);
   const LevelInfo* level = CGameRules::Get().GetLevel(settings.iLevelSet, settings.iChallenge);
   if (!level) {
     DebugPrintf("ChallengeRun: no challenge %d in level set %d.\n", settings.iChallenge, settings.iLevelSet);
@@ -197,8 +250,10 @@ ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRu
   result.bStarted = true;
   // What the tactics screen does once the fighters are up in a window.
   StartLocalFighters(world);
+  result.uTraceDigest = kFnvOffset;
   while (result.fSeconds < settings.fTimeLimit) {
     world.Tick(kStep);
+    HashStep(world, result.uTraceDigest);
     ++result.iSteps;
     result.fSeconds = static_cast<float>(result.iSteps) * kStep;
     if (settings.bPlayerOrders && result.iSteps % 10 == 1) OrderIdleFighters(world);
@@ -213,6 +268,7 @@ ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRu
     }
   }
   CountLiving(world, result.vLiving, result.fPlayerTravel);
+  if (result.bDecided) result.sWinner = DescribeWinners(world);
   return result;
 }
 
@@ -225,14 +281,19 @@ int CountChallenges(const std::string& gameFolder, int levelSet) {
 std::string DescribeChallengeRun(const ChallengeRunSettings& settings, const ChallengeRunResult& r) {
   std::string living;
   for (size_t i = 0; i < r.vLiving.size(); ++i) living += (i ? "/" : "") + std::to_string(r.vLiving[i]);
-  char text[256];
+  char text[320];
   if (!r.bStarted)
     std::snprintf(text, sizeof text, "level set %d challenge %d: not started", settings.iLevelSet, settings.iChallenge);
   else
-    std::snprintf(text, sizeof text, "level set %d challenge %d '%s' (type %d): %s after %.1f s, living %s",
+    std::snprintf(text, sizeof text,
+                  "level set %d challenge %d '%s' (type %d): %s after %.1f s, living %s%s%s, trace %016llx",
                   settings.iLevelSet, settings.iChallenge, r.sLevelName.c_str(), r.iGameType,
-                  r.bDecided ? "decided" : "undecided", static_cast<double>(r.fSeconds), living.c_str());
+                  r.bDecided ? "decided" : "undecided", static_cast<double>(r.fSeconds), living.c_str(),
+                  r.bDecided ? ", won by " : "", r.bDecided ? r.sWinner.c_str() : "",
+                  static_cast<unsigned long long>(r.uTraceDigest));
   return text;
 }
 
 void GivePlayerOrders(CSarvokWorld& world) { OrderIdleFighters(world); }
+
+void TraceFighters(CSarvokWorld& world, float seconds) { Trace(world, seconds); }

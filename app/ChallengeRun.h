@@ -6,6 +6,7 @@
 // world steps at the frame tick's fixed step until the challenge's mode
 // decides the match or the time bound runs out. The match simulator tool
 // and the tests play the level sets through here.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct ChallengeRunSettings {
   bool bPlayerOrders = false;
   // Every so many simulated seconds a line per fighter on stderr (0: none).
   float fTraceEvery = 0.0f;
+  // The sound, music and crowd volumes at 0 for the run, as a player who
+  // turned them all down.
+  bool bSilent = false;
 };
 
 struct ChallengeRunResult {
@@ -37,9 +41,16 @@ struct ChallengeRunResult {
   int iGameType = -1;
   // Living fighters by team index (1 the player's), at the end.
   std::vector<int> vLiving;
+  // Who won a decided match: "the player", the winning computer teams'
+  // names, "the player's opponents" (a mode that only marks the player's
+  // defeat), or "nobody" (a draw).
+  std::string sWinner;
   // How far the player's fighter that went farthest from its start stands
   // from it at the end (across the ground).
   float fPlayerTravel = 0.0f;
+  // FNV-1a over every step's fighter positions and damage: one seed, one
+  // digest, whatever is heard.
+  uint64_t uTraceDigest = 0;
 };
 
 class CSarvokWorld;
@@ -49,6 +60,9 @@ class CSarvokWorld;
 // then the first attack of the enemy menu. For runs that play a match
 // without a hand on the mouse.
 void GivePlayerOrders(CSarvokWorld& world);
+// The trace lines of a run (every fighter's state) on stderr, stamped with
+// the match's seconds.
+void TraceFighters(CSarvokWorld& world, float seconds);
 
 // The game folder is entered for the run and left after. One run at a time
 // (the program is a singleton).
@@ -56,5 +70,6 @@ ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRu
 // How many challenges level set L has in the game folder's tables (-1 when
 // the program could not be opened).
 int CountChallenges(const std::string& gameFolder, int levelSet);
-// "Pit0 'First Blood' (type 0): decided after 41.2 s, living 0/2"
+// "level set 0 challenge 0 'First Blood' (type 0): decided after 41.2 s,
+// living 0/2, won by 'Tavern Louts', trace 0123456789abcdef"
 std::string DescribeChallengeRun(const ChallengeRunSettings& settings, const ChallengeRunResult& result);

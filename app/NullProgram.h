@@ -14,11 +14,14 @@ public:
   CNullProgram& operator=(const CNullProgram&) = delete;
   ~CNullProgram() { Close(); }
 
-  // Into the folder; with ownConfig the user's configuration (registry) is
-  // kept there too. False (logged) when there is no such folder.
+  // Into the folder; with ownConfig the user's configuration (registry) and
+  // the player's files are kept there too, else the player's files go to a
+  // private temporary folder removed on Close: a run never touches the
+  // real ones. False (logged) when there is no such folder.
   bool Enter(const std::string& folder, bool ownConfig);
-  // A 640 by 480 program past its start-up; false when it did not open.
-  bool Start();
+  // A 640 by 480 program past its start-up on that command line; false when
+  // it did not open.
+  bool Start(const char* arguments = "");
   // Shuts the program down and goes back to the folder it was entered from.
   void Close();
   bool IsOpen() const { return bOpen; }
@@ -28,7 +31,12 @@ public:
   plat::CManualClock clock;
 
 private:
+  void RestoreDataHome();
+
   std::string sOldDir;
+  std::string sTempDataHome;  // made by Enter, removed by Close
+  std::string sOldDataHome;
+  bool bHadDataHome = false;
   bool bEntered = false;
   bool bWindow = false;
   bool bOpen = false;

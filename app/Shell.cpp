@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "app/Composition.h"
 #include "app/FrameTick.h"
+#include "app/PlayerFiles.h"
 #include "app/ShellState.h"
 #include "core/input/InputMan.h"
 #include "core/math/CameraView.h"
@@ -17,6 +18,7 @@
 #include "device/d3d/DisplayModeSwitch.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/season/SarvokSettings.h"
+#include "game/rules/season/TeamsFile.h"
 #include "game/match/MatchStart.h"
 #include "game/match/RootGameLogic.h"
 #include "game/match/level/LevelLoader.h"
@@ -33,6 +35,7 @@
 #include "screens/common/ScreenKit.h"
 #include "screens/frontend/SplashScreen.h"
 #include "session/SessionManager.h"
+#include "world/level/LevelFiles.h"
 
 int g_iClientWidth = 640;
 int g_iClientHeight = 480;
@@ -243,16 +246,22 @@ void InitGame(void* window, void* instance, const char* arguments) {
   // A Print Screen pressed before start must not count as pressed later.
   plat::GetAsyncKeyState(plat::VKey::Snapshot);
   CGameRules::Load();
-  CSarvokSettings& settings = CSarvokSettings::Get();
-  settings.LoadDefault();
-  SetCurrentSettings(&settings);
-
   SetProcessCommandLine(arguments ? arguments : "");
   gOptions = ParseCommandLine(GetProcessCommandLine());
   g_bSafeMode = gOptions.bSafeMode;
 
+  // The visibility precompute is a tool run in the game folder: it leaves
+  // a player's files there alone.
+  if (gOptions.IsVisibilityPrecompute()) SetGameFolderFilesLeft(true);
+  const PlayerFilePaths playerFiles = PreparePlayerFiles();
+  CSarvokSettings& settings = CSarvokSettings::Get();
+  settings.SetFileName(playerFiles.sSettings);
+  settings.LoadDefault();
+  SetCurrentSettings(&settings);
+
   gRenderManager = new CRenderManager;
   gWorld = new CSarvokWorld(window, instance);
+  gWorld->sTeamsFile = playerFiles.sTeams;
   MatchSettings& m = gWorld->matchSettings;
   if (gOptions.bClearFlag4)
     m.uFlags = static_cast<uint16_t>(m.uFlags & ~MatchFlags::Flag4);
@@ -290,6 +299,10 @@ void InitGame(void* window, void* instance, const char* arguments) {
 
   gLastTickTime = plat::GetTimeMs();
   plat::ShowSystemCursor(false);
+
+  // What saves killed mid-write left behind; a running copy's are spared.
+  RemoveInterruptedSaves(gWorld->sTeamsFile.c_str());
+  plat::RemoveDeadTemporaries(settings.GetFileName());
 
   if (gOptions.iLevelIndex >= 0) {
     m.uFlags = static_cast<uint16_t>((m.uFlags | MatchFlags::DirectLevel) & ~MatchFlags::SaveTeam);
@@ -329,8 +342,12 @@ void InitGame(void* window, void* instance, const char* arguments) {
     if (!loaded) {
       DebugPrintf("Level %d could not be loaded.\n", gOptions.iLevelIndex);
       // An index without an arena folder is a bad command line; a missing
-      // terrain or data folder has already asked for the end.
-      if (!gWorld->GetArenaFolder(gOptions.iLevelIndex)) gWorld->RequestExit(2);
+      // terrain or data folder has already asked for the end with its own
+      // status; any other failure ends the run with a failure too.
+      if (!gWorld->GetArenaFolder(gOptions.iLevelIndex))
+        gWorld->RequestExit(2);
+      else if (CGameWorld::GetRequestedExitCode() == 0)
+        gWorld->RequestExit(kExitLevelNotLoaded);
     }
   } else if (gOptions.bConnect || gOptions.bHost) {
     gWorld->bNetworkStart = 1;

@@ -133,7 +133,9 @@ int CSoundMan::Play(int sourceId, ActiveSoundDesc& desc, int variant) {
   int count = m_sources->GetSourceCount(sourceId);
   if (count <= 0) return -1;
   if (variant != -1 && (variant < 0 || variant >= count)) return -1;
-  int pick = variant == -1 ? plat::Rand() % count : variant;
+  // Whether a sound plays hangs on volumes, the listener and the files:
+  // its pick stays off the game's stream so that it cannot steer a match.
+  int pick = variant == -1 ? plat::CosmeticRand() % count : variant;
   CSoundFile* file = m_sources->GetSourceFile(sourceId, pick);
   if (!file) return -1;
   return AllocateSound(file, desc);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -107,18 +108,63 @@ bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out) {
   if (!f.Open(path, FileMode::Read)) return false;
   int64_t size = f.Size();
   if (size < 0) return false;
+  if (size == 0) {
+    // Files of /proc and /sys report a size of 0 whatever they hold, so a
+    // file said to be empty is read in chunks until its end.
+    uint8_t chunk[4096];
+    for (;;) {
+      int64_t n = f.Read(chunk, sizeof(chunk));
+      if (n < 0) {
+        out.clear();
+        return false;
+      }
+      if (n == 0) return true;
+      out.insert(out.end(), chunk, chunk + n);
+    }
+  }
   out.resize(static_cast<size_t>(size));
-  if (size > 0 && f.Read(out.data(), out.size()) != size) {
+  if (f.Read(out.data(), out.size()) != size) {
     out.clear();
     return false;
   }
   return true;
 }
 
+namespace {
+
+// The folder part of a path ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Removes the temporary keeping the errno that made the write fail.
+bool FailWrite(int fd, const std::string& tmp) {
+  const int code = errno;
+  if (fd >= 0) ::close(fd);
+  ::unlink(tmp.c_str());
+  errno = code;
+  return false;
+}
+
+// A file system that cannot sync a folder (EINVAL) has nothing to sync.
+bool SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  const int code = errno;
+  ::close(fd);
+  errno = code;
+  return ok;
+}
+
+}  // namespace
+
 bool WriteWholeFileAtomic(std::string_view path, const void* data, size_t size) {
   std::string target = ResolvePath(path);
   std::string tmp = target + ".tmp" + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const uint8_t* p = static_cast<const uint8_t*>(data);
   size_t left = size;
@@ -126,22 +172,41 @@ bool WriteWholeFileAtomic(std::string_view path, const void* data, size_t size) 
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
+      return FailWrite(fd, tmp);
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
+  if (::fsync(fd) != 0) return FailWrite(fd, tmp);
+  if (::close(fd) != 0) return FailWrite(-1, tmp);
+  if (::rename(tmp.c_str(), target.c_str()) != 0) return FailWrite(-1, tmp);
+  // The rename is only lasting once the folder holding it is on the disk.
+  return SyncFolder(FolderOf(target));
+}
+
+int RemoveDeadTemporaries(std::string_view path) {
+  const std::string target = ResolvePath(path);
+  const std::string folder = FolderOf(target);
+  const size_t slash = target.rfind('/');
+  const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".tmp";
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return 0;
+  std::vector<std::string> dead;
+  while (dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long pid = std::strtol(digits.c_str(), nullptr, 10);
+    if (pid <= 0) continue;
+    // Alive, or alive under another user: kept.
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    dead.push_back(folder + "/" + name);
   }
-  if (::rename(tmp.c_str(), target.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
+  ::closedir(d);
+  int removed = 0;
+  for (const std::string& file : dead) removed += ::unlink(file.c_str()) == 0 ? 1 : 0;
+  return removed;
 }
 
 ExclusiveCreate CreateFileExclusive(std::string_view path, const void* data, size_t size) {
@@ -357,6 +422,23 @@ std::string GetUserConfigDirectory() {
   if (xdg && *xdg) return xdg;
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : "/tmp") + "/.config";
+}
+
+std::string GetUserDataDirectory() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return xdg;
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/.local/share";
+}
+
+bool CreateDirectories(std::string_view path) {
+  std::string p = ResolvePath(path);
+  for (size_t at = 1; at <= p.size(); ++at) {
+    if (at != p.size() && p[at] != '/') continue;
+    const std::string part = p.substr(0, at);
+    if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return DirectoryExists(p);
 }
 
 }  // namespace plat

@@ -23,9 +23,15 @@ int64_t GetFileSize(std::string_view path);
 
 // Reads the whole file; false (and out left empty) when it cannot be read.
 bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out);
-// Writes through a temporary file and a rename, so a crash mid-write leaves
-// the previous file intact.
+// Writes through a temporary file ("<path>.tmp<pid>") and a rename, then
+// syncs the folder, so a crash mid-write leaves the previous file intact and
+// a power cut after the call does not lose the new one. False with errno
+// saying why.
 bool WriteWholeFileAtomic(std::string_view path, const void* data, size_t size);
+// Removes the temporaries of WriteWholeFileAtomic for path that a process
+// killed mid-write left behind: those whose process is no longer running
+// (a running copy's is kept, it may be writing). Answers how many went.
+int RemoveDeadTemporaries(std::string_view path);
 
 // Creates a file that must not exist yet, in one step (O_CREAT | O_EXCL), so
 // that of several processes racing for one name exactly one gets it: a
@@ -90,5 +96,9 @@ bool SetWorkingDirectory(std::string_view path);
 std::string GetExecutableDirectory();
 // $XDG_CONFIG_HOME or ~/.config
 std::string GetUserConfigDirectory();
+// $XDG_DATA_HOME or ~/.local/share
+std::string GetUserDataDirectory();
+// Makes the folder and any missing parents; true when it exists after.
+bool CreateDirectories(std::string_view path);
 
 }  // namespace plat

@@ -6,11 +6,19 @@ BUILD=${1:-build}
 RUN=$BUILD/run
 mkdir -p "$RUN/data"
 cp -f "$BUILD/sarvok" "$RUN/sarvok"
+# The ini cache answers instead of the ini files once it exists, and the
+# program rebuilds it at exit: it goes only when a table (copied or
+# generated) is newer than it, so that an edited table is read again.
+drop_stale_ini_cache() {
+  cache=$RUN/data/inicache.bin
+  [ -f "$cache" ] || return 0
+  if [ -n "$(find "$RUN/data" -iname '*.ini' -newer "$cache" -print | head -n 1)" ]; then
+    rm -f "$cache"
+  fi
+}
 if [ -d content/data ]; then
-  cp -rf content/data/. "$RUN/data/"
-  # The ini cache answers instead of the ini files once it exists; drop it so
-  # edited tables are read again (it is rebuilt at exit).
-  rm -f "$RUN/data/inicache.bin"
+  # Timestamps kept: a copy is only as new as its source.
+  cp -rfp content/data/. "$RUN/data/"
 fi
 # Meshes, arenas and their level files, sounds and music, made by our
 # generator; it remakes only what is missing or older than itself and the
@@ -132,6 +140,7 @@ fi
 # folder it starts in, so stale results there would be taken for its own.
 # It also deletes the arena's navflags.bin, which the generator then makes
 # again.
+drop_stale_ini_cache
 if [ -x "$RUN/sarvok" ] && [ -z "$SARVOK_NO_PVS" ]; then
   PVS_DEPTH=3
   PVS_RAYS=16
@@ -147,7 +156,7 @@ if [ -x "$RUN/sarvok" ] && [ -z "$SARVOK_NO_PVS" ]; then
     [ -f "$folder/visnodes.bin" ] && [ ! "$folder/terrain.mesh" -nt "$folder/visnodes.bin" ] && continue
     result=visnodes_map${level}_depth${PVS_DEPTH}_rays${PVS_RAYS}_Nodes88.bin
     rm -f "$RUN"/visnodes_map"${level}"_*.bin "$RUN"/visnodes_map"${level}"_*.xxx
-    if ! (cd "$RUN" && XDG_CONFIG_HOME=$pvs_config SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 \
+    if ! (cd "$RUN" && XDG_CONFIG_HOME=$pvs_config XDG_DATA_HOME=$pvs_config SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 \
           ./sarvok -l"$level" pvs "$PVS_DEPTH" rays "$PVS_RAYS" batch >"pvs$level.log" 2>&1) ||
        [ ! -f "$RUN/$result" ]; then
       echo "make-data: the visibility precompute of level $level failed (see $RUN/pvs$level.log)" >&2
@@ -162,3 +171,4 @@ if [ -x "$RUN/sarvok" ] && [ -z "$SARVOK_NO_PVS" ]; then
       cat "$RUN/gendata.log" >&2; exit 1; }
   fi
 fi
+drop_stale_ini_cache

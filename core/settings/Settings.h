@@ -1,5 +1,6 @@
 #pragma once
-// The user's settings and their file settings.dat (working directory):
+// The user's settings and their file settings.dat (the working directory's
+// unless SetFileName names another; the program's is in the player's folder):
 // display block, sound volumes, mouse and network values, key bindings.
 //
 // settings.dat, little-endian: i32 version, the 52-byte display block, the

@@ -123,7 +123,14 @@ void CRootGameLogic::ShowSoftwareCursor(bool shown) {
 
 void CRootGameLogic::SuspendCommandInput(bool suspended) {
   CGameWorld* w = GetGameWorld();
-  if (auto* input = w ? dynamic_cast<CInputMan*>(w->GetInputManager()) : nullptr) input->SetPaused(suspended);
+  auto* input = w ? dynamic_cast<CInputMan*>(w->GetInputManager()) : nullptr;
+  if (!input) return;
+  input->SetPaused(suspended);
+  // The menus before the match left the cursor free, and a free cursor
+  // turns keys into typed characters only: without this no bound action
+  // (the escape action among them) would reach the match. Under the escape
+  // menu and after the match the cursor is free again, for the menus.
+  input->SetFreeCursor(suspended);
 }
 
 void CRootGameLogic::AdvanceLevelAnimations(float dt) {

@@ -155,8 +155,8 @@ protected:
   // The software cursor's sprite flags (loop, visible, playing) all set or
   // all cleared; nothing without a sprite cursor.
   static void ShowSoftwareCursor(bool shown);
-  // The input manager's command input, held back under the escape menu
-  // and once the match is over.
+  // The input manager's command input and its bound actions (the free
+  // cursor), held back under the escape menu and once the match is over.
   static void SuspendCommandInput(bool suspended);
   // The level's static meshes play their clips on, one step each.
   void AdvanceLevelAnimations(float dt);

@@ -82,12 +82,13 @@ public:
   // The player's team (roster slot 1), made when missing.
   CSarvokTeamSettings* GetPlayerTeam();
 
-  // data/teams.dat, for the player's team in roster slot 1.
+  // The saved teams file, for the player's team in roster slot 1.
   int FindSavedTeam(const char* name);
   bool SaveTeam();
   bool LoadSavedTeam(int record);
   bool DeleteSavedTeam(int record);
-  // Where the world keeps its saved teams (tests point it elsewhere).
+  // Where the world keeps its saved teams: the program's start-up points it
+  // at the player's folder (app/PlayerFiles.h).
   std::string sTeamsFile = "data/teams.dat";
 
   // The fonts most screens share, made on first use from the world's UI

@@ -16,6 +16,7 @@ void ReadI(int& v, const char* section, const char* key, const char* def) {
 }
 
 void ReadGlobals(CGameRules& r) {
+  CheckRuleSections(kGlobalsFile, {"SarvokEconomics", "SarvokCombat", "SarvokGeneral", "LevelProgression"});
   const char* s = "SarvokEconomics";
   ReadF(r.fBaseCostSpeed, s, "BaseCostSpeed", "10.0");
   ReadF(r.fBaseCostAgility, s, "BaseCostAgility", "10.0");

@@ -163,12 +163,13 @@ void CBody::OnContact(const IntersectionHit& hit, const RigidImpactInfo& contact
                                    WorldStep());
   if (strength > fContactThreshold) {
     if (!sounds) return;
-    PlayContactSound((plat::Rand() & 1) == 0 ? iClunkSound : iSmashSound, hit.point);
+    PlayContactSound((plat::CosmeticRand() & 1) == 0 ? iClunkSound : iSmashSound, hit.point);
     fTimeSinceContactSound = 0.0f;
     return;
   }
   if (!sounds) return;
-  if (static_cast<float>(plat::Rand()) * 0.000031f < 2.0f * WorldStep()) {
+  // Only drawn with a sound manager: off the game's stream.
+  if (static_cast<float>(plat::CosmeticRand()) * 0.000031f < 2.0f * WorldStep()) {
     const bool slow = ApproxLength(contact.vTangentVelocity) < contact.fNormalSpeed;
     PlayContactSound(slow ? iChinkSound : iSlideSound, hit.point);
   }

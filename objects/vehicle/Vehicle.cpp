@@ -534,12 +534,13 @@ void CVehicle::WheelEffects(float dt) {
     } else if (ApproxLength(v) > 1.5f && (body.vPosition - w.GetCentreWorld()).Dot(v) <= 0.0f) {
       if (g_hooks.pfnSpawnSlidingEffect) g_hooks.pfnSpawnSlidingEffect(&w, v, w.GetSupportedMass(), dt);
       if (sm) {
-        const float draw = static_cast<float>(plat::Rand());
+        // Only drawn with a sound manager: off the game's stream.
+        const float draw = static_cast<float>(plat::CosmeticRand());
         if (draw * 0.000031f * n < dt) PlayOnce(iSlideSoundId, body.vPosition);
       }
     }
     if (std::fabs(0.85f * w.params.fRestLength) < std::fabs(w.fLength) && sm) {
-      const float draw = static_cast<float>(plat::Rand());
+      const float draw = static_cast<float>(plat::CosmeticRand());
       if (draw * 0.000031f * n < 4.0f * dt) PlayOnce(iJoltSound, body.vPosition);
     }
   }

@@ -12,6 +12,7 @@
 #include "device/cursor/SoftwareCursor.h"
 #include "platform/window/PlatformWindow.h"
 #include "game/match/SarvokWorld.h"
+#include "session/MessageManager.h"
 #include "ui/shared/UIShared.h"
 #include "ui/toolkit/button/UIButton.h"
 #include "ui/toolkit/element/UIManager.h"
@@ -40,6 +41,29 @@ void SetExitAtMainMenu(bool exit) { gExitAtMainMenu = exit; }
 bool ExitsAtMainMenu() { return gExitAtMainMenu; }
 
 CSarvokWorld* World() { return dynamic_cast<CSarvokWorld*>(GetGameWorld()); }
+
+bool SaveTeam(CSarvokWorld* world) {
+  if (!world) return false;
+  if (world->SaveTeam()) return true;
+  const CSarvokTeamSettings* team = world->GetPlayerTeam();
+  const std::string text = "The team " + (team ? team->record.GetName() : std::string("(none)")) +
+                           " was not saved: see the log.";
+  ShowNotice(text.c_str());
+  return false;
+}
+
+void ShowNotice(const char* text) {
+  CSarvokWorld* w = World();
+  if (!w || !text) return;
+  CMessageManager* lines = CMessageManager::GetInstance();
+  if (!lines) {
+    lines = new CMessageManager;
+    w->PushLayer(lines);
+    w->SetMessageLayer(lines);
+  }
+  if (lines->GetLineCount() == 0) w->LayoutMessageLines();
+  lines->SetLineText(text, 0);
+}
 
 CSarvokTeamSettings* PlayerTeam() {
   CSarvokWorld* w = World();

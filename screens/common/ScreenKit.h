@@ -39,6 +39,13 @@ bool ExitsAtMainMenu();
 CSarvokWorld* World();
 // Roster entry 1, made when missing; null without the game's world.
 CSarvokTeamSettings* PlayerTeam();
+// Saves the player's team; when that fails the player is told on the
+// message line over every screen which team was not saved (the log says
+// why). True when it was saved.
+bool SaveTeam(CSarvokWorld* world);
+// A text on the message line over every screen, the message layer made
+// when no session has made it yet.
+void ShowNotice(const char* text);
 CSarvokFonts* Fonts();
 // A font of the world's UI resource cache (null without one).
 CFont* GetFont(const char* face, int height, uint32_t colour, bool bold, bool shadow = false, int shadowX = 0,

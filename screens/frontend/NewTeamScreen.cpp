@@ -16,6 +16,21 @@
 #include "ui/toolkit/text/TrueTypeFont.h"
 #include "ui/toolkit/text/UITextField.h"
 
+CSarvokTeamSettings* FoundTeam(CSarvokWorld& w, const std::string& name, bool hard, int flag) {
+  w.matchSettings.uDifficulty = hard ? 1 : 0;
+  CSarvokTeamSettings* team = w.roster.SetTeam(TeamRoster::kPlayerTeam, new CSarvokTeamSettings);
+  if (!team) return nullptr;
+  TeamRecord& r = team->record;
+  const std::string stored = CNewTeamScreen::StoredName(name);
+  std::memset(r.szTeamName, 0, sizeof(r.szTeamName));
+  std::memcpy(r.szTeamName, stored.data(), stored.size());
+  r.uDifficulty = hard ? 1 : 0;
+  r.iCash = hard ? 2600 : 5000;
+  r.iFlag = flag;
+  ScreenKit::SaveTeam(&w);
+  return team;
+}
+
 CNewTeamScreen::CNewTeamScreen() = default;
 
 CNewTeamScreen::~CNewTeamScreen() {
@@ -88,16 +103,8 @@ void CNewTeamScreen::Update(float seconds) {
         break;
       }
       const uint8_t difficulty = static_cast<uint8_t>(pDifficulty->GetActivatedId() + 56);
+      if (!FoundTeam(*w, name, difficulty != 0, iFlag)) break;
       w->matchSettings.uDifficulty = difficulty;
-      CSarvokTeamSettings* team = w->roster.SetTeam(TeamRoster::kPlayerTeam, new CSarvokTeamSettings);
-      if (!team) break;
-      TeamRecord& r = team->record;
-      std::memset(r.szTeamName, 0, sizeof(r.szTeamName));
-      std::memcpy(r.szTeamName, name.data(), name.size());
-      r.uDifficulty = difficulty ? 1 : 0;
-      r.iCash = difficulty ? 2600 : 5000;
-      r.iFlag = iFlag;
-      w->SaveTeam();
       ScreenKit::Replace(this, new CMapScreen, false);
       break;
     }

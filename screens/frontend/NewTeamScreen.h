@@ -7,8 +7,16 @@
 
 #include "ui/toolkit/layer/UIActionLayer.h"
 
+class CSarvokTeamSettings;
+class CSarvokWorld;
 class CUIButtonGroup;
 class CUITextField;
+
+// A new season's team in the player's roster slot, as Accept founds it:
+// the name (at most the stored length), the difficulty into the match
+// settings and the record, the starting cash of that difficulty, the
+// banner; then saved. Null when there is no such team.
+CSarvokTeamSettings* FoundTeam(CSarvokWorld& world, const std::string& name, bool hard, int flag);
 
 class CNewTeamScreen : public CUIActionLayer {
 public:

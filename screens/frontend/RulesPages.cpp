@@ -19,51 +19,55 @@ const Page kPages[CRulesScreen::kPageCount] = {
      "you are ready, choose who fights and enter the next challenge. Winning pays prize money and opens the next "
      "challenge; losing costs you time, and on the hard setting it may cost you fighters."},
     {"MOVING",
-     "Click one of your sarvoks to select it, or drag a box around several. Right-click the ground to send the "
-     "selection there; the fighters find their own way around walls and pits.\n\nHold Shift while you give an "
-     "order to queue it after the current one. A sprinting fighter moves much faster but tires; its sprint meter "
-     "fills again while it walks or stands."},
+     "Click one of your sarvoks or its portrait to select it; the number keys 1 to 9 and 0 select the fighters "
+     "in the portraits' order, and Tab selects the next one waiting for orders. Right-click the ground to open the "
+     "move menu and choose Move or Sprint, or press Move (F3) or Sprint (F4) and then right-click the ground; "
+     "the fighter finds its own way around walls and pits.\n\nHold Ctrl while you give a move to queue it after "
+     "the route being walked. A sprint lasts longer the faster the fighter, and its gauge must recharge before the "
+     "next one."},
     {"FIGHTING",
-     "Right-click an enemy to attack it. Your fighter closes in and strikes on its own, choosing its moment by its "
-     "speed and agility. Every strike is rolled: it can miss, be blocked by a shield or be dodged.\n\nDamage "
-     "depends on the weapon, the attacker's strength and the armour where the blow lands. A fighter whose health "
-     "runs out falls to the sand and can no longer fight in this match."},
+     "Right-click an enemy: your selected fighter takes it as its target and the enemy menu opens, with the normal "
+     "attack (F1), the killing blow (F5) and the weapon's special attacks (F7 and F8). Your fighter closes in and "
+     "strikes on its own, choosing its moment by its speed and agility. A strike can miss or be blocked by a "
+     "shield.\n\nDamage depends on the weapon, the attacker's strength and the armour where the blow lands. A "
+     "fighter whose health runs out falls to the sand and can no longer fight in this match."},
     {"KILLING BLOWS",
-     "A fallen enemy can be finished with a killing blow. Select a fighter next to the fallen one and give the "
-     "killing blow order. The crowd loves it and your popularity rises.\n\nOn the hard setting the computer's "
-     "fighters deal killing blows to yours as well; a sarvok killed that way is lost unless you pay to resurrect "
-     "it after the match."},
+     "A fallen enemy can be finished with a killing blow: right-click it and choose the killing blow, or press F5. "
+     "Every killing blow of a won match pays a bonus.\n\nOn the hard setting a sarvok killed by a killing blow "
+     "is lost unless you pay to bring it back after the match. On the easy setting no sarvok is lost for good."},
     {"DEFENDING",
-     "A defending fighter stands its ground, raises its shield and strikes back only at those who come close. Use "
-     "it to hold a doorway, to protect a wounded friend or to wait for the enemy to come to you.\n\nShields block "
-     "a share of the blows that would hit; larger shields block more but not every weapon can be carried with "
-     "one."},
+     "Right-click one of your own fighters to open its menu and order it to defend (or press F2): for a few "
+     "moments it guards itself and is harder to hit. Use it when a fighter is caught by "
+     "several enemies or must wait for help.\n\nShields block a share of the blows that would hit; larger "
+     "shields block more, but not every weapon can be carried with one."},
     {"PUMPING UP THE CROWD",
-     "The crowd watches every move. Pumping up the crowd makes your fighter raise its arms and call for applause. "
-     "A roaring crowd pays bonuses at the end of the match and keeps your school popular.\n\nThe crowd meter fills "
-     "again slowly, so choose the moment: right after a fine hit or a killing blow the cheering lasts longest."},
+     "The crowd watches every move. Stoke the crowd from your fighter's own menu or with F6: the fighter raises "
+     "its arms and calls for applause. The crowd's favour pays the crowd bonus of a won match.\n\nThe command "
+     "recharges slowly, so choose the moment: right after a fine hit or a killing blow."},
     {"HINTS and TIPS",
      "Fight together: two fighters on one enemy end the fight quickly and take less damage than two duels. Keep "
      "archers behind the melee fighters and out of reach of the enemy's charge.\n\nWatch the health of your "
-     "fighters and pull a wounded one back before it falls. A live fighter heals between matches; a dead one "
-     "costs gold."},
+     "fighters and pull a wounded one back before it falls. On the hard setting a fighter lost to a killing blow "
+     "costs gold to bring back."},
     {"HINTS and TIPS continued",
      "Spend your first gold on two or three fighters rather than one expensive one. Train the skill of the weapon "
      "a fighter carries before its raw stats.\n\nRead each challenge before you start: some forbid ranged weapons, "
      "some limit the number of fighters you may bring, and some are won by holding a place rather than by "
      "defeating every enemy."},
     {"CAMERA CONTROL",
-     "Move the mouse to the edge of the screen to move the view across the arena, or use the arrow keys. Turn the "
-     "wheel to come closer or draw back.\n\nThe number keys jump to the fixed cameras of the arena; press the same "
-     "key again to return to the free camera. Double-click a fighter's portrait to centre the view on it."},
+     "Move the mouse to the edge of the screen to move the view across the arena. The Left and Right arrow keys, "
+     "or the two rotate buttons beside the map, turn the view around the arena; the zoom buttons bring it closer "
+     "or draw it back.\n\nThe number keys do not move the camera: they select your fighters."},
     {"PAUSE PLAY",
-     "Press Space to pause the match at any time. While the match stands still you can look around, select "
-     "fighters and give them orders; they carry them out as soon as you press Space again.\n\nPausing often is no "
-     "weakness: plan each clash, then let it run and watch your orders at work."},
+     "The match begins with your first order. Press Space, or the pause button, to pause it at any time. While "
+     "the match stands still you can select fighters and give them orders; they carry them out as soon as you "
+     "press Space again.\n\nPress Escape for the match menu: resume, abort the match (it counts as lost) or quit "
+     "the game."},
     {"BONUSES",
-     "At the end of a match the prize is paid to the winner. On top of it come bonuses: for the crowd's favour, "
-     "for killing blows, for fighters who survived and for a quick win.\n\nThe results screen lists every bonus. "
-     "Gold pays for new fighters, training, equipment and the resurrection of fallen sarvoks."},
+     "Only a won match pays. The results screen lists the victory purse of the challenge, the crowd bonus for the "
+     "audience's favour, and the bonuses for special attacks, hits and killing blows; the total also counts the "
+     "enemies knocked out.\n\nGold pays for new fighters, training, equipment and the resurrection of fallen "
+     "sarvoks."},
     {"SKILLS",
      "Every sarvok has four stats, speed, agility, strength and health, and one skill for each weapon class. "
      "Skill points are earned in matches and spent in training.\n\nSpeed makes a fighter strike and move faster, "

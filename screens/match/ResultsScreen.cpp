@@ -113,6 +113,12 @@ void CResultsScreen::OnAdded(bool) {
   CUISpriteSet* s = pSpriteSet.get();
   if (CUISprite* bg = AddSprite(m, s, "background", 0, x, y)) {
     bg->pPlayer->bPlaying = 0;
+    // The lost panel speaks of buying back the fallen; an easy season loses
+    // no fighter for good, so its defeat has a panel of its own where the
+    // layout holds one.
+    const CSarvokTeamSettings* team = PlayerTeam();
+    const bool easy = team && team->record.uDifficulty == 0;
+    if (frame == 0 && easy && bg->pPlayer->GetFrameCount() > kEasyLostFrame) frame = kEasyLostFrame;
     bg->pPlayer->SetFrame(frame);
   }
   CSarvokFonts* fonts = Fonts();
@@ -161,7 +167,7 @@ void CResultsScreen::Update(float seconds) {
   if (CountKillBlowVictims(outcome, team) == 0) {
     RemoveKillBlowVictims(outcome, team);
     LeaveMatchWorld(this);
-    w->SaveTeam();
+    ScreenKit::SaveTeam(w);
     const TeamRecord& rec = team->record;
     if (rec.uNextChallenge < 8 || rec.uLeague < 2)
       w->PushLayer(new CMapScreen);

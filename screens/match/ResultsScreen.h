@@ -26,6 +26,8 @@ class CResultsScreen : public CUIActionLayer {
 public:
   static constexpr const char* kLayoutFile = "data/ui/results/results.bin";
   static constexpr int kDone = 66;
+  // The background frame of a defeat on the easy setting.
+  static constexpr int kEasyLostFrame = 2;
   // The most the record's gold-earned field holds.
   static constexpr int kMaxMatchGold = 32767;
 

@@ -122,7 +122,7 @@ void CResurrectScreen::Update(float seconds) {
     if (!w || !team) return;
     RemoveKillBlowVictims(outcome, team);
     LeaveMatchWorld(this);
-    w->SaveTeam();
+    ScreenKit::SaveTeam(w);
     const TeamRecord& rec = team->record;
     if (rec.uNextChallenge == 8)
       w->PushLayer(new CWinScreen(true));

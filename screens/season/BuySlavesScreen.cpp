@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "core/input/InputEvent.h"
 #include "game/match/SarvokWorld.h"
 #include "game/rules/GameRules.h"
 #include "platform/PlatformRandom.h"
@@ -102,8 +101,8 @@ void CBuySlavesScreen::OnAdded(bool) {
   AddSprite(m, s, "Background", 0);
   AddButton(m, s, "Button_Buy", kBuy, 'B', SpecialDownclick(), AltRollover());
   AddButton(m, s, "Button_Done", kDone, plat::VKey::Return, Downclick(), AltRollover());
-  AddButton(m, s, "Button_Arrow_Left", kLeft, -1, SpecialDownclick(), 0);
-  AddButton(m, s, "Button_Arrow_Right", kRight, -1, SpecialDownclick(), 0);
+  AddButton(m, s, "Button_Arrow_Left", kLeft, plat::VKey::Left, SpecialDownclick(), 0);
+  AddButton(m, s, "Button_Arrow_Right", kRight, plat::VKey::Right, SpecialDownclick(), 0);
   CSarvokFonts* fonts = Fonts();
   CFont* bold12 = fonts ? fonts->pBold12 : nullptr;
   CFont* bold10 = fonts ? fonts->pBold10 : nullptr;
@@ -204,15 +203,6 @@ void CBuySlavesScreen::Buy() {
   FillTexts();
 }
 
-void CBuySlavesScreen::HandleInput(const InputEvent& event) {
-  CUIActionLayer::HandleInput(event);
-  // The arrow keys carry no character, so their buttons cannot take them
-  // as hot keys: the screen presses them itself.
-  if (event.iAction != 0 || bPaused) return;
-  if (event.fX == static_cast<float>(plat::VKey::Left)) pManager->SetStateById(kLeft, UIElementState::On);
-  if (event.fX == static_cast<float>(plat::VKey::Right)) pManager->SetStateById(kRight, UIElementState::On);
-}
-
 void CBuySlavesScreen::Update(float seconds) {
   if (pCurrent) pCurrent->UpdatePreview(seconds);
   for (int step : {-1, 1}) {
@@ -231,7 +221,7 @@ void CBuySlavesScreen::Update(float seconds) {
       break;
     case kDone: {
       CSarvokWorld* w = ScreenKit::World();
-      if (w && (w->matchSettings.uFlags & MatchFlags::SaveTeam)) w->SaveTeam();
+      if (w && (w->matchSettings.uFlags & MatchFlags::SaveTeam)) ScreenKit::SaveTeam(w);
       ScreenKit::Replace(this, new CHeadQuartersScreen, true);
       break;
     }

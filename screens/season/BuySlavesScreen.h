@@ -24,7 +24,6 @@ public:
   ~CBuySlavesScreen() override;
   void OnAdded(bool created) override;
   void Update(float seconds) override;
-  void HandleInput(const InputEvent& event) override;
   void Render(CRenderManager* renderManager, void** frameLockSlot) override;
   const char* GetName() const override { return "CBuySlavesScreen"; }
 

@@ -117,7 +117,7 @@ void CEquipTeamScreen::StoreAndSave() {
   CSarvokWorld* w = ScreenKit::World();
   if (!w || !(w->matchSettings.uFlags & MatchFlags::SaveTeam)) return;
   StoreWorkingCopy();
-  w->SaveTeam();
+  ScreenKit::SaveTeam(w);
 }
 
 void CEquipTeamScreen::BuildGrid(int requested) {

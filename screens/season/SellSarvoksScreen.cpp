@@ -98,7 +98,7 @@ void CSellSarvoksScreen::Update(float seconds) {
   if (bAnswer) {
     bAnswer = 0;
     SellSelected();
-    if (CSarvokWorld* w = ScreenKit::World()) w->SaveTeam();
+    if (CSarvokWorld* w = ScreenKit::World()) ScreenKit::SaveTeam(w);
     RefreshTexts();
   }
   pFigure->UpdatePreview(seconds);

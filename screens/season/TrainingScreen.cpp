@@ -265,7 +265,7 @@ void CDistributeSkillPoints::Update(float seconds) {
   if (id == kDone) {
     ScreenKit::Replace(this, new CHeadQuartersScreen, false);
     CSarvokWorld* w = ScreenKit::World();
-    if (w && (w->matchSettings.uFlags & MatchFlags::SaveTeam)) w->SaveTeam();
+    if (w && (w->matchSettings.uFlags & MatchFlags::SaveTeam)) ScreenKit::SaveTeam(w);
   } else if (id >= kFirstTrain && id < kFirstTrain + kRows) {
     Train(id - kFirstTrain);
   }

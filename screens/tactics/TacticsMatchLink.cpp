@@ -3,6 +3,7 @@
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/fighters/nav/WorldNavGrid.h"
 #include "game/match/SarvokWorld.h"
+#include "screens/common/ScreenKit.h"
 #include "session/Player.h"
 #include "session/SessionManager.h"
 #include "session/Team.h"
@@ -43,9 +44,15 @@ void CTacticsMatchLink::AbortMatch() {
   iPlayerTeamResult = TacticsMatch::kTeamLost;
   iOpponentTeamResult = TacticsMatch::kTeamWon;
   CGameWorld* w = GetGameWorld();
-  if (CSessionManager* s = w ? GetSessionManager(w) : nullptr) s->iMatchResult = TacticsMatch::kResultAborted;
+  if (CSessionManager* s = w ? GetSessionManager(w) : nullptr) {
+    s->iMatchResult = TacticsMatch::kResultAborted;
+    // The session's teams carry the results into the recap and the
+    // results screen: without them an aborted match reads as no result.
+    if (CTeam* mine = s->GetTeamCount() > 1 ? s->GetTeam(1) : nullptr) mine->iTeamState = TacticsMatch::kTeamLost;
+    if (CTeam* theirs = s->GetTeamCount() > 2 ? s->GetTeam(2) : nullptr) theirs->iTeamState = TacticsMatch::kTeamWon;
+  }
   auto* sw = dynamic_cast<CSarvokWorld*>(w);
-  if (sw && (sw->matchSettings.uFlags & MatchFlags::SaveTeam)) sw->SaveTeam();
+  if (sw && (sw->matchSettings.uFlags & MatchFlags::SaveTeam)) ScreenKit::SaveTeam(sw);
 }
 
 namespace {

@@ -27,6 +27,7 @@ void CConnection::Init(const NetAddress& peerAddress, SocketHandle tcp, CUdpChan
   framer.Reset();
   peer = peerAddress;
   uTcpOut = uUdpOut = uTcpIn = 0;
+  uQuietMs = uPartialMs = 0;
   if (pUdp) pUdp->ResetBytesIn();
   bSuspended = 0;
   // Whatever waited belonged to the stream that is gone.
@@ -143,7 +144,10 @@ void CConnection::Send(const GameMessage* message, bool reliable, bool critical)
 long CConnection::ReadStream(void* context, uint8_t* buffer, size_t length) {
   CConnection* c = static_cast<CConnection*>(context);
   long n = SocketReceive(c->hTcp, buffer, length);
-  if (n > 0) return n;
+  if (n > 0) {
+    c->uQuietMs = 0;
+    return n;
+  }
   if (n == 0) {
     DebugPrintf("Connection closed normally\n");
     c->MarkFailed();
@@ -177,7 +181,16 @@ const GameMessage* CConnection::ReceiveTcp() {
       break;
   }
   uTcpIn += static_cast<uint32_t>(framer.MessageSize());
+  // A steady stream always has a next message begun: each one complete
+  // starts the clock of the next afresh.
+  uPartialMs = 0;
   return AsMessage(framer.Message());
+}
+
+void CConnection::AddPollTime(uint32_t ms) {
+  constexpr uint32_t kMax = 0xFFFFFFFFu;
+  uQuietMs = uQuietMs > kMax - ms ? kMax : uQuietMs + ms;
+  uPartialMs = framer.Fill() == 0 ? 0 : (uPartialMs > kMax - ms ? kMax : uPartialMs + ms);
 }
 
 void CConnection::Service() {

@@ -49,6 +49,13 @@ public:
   uint32_t GetKey() const { return peer.uAddress; }
   plat::SocketHandle GetSocket() const { return hTcp; }
   size_t GetQueueLength() const { return queue.size(); }
+  // The owner's poll time since the peer's last byte (a datagram counts
+  // through NoteHeard), and for how long of it a message has stood begun
+  // but not complete.
+  void AddPollTime(uint32_t ms);
+  void NoteHeard() { uQuietMs = 0; }
+  uint32_t GetQuietMs() const { return uQuietMs; }
+  uint32_t GetPartialMs() const { return uPartialMs; }
   uint32_t GetTcpBytesOut() const { return uTcpOut; }
   uint32_t GetUdpBytesOut() const { return uUdpOut; }
   uint32_t GetTcpBytesIn() const { return uTcpIn; }
@@ -79,4 +86,6 @@ private:
   uint32_t uTcpOut = 0;
   uint32_t uUdpOut = 0;
   uint32_t uTcpIn = 0;
+  uint32_t uQuietMs = 0;
+  uint32_t uPartialMs = 0;
 };

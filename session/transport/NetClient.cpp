@@ -2,6 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "session/transport/Announce.h"
+#include "session/transport/NetLimits.h"
 #include "session/transport/SocketStartup.h"
 #include "world/GameMessage.h"
 #include "world/MessageReceiver.h"
@@ -120,6 +121,14 @@ void CNetClient::CompleteConnect() {
   connection.SetQueueLimits(config.uMaxQueuedMessages, config.uMaxQueuedBytes);
   hTcp = kInvalidSocket;
   udp.Open(config.uBindAddress, config.uUdpPort);
+  uKeepAliveElapsedMs = 0;
+}
+
+void CNetClient::SendKeepAlive() {
+  uint8_t bytes[NetLimits::kKeepAliveSize] = {};
+  GameMessage* m = AsMessage(bytes);
+  SetMessageSize(m, static_cast<uint16_t>(NetLimits::kKeepAliveSize));
+  connection.Send(m, true, false);
 }
 
 void CNetClient::FailConnect(int code) {
@@ -170,6 +179,11 @@ void CNetClient::Poll(uint32_t elapsedMs) {
     if (from.uAddress != uServerAddress || from.uPort != config.uUdpPort) continue;
     if (pReceiver) pReceiver->ReceiveMessage(0, AsMessage(udp.Data()));
     if (!bConnected) return;
+  }
+  uKeepAliveElapsedMs += elapsedMs;
+  if (uKeepAliveElapsedMs >= config.uKeepAliveMs) {
+    uKeepAliveElapsedMs = 0;
+    SendKeepAlive();
   }
   connection.Service();
   if (connection.GetState() != CConnection::Open) {

@@ -29,6 +29,9 @@ public:
   plat::SocketHandle ListenForServers();
   void ReadAnnouncements();
 
+  // Once connected, also the keep-alive every config.uKeepAliveMs, so that
+  // the server hears from a client whose session sends nothing (waiting,
+  // paused, over).
   void Poll(uint32_t elapsedMs) override;
   // To the server whatever the key.
   void Send(int32_t key, const GameMessage* message, bool reliable, bool critical) override;
@@ -55,6 +58,7 @@ private:
   void CompleteConnect();
   void FailConnect(int code);
   void ReportLoss();
+  void SendKeepAlive();
 
   TransportConfig config;
   std::unordered_map<uint32_t, std::vector<uint8_t>> serverList;
@@ -65,6 +69,7 @@ private:
   uint8_t bConnecting = 0;
   uint32_t uServerAddress = 0;
   uint32_t uConnectElapsedMs = 0;
+  uint32_t uKeepAliveElapsedMs = 0;
   // Only while connecting: once connected the connection holds the socket.
   plat::SocketHandle hTcp = plat::kInvalidSocket;
   plat::SocketHandle hDiscovery = plat::kInvalidSocket;

@@ -6,4 +6,8 @@
 namespace NetLimits {
 constexpr size_t kMinMessage = 7;
 constexpr size_t kMaxMessage = 2048;
+// The keep-alive: the shortest message, to object 0 and of kind 0, which
+// no object sends. A client's transport sends it over its stream, and the
+// server's transport takes it without handing it on.
+constexpr size_t kKeepAliveSize = kMinMessage;
 }  // namespace NetLimits

@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "session/transport/Announce.h"
 #include "session/transport/InboundFilter.h"
+#include "session/transport/NetLimits.h"
 #include "session/transport/SocketStartup.h"
 #include "world/GameMessage.h"
 #include "world/MessageReceiver.h"
@@ -90,6 +91,10 @@ void CNetServer::SendAnnounce() {
 }
 
 void CNetServer::Poll(uint32_t elapsedMs) {
+  bInPoll = true;
+  PollConnections(elapsedMs);
+  bInPoll = false;
+  vRetired.clear();
   if (connections.size() < kMaxConnections) AcceptConnection();
   if (bAnnouncing) {
     uAnnounceTimer += elapsedMs;
@@ -98,10 +103,6 @@ void CNetServer::Poll(uint32_t elapsedMs) {
       uAnnounceTimer = 0;
     }
   }
-  bInPoll = true;
-  PollConnections();
-  bInPoll = false;
-  vRetired.clear();
 }
 
 void CNetServer::AcceptConnection() {
@@ -115,6 +116,12 @@ void CNetServer::AcceptConnection() {
   if (SocketSetNonBlocking(s) != 0) DebugPrintf("ioctl failed, %s\n", LastErrorText());
   SocketSetNoDelay(s);
   if (connections.count(peer.uAddress)) {
+    // The open connection keeps its slot: one from the same address that
+    // has ended was erased by this poll before the accept.
+    uint8_t a[4];
+    AddressBytes(peer.uAddress, a);
+    DebugPrintf("CNetServer: Refused a second connection from %u.%u.%u.%u, which has one open.\n", a[0], a[1], a[2],
+                a[3]);
     SocketClose(s);
     return;
   }
@@ -145,7 +152,20 @@ void CNetServer::Deliver(int32_t key, const GameMessage* message) {
   if (pReceiver) pReceiver->ReceiveMessage(key, message);
 }
 
-void CNetServer::PollConnections() {
+void CNetServer::Retire(uint32_t key) {
+  auto it = connections.find(key);
+  if (it == connections.end()) return;
+  vRetired.push_back(std::move(it->second));
+  connections.erase(it);
+  if (pReceiver) {
+    ConnectionEvent e;
+    e.iKind = 0;
+    e.iConnectionId = static_cast<int32_t>(key);
+    pReceiver->OnConnectionEvent(e);
+  }
+}
+
+void CNetServer::PollConnections(uint32_t elapsedMs) {
   // The receiver may send, close connections or close everything while it
   // handles a message: the walk goes by key and looks each one up again.
   vWalkKeys.clear();
@@ -154,22 +174,19 @@ void CNetServer::PollConnections() {
     CConnection* c = FindConnection(static_cast<int32_t>(key));
     if (!c) continue;
     c->Service();
-    if (c->GetState() == CConnection::Closed) {
-      auto it = connections.find(key);
-      vRetired.push_back(std::move(it->second));
-      connections.erase(it);
-      if (pReceiver) {
-        ConnectionEvent e;
-        e.iKind = 0;
-        e.iConnectionId = static_cast<int32_t>(key);
-        pReceiver->OnConnectionEvent(e);
-      }
-      // One loss per poll; the rest and the datagrams wait for the next.
-      return;
-    }
+    // One loss per poll; the rest and the datagrams wait for the next.
+    if (c->GetState() == CConnection::Closed) return Retire(key);
     while (const GameMessage* m = c->ReceiveTcp()) {
+      if (GetMessageSize(m) == NetLimits::kKeepAliveSize && GetMessageTarget(m) == 0 && GetMessageKind(m) == 0)
+        continue;
       Deliver(static_cast<int32_t>(key), m);
       if (FindConnection(static_cast<int32_t>(key)) != c) break;
+    }
+    // A stream found ended is closed in the same poll, so that the peer's
+    // address is free for the accept that follows.
+    if (FindConnection(static_cast<int32_t>(key)) == c && c->GetState() == CConnection::Failed) {
+      c->Service();
+      return Retire(key);
     }
   }
   for (int i = 0; i < kMaxDatagramsPerPoll; ++i) {
@@ -180,7 +197,31 @@ void CNetServer::PollConnections() {
     // Only from a peer's own address and datagram port.
     CConnection* c = FindConnection(static_cast<int32_t>(from.uAddress));
     if (!c || c->GetPeer().uPort != from.uPort || c->GetState() != CConnection::Open) continue;
+    c->NoteHeard();
     Deliver(static_cast<int32_t>(from.uAddress), AsMessage(udp.Data()));
+  }
+  // After the datagrams, which count as being heard too: a server that
+  // stood still a while finds what its peers sent meanwhile before it
+  // judges them quiet.
+  CheckTimeouts(elapsedMs);
+}
+
+void CNetServer::CheckTimeouts(uint32_t elapsedMs) {
+  for (auto& entry : connections) {
+    CConnection& c = *entry.second;
+    if (c.GetState() != CConnection::Open) continue;
+    c.AddPollTime(elapsedMs);
+    const bool half = c.GetPartialMs() > config.uHandshakeTimeoutMs;
+    if (!half && c.GetQuietMs() <= config.uIdleTimeoutMs) continue;
+    uint8_t a[4];
+    AddressBytes(entry.first, a);
+    if (half)
+      DebugPrintf("CNetServer: Dropping %u.%u.%u.%u: a message begun %u ms ago is still not complete.\n", a[0], a[1],
+                  a[2], a[3], c.GetPartialMs());
+    else
+      DebugPrintf("CNetServer: Dropping %u.%u.%u.%u: nothing heard from it for %u ms.\n", a[0], a[1], a[2], a[3],
+                  c.GetQuietMs());
+    c.MarkFailed();
   }
 }
 

@@ -38,9 +38,12 @@ public:
   const std::vector<uint8_t>& GetAnnounce() const { return vAnnounce; }
   void SendAnnounce();
 
+  // The existing connections first, so that one found closed is gone before
+  // the listen socket is read and the same address may connect again.
   void Poll(uint32_t elapsedMs) override;
   void AcceptConnection();
-  void PollConnections();
+  // elapsedMs counts towards the handshake and idle timeouts.
+  void PollConnections(uint32_t elapsedMs = 0);
 
   bool HasConnection(const plat::NetAddress& peer) const { return connections.count(peer.uAddress) != 0; }
   size_t GetConnectionCount() const { return connections.size(); }
@@ -68,6 +71,10 @@ private:
   bool Listen();
   plat::SocketHandle CreateAnnounceSocket();
   void Deliver(int32_t key, const GameMessage* message);
+  // Drops a peer past the handshake or idle timeout (logged).
+  void CheckTimeouts(uint32_t elapsedMs);
+  // Erases a closed connection and tells the receiver.
+  void Retire(uint32_t key);
 
   TransportConfig config;
   std::unordered_map<uint32_t, std::unique_ptr<CConnection>> connections;

@@ -15,6 +15,15 @@ struct TransportConfig {
   uint16_t uDiscoveryPort = 2746;  // announcements
   // A connect that has not completed after this long fails.
   uint32_t uConnectTimeoutMs = 10000;
+  // The server drops a peer that has left a message half-sent this long,
+  // or that has sent nothing at all, on its stream or as a datagram, this
+  // long. A live peer writes each message whole and a client says
+  // something at least every keep-alive period (below), in every state of
+  // its session, paused or not.
+  uint32_t uHandshakeTimeoutMs = 20000;
+  uint32_t uIdleTimeoutMs = 60000;
+  // A connected client sends the keep-alive this often.
+  uint32_t uKeepAliveMs = 10000;
   // A peer whose waiting reliable messages pass either bound has stopped
   // reading and is dropped.
   size_t uMaxQueuedMessages = 512;

@@ -4,6 +4,7 @@
 // manual frame clock. Layouts are built from content/layouts by spritepack.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,6 +28,7 @@
 #include "screens/season/HeadQuartersScreen.h"
 #include "screens/frontend/OptionsScreen.h"
 #include "screens/match/SelectTeamScreen.h"
+#include "session/MessageManager.h"
 #include "support/PrivateDisplay.h"
 #include "support/SyntheticInput.h"
 #include "support/TempDir.h"
@@ -81,7 +83,11 @@ TEST_F(FrontEndTest, SeasonFromTheSplashToTheMatchStart) {
   ClickSprite("CreateNewTeam/CreateTeam.bin", "RightButton");  // banner 1
   ClickSprite("CreateNewTeam/CreateTeam.bin", "Accept");
   ASSERT_EQ(TopName(), "CMapScreen");
-  std::vector<SavedTeamEntry> saved = ListSavedTeams("data/teams.dat");
+  // The season is saved in the user's data folder, where a new build
+  // folder cannot lose it.
+  EXPECT_EQ(TeamsFile(), dir.Path() + "/sarvok/teams.dat");
+  EXPECT_FALSE(plat::FileExists("data/teams.dat"));
+  std::vector<SavedTeamEntry> saved = ListSavedTeams(TeamsFile().c_str());
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_STRCASEEQ(saved[0].record.szTeamName, "Lions of the Sand");
   EXPECT_EQ(saved[0].record.iFlag, 1);
@@ -107,7 +113,7 @@ TEST_F(FrontEndTest, SeasonFromTheSplashToTheMatchStart) {
   EXPECT_LT(team->record.iCash, 1000000);
   ClickSprite("BUY_SLAVES/BuySlaves.bin", "Button_Done");
   ASSERT_EQ(TopName(), "CHeadQuartersScreen");
-  saved = ListSavedTeams("data/teams.dat");
+  saved = ListSavedTeams(TeamsFile().c_str());
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].record.uLiveFighters, 2);  // Done saved the season's team
 
@@ -141,10 +147,13 @@ TEST_F(FrontEndTest, OptionsWriteSettingsAndHoldAfterARestart) {
   const float wanted = float(COptionsScreen::ReadIndex(*s, COptionsScreen::kMusic)) * 0.2f;
   EXPECT_NE(wanted, music);
   EXPECT_EQ(s->display.uWidth, 800u);
-  std::remove("settings.dat");
+  // The settings live in the user's data folder, not the game folder.
+  EXPECT_EQ(SettingsFile(), dir.Path() + "/sarvok/settings.dat");
+  std::remove(SettingsFile().c_str());
   ClickSprite("options/options.bin", "Button_Accept");
   EXPECT_EQ(TopName(), "CMainScreen");
-  ASSERT_TRUE(plat::FileExists("settings.dat"));
+  ASSERT_TRUE(plat::FileExists(SettingsFile()));
+  EXPECT_FALSE(plat::FileExists("settings.dat"));
 
   // A restart reads them back from the file.
   CloseProgram();
@@ -177,10 +186,10 @@ TEST_F(FrontEndTest, SeasonScreensMends) {
   ASSERT_EQ(typed.size(), 26u);
   TeamRecord existing;
   existing.SetName(CNewTeamScreen::StoredName(typed).c_str());
-  ASSERT_TRUE(SaveTeam(existing, "data/teams.dat"));
+  ASSERT_TRUE(SaveTeam(existing, TeamsFile().c_str()));
   ClickSprite("CreateNewTeam/CreateTeam.bin", "Accept");
   EXPECT_EQ(TopName(), "CNewTeamScreen");
-  EXPECT_EQ(ListSavedTeams("data/teams.dat").size(), 1u);
+  EXPECT_EQ(ListSavedTeams(TeamsFile().c_str()).size(), 1u);
 
   // Continue outside a saved season has nothing to push: the
   // headquarters stays rather than emptying the stack.
@@ -204,6 +213,34 @@ TEST_F(FrontEndTest, SeasonScreensMends) {
   EXPECT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
   EXPECT_EQ(TopName(), "CMainScreen");
+}
+
+// A save the disk refuses is told on the message line over the next
+// screen, naming the team; the log gives the reason.
+TEST_F(FrontEndTest, ATeamThatCouldNotBeSavedIsToldOnScreen) {
+  CSarvokWorld* w = GetShellWorld();
+  w->sTeamsFile = "no such folder/teams.dat";
+  for (CGameActionLayer* l : w->GetLayers())
+    if (l != w->GetMessageLayer()) l->MarkForDeletion();
+  w->InsertLayerAtBottom(new CNewTeamScreen);
+  Step(2);
+  synth::Text("Lions of the Sand");
+  Step(2);
+  testing::internal::CaptureStderr();
+  ClickSprite("CreateNewTeam/CreateTeam.bin", "Accept");
+  Step(2);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(TopName(), "CMapScreen") << "the season goes on";
+  EXPECT_NE(log.find("No such file or directory"), std::string::npos) << log;
+  CMessageManager* lines = CMessageManager::GetInstance();
+  ASSERT_NE(lines, nullptr);
+  ASSERT_NE(lines->GetLine(0), nullptr);
+  std::string shown;
+  for (int i = 0; i < lines->GetLine(0)->GetLineCount(); ++i) shown += lines->GetLine(0)->GetLine(i) + " ";
+  // The name field keeps what was typed in its own case.
+  for (char& c : shown) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_NE(shown.find("the team lions of the sand was not saved"), std::string::npos) << shown;
+  CheckScreen("notsaved", "MapScreen/MapScreen.bin", {"NextButton0"});
 }
 
 // A window of another shape than the picture shows it scaled between bars:

@@ -15,6 +15,7 @@
 #include "screens/match/MatchOutcome.h"
 #include "screens/match/ResultsScreen.h"
 #include "screens/match/ResurrectScreen.h"
+#include "screens/season/BuySlavesScreen.h"
 #include "screens/season/ArmoryScreen.h"
 #include "screens/season/EquipTeamScreen.h"
 #include "screens/season/HeadQuartersScreen.h"
@@ -23,6 +24,7 @@
 #include "support/ProgramFlow.h"
 #include "ui/toolkit/button/UIButton.h"
 #include "ui/toolkit/button/UIButtonGroup.h"
+#include "ui/toolkit/element/UISprite.h"
 #include "ui/toolkit/sprite/SpriteAnimPlayer.h"
 #include "ui/toolkit/dialog/YesNoDialog.h"
 #include "ui/toolkit/list/UIListBox.h"
@@ -91,7 +93,7 @@ protected:
   }
   static const FighterRecord& SavedFighter(int n) {
     static std::vector<SavedTeamEntry> saved;
-    saved = ListSavedTeams("data/teams.dat");
+    saved = ListSavedTeams(TeamsFile().c_str());
     EXPECT_EQ(saved.size(), 1u);
     return saved.at(0).record.fighters[n];
   }
@@ -315,7 +317,7 @@ TEST_F(SeasonHubTest, SellingAFighterAsksFirstAndSavesAtOnce) {
   EXPECT_EQ(team->record.iCash, 100 + value0);
   EXPECT_EQ(sell->iSelected, 0);
   EXPECT_EQ(Line(sell->pName), "Cassius");
-  std::vector<SavedTeamEntry> saved = ListSavedTeams("data/teams.dat");
+  std::vector<SavedTeamEntry> saved = ListSavedTeams(TeamsFile().c_str());
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].record.uLiveFighters, 2);
   EXPECT_EQ(saved[0].record.iCash, 100 + value0);
@@ -368,7 +370,7 @@ TEST_F(SeasonHubTest, ResultsOfAWonMatchPayTheBonusAndLeadToTheMap) {
   ASSERT_EQ(TopName(), "CMapScreen");
   EXPECT_EQ(team->record.uNextChallenge, 1);
   EXPECT_EQ(team->record.uTotalWins, 1);
-  std::vector<SavedTeamEntry> saved = ListSavedTeams("data/teams.dat");
+  std::vector<SavedTeamEntry> saved = ListSavedTeams(TeamsFile().c_str());
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].record.iCash, 100 + static_cast<int>(total));
 }
@@ -415,7 +417,82 @@ TEST_F(SeasonHubTest, ALostMatchPaysNothingAndTheFallenCanBeBoughtBack) {
   EXPECT_STREQ(team->GetNthFighter(0)->szName, "Brutus");
   EXPECT_STREQ(team->GetNthFighter(1)->szName, "Decimus");
   EXPECT_EQ(team->record.uNextChallenge, 0);
-  EXPECT_EQ(ListSavedTeams("data/teams.dat").at(0).record.uLiveFighters, 2);
+  EXPECT_EQ(ListSavedTeams(TeamsFile().c_str()).at(0).record.uLiveFighters, 2);
+}
+
+// Keys that type no character press the buttons whose hot key is their
+// virtual key: the market's Done (Enter) and its arrows. The keypad's keys,
+// whose codes are those of lower-case letters, press no letter's button.
+TEST_F(SeasonHubTest, KeysWithoutACharacterPressTheButtonsNamingThem) {
+  enum Effect { kLeaves, kNext, kPrevious, kNothing };
+  struct Case {
+    const char* what;
+    bool market;
+    SDL_Scancode scancode;
+    int virtualKey;
+    Effect effect;
+  } cases[] = {
+      {"Enter on the market", true, SDL_SCANCODE_RETURN, plat::VKey::Return, kLeaves},
+      {"Right arrow on the market", true, SDL_SCANCODE_RIGHT, plat::VKey::Right, kNext},
+      {"Left arrow on the market", true, SDL_SCANCODE_LEFT, plat::VKey::Left, kPrevious},
+      {"Escape on the market", true, SDL_SCANCODE_ESCAPE, plat::VKey::Escape, kNothing},
+      {"keypad 1 (code of 'a') at the headquarters", false, SDL_SCANCODE_KP_1, plat::VKey::Numpad0 + 1, kNothing},
+      {"keypad 0 at the headquarters", false, SDL_SCANCODE_KP_0, plat::VKey::Numpad0, kNothing},
+      {"Enter at the headquarters", false, SDL_SCANCODE_RETURN, plat::VKey::Return, kNothing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AtHeadquarters({Fighter("Brutus")}, 1000000);
+    const char* screen = "CHeadQuartersScreen";
+    int before = -1, next = -1, previous = -1;
+    if (c.market) {
+      ClickSprite(kHq, "Button_BuySlaves");
+      auto* buy = TopAs<CBuySlavesScreen>();
+      ASSERT_NE(buy, nullptr) << TopName();
+      screen = "CBuySlavesScreen";
+      // The carousel starts at its first candidate: Left is tried from
+      // the second.
+      if (c.effect == kPrevious) {
+        synth::Key(SDL_SCANCODE_RIGHT, plat::VKey::Right);
+        Step(3);
+      }
+      before = buy->iCurrent;
+      next = buy->Neighbour(1);
+      previous = buy->Neighbour(-1);
+      ASSERT_NE(c.effect == kPrevious ? previous : next, -1);
+    }
+    synth::Key(c.scancode, c.virtualKey);
+    Step(3);
+    if (c.effect == kLeaves) {
+      EXPECT_EQ(TopName(), "CHeadQuartersScreen");
+      continue;
+    }
+    ASSERT_EQ(TopName(), screen);
+    if (auto* buy = TopAs<CBuySlavesScreen>()) {
+      EXPECT_EQ(buy->iCurrent, c.effect == kNext ? next : c.effect == kPrevious ? previous : before);
+    }
+  }
+}
+
+// The lost panel speaks of buying back the fallen; on the easy setting no
+// fighter falls for good, so a defeat there shows a panel of its own.
+TEST_F(SeasonHubTest, ADefeatOnEasyShowsThePanelWithoutTheBuyBack) {
+  for (int difficulty : {1, 0}) {
+    CSarvokTeamSettings* team = AtHeadquarters({Fighter("Brutus")}, 0);
+    team->record.uDifficulty = static_cast<uint8_t>(difficulty);
+    team->SelectedFighters = {0};
+    MatchOutcome lost;
+    lost.iTeamResult = 4;
+    lost.vKilledByKillBlow = {0};
+    ASSERT_TRUE(ShowMatchResults(lost));
+    Step(2);
+    auto* results = TopAs<CResultsScreen>();
+    ASSERT_NE(results, nullptr) << TopName();
+    auto* bg = dynamic_cast<CUISprite*>(results->GetUIManager()->FindById(0));
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->GetPlayer()->GetFrameIndex(), difficulty ? 0 : CResultsScreen::kEasyLostFrame) << difficulty;
+    CheckScreen(difficulty ? "results_lost_hard" : "results_lost_easy", "results/results.bin", {});
+  }
 }
 
 // What the screens do where the text leaves a fault or a gap.

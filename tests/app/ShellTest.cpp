@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/Shell.h"
 #include "app/ShellState.h"
+#include "core/settings/Settings.h"
 #include "core/resource/ResourceCache.h"
 #include "core/resource/ResourceTypes.h"
 #include "world/GameActionLayer.h"
@@ -31,6 +33,7 @@ class ShellTest : public ::testing::Test {
 protected:
   void SetUp() override {
     setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
     sOldDir = plat::GetWorkingDirectory();
     ASSERT_TRUE(plat::SetWorkingDirectory(dir.Path()));
     ASSERT_TRUE(plat::CreateMainWindow("Kelvane", 640, 480, true));
@@ -168,4 +171,57 @@ TEST_F(ShellTest, ShutdownRunsInOrderAndOnce) {
   EXPECT_EQ(log.find("Program should quit normally now...", quit + 1), std::string::npos) << log;
   EXPECT_EQ(GetShellWorld(), nullptr);
   EXPECT_EQ(GetD3DRasterizer(), nullptr);
+}
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!plat::ReadWholeFile(path, bytes)) return {};
+  return std::string(bytes.begin(), bytes.end());
+}
+void WriteText(const std::string& path, const std::string& text) {
+  ASSERT_TRUE(plat::CreateDirectories(path.substr(0, path.rfind('/'))));
+  ASSERT_TRUE(plat::WriteWholeFileAtomic(path, text.data(), text.size()));
+}
+
+}  // namespace
+
+// The player's files of an older install, in the game folder, move to the
+// user's data folder on the first start; where the user folder has one
+// already, both are kept and the log says why. The program then uses the
+// user folder's.
+TEST(ShellPlayerFiles, GameFolderFilesMoveToTheUserFolderOnlyWhereItHasNone) {
+  CTempDir dir;
+  const std::string game = dir.File("game"), user = dir.Path() + "/share/sarvok";
+  WriteText(game + "/data/teams.dat", "old season");
+  WriteText(game + "/settings.dat", "old settings");
+  WriteText(user + "/settings.dat", "kept settings");
+  setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+  setenv("XDG_DATA_HOME", (dir.Path() + "/share").c_str(), 1);
+  const std::string oldDir = plat::GetWorkingDirectory();
+  ASSERT_TRUE(plat::SetWorkingDirectory(game));
+  ASSERT_TRUE(plat::CreateMainWindow("Kelvane", 640, 480, true));
+  CNullScript script;
+  SetD3DSystem(new CGfxSystem(script));
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  InitGame(plat::GetMainWindowHandle(), plat::GetInstanceHandle(), "");
+  const std::string log = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+  const std::string teams = GetShellWorld()->sTeamsFile, settings = GetCurrentSettings()->GetFileName();
+  ShutdownGame();
+  SetD3DSystem(nullptr);
+  plat::DestroyMainWindow();
+  plat::SetWorkingDirectory(oldDir);
+
+  EXPECT_EQ(teams, user + "/teams.dat");
+  EXPECT_EQ(settings, user + "/settings.dat");
+  EXPECT_EQ(ReadText(user + "/teams.dat"), "old season");
+  EXPECT_FALSE(plat::FileExists(game + "/data/teams.dat"));
+  EXPECT_NE(log.find("moved 'data/teams.dat'"), std::string::npos) << log;
+  // The game folder's settings stay beside the user's; the user's (no
+  // settings image, so replaced by the defaults) are the ones used.
+  EXPECT_EQ(ReadText(game + "/settings.dat"), "old settings");
+  EXPECT_NE(ReadText(user + "/settings.dat"), "kept settings");
+  EXPECT_NE(log.find("the game folder's 'settings.dat' is left"), std::string::npos) << log;
 }

@@ -17,8 +17,8 @@ TEST(Startup, PlainStartTicksAndExitsCleanly) {
   if (!std::filesystem::exists(exe)) SARVOK_SKIP_OR_FAIL() << "sarvok is not built beside the tests";
   CTempDir tmp;
   std::string log = tmp.File("out.txt");
-  std::string cmd = "cd " + tmp.Path() + " && XDG_CONFIG_HOME=" + tmp.Path() +
-                    "/cfg SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 " + exe.string() + " -name pvs > " +
+  std::string cmd = "cd " + tmp.Path() + " && XDG_CONFIG_HOME=" + tmp.Path() + "/cfg XDG_DATA_HOME=" + tmp.Path() +
+                    "/share SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 " + exe.string() + " -name pvs > " +
                     log + " 2>&1";
   int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
@@ -34,3 +34,4 @@ TEST(Startup, PlainStartTicksAndExitsCleanly) {
   std::string want = "InstallDirectory=" + exe.parent_path().string();
   EXPECT_NE(reg.str().find(want), std::string::npos) << reg.str();
 }
+

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/PlatformFile.h"
 #include "support/TempDir.h"
 
@@ -42,4 +46,34 @@ TEST(PathResolve, AtomicWriteReplacesWholeFile) {
   ASSERT_TRUE(plat::ReadWholeFile(p, back));
   EXPECT_EQ(std::string(back.begin(), back.end()), "2nd");
   EXPECT_EQ(plat::ListDirectory(dir.Path() + "/*").size(), 1u);
+}
+
+// Files of /proc report a size of 0 whatever they hold; they are read to
+// their end, while a truly empty file still reads as empty.
+TEST(PathResolve, FilesReportingSizeZeroAreReadToTheirEnd) {
+  // cpuinfo runs to a few kilobytes a processor: past one read chunk.
+  std::vector<uint8_t> cpus;
+  ASSERT_TRUE(plat::ReadWholeFile("/proc/cpuinfo", cpus));
+  ASSERT_EQ(plat::GetFileSize("/proc/cpuinfo"), 0);
+  std::ifstream in("/proc/cpuinfo");
+  const std::string direct((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto processors = [](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = text.find("\nprocessor"); at != std::string::npos; at = text.find("\nprocessor", at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(cpus.size() > 4096, direct.size() > 4096);
+  EXPECT_EQ(processors(std::string(cpus.begin(), cpus.end())), processors(direct));
+  EXPECT_EQ(cpus.back(), '\n');
+
+  std::vector<uint8_t> meminfo;
+  ASSERT_TRUE(plat::ReadWholeFile("/proc/meminfo", meminfo));
+  EXPECT_EQ(std::string(meminfo.begin(), meminfo.begin() + 9), "MemTotal:");
+
+  CTempDir dir;
+  dir.WriteText("empty.dat", "");
+  std::vector<uint8_t> empty{1, 2};
+  EXPECT_TRUE(plat::ReadWholeFile(dir.File("empty.dat"), empty));
+  EXPECT_TRUE(empty.empty());
+  EXPECT_FALSE(plat::ReadWholeFile(dir.File("missing.dat"), empty));
 }

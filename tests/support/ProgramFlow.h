@@ -110,6 +110,7 @@ protected:
     ASSERT_TRUE(BuildData(sSource, sPack)) << "the layouts could not be built";
     fs::copy(DataDir().File("data"), dir.File("data"), fs::copy_options::recursive);
     setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
     ASSERT_TRUE(plat::SetWorkingDirectory(dir.Path()));
     OpenProgram();
   }
@@ -185,6 +186,9 @@ protected:
     synth::MouseButtonAt(x, y, false);
     Step(3);
   }
+  // The player's files, in the user folder the program chose at start.
+  static std::string TeamsFile() { return GetShellWorld()->sTeamsFile; }
+  static std::string SettingsFile() { return GetCurrentSettings()->GetFileName(); }
   CGameActionLayer* Top() const { return shelltest::TopLayer(); }
   std::string TopName() const { return shelltest::TopLayerName(); }
   // The centre of a sprite's first frame as its layout places it.
@@ -248,7 +252,9 @@ protected:
           if (std::abs(sr - er) <= 8 && std::abs(sg - eg) <= 8 && std::abs(sb - eb) <= 8) ++matching;
         }
       ASSERT_GT(covered, 0) << sprite;
-      if (matching * bestCovered > bestMatching * covered) bestMatching = matching, bestCovered = covered;
+      // Products of two pixel counts of a full screen pass the int range.
+      if (int64_t(matching) * bestCovered > int64_t(bestMatching) * covered)
+        bestMatching = matching, bestCovered = covered;
       }
       const int matching = bestMatching, covered = bestCovered;
       EXPECT_GE(matching * 2, covered) << name << ": sprite " << sprite << " is not where " << layout << " puts it ("

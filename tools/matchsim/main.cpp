@@ -1,12 +1,15 @@
 // matchsim [--seed N] [--size 1-16] [--limit seconds] [--no-grid] [--kills]
 // matchsim --data DIR (--level-set L --challenge C | --all) [--limit seconds] [--trace seconds]
 //          [--orders | --no-orders]
+// matchsim --data DIR --season [--seed N] [--no-training] [--no-armory] [--control]
+//          [--attempts N] [--challenges N] [--limit seconds] [--trace seconds]
 // Plays a headless match of two computer teams and prints the outcome and
 // the trace digest; the same seed always prints the same line. Without
 // --size it plays a 2-against-2 and then a 5-against-5 match.
 // With --data it plays real challenges of the game folder DIR (the one
 // holding "data") instead: one, or every challenge of every level set; the
-// status is 3 when any challenge stayed undecided, 1 when one did not start.
+// status is 3 when any challenge stayed undecided, 1 when one did not start
+// or (with --all) a level set has no challenges.
 // --trace prints every fighter's state that often. The player's team AI
 // only answers enemies that come within reach and otherwise waits for the
 // player's orders, so a challenge run plays the player's part as the
@@ -14,11 +17,15 @@
 // the nearest enemy (--orders, the default); --no-orders leaves the
 // player's fighters to their team AI alone, and some challenges (the keys
 // challenges, whose opponents only react near home) then never decide.
+// --season plays a new team through the whole season by a fixed policy
+// (app/SeasonRun.h): one line per match and a summary line; --control is
+// --no-training --no-armory. The status is 3 when a match stayed undecided.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/ChallengeRun.h"
+#include "app/SeasonRun.h"
 #include "game/fighters/teamai/HeadlessMatch.h"
 
 namespace {
@@ -28,6 +35,8 @@ int Usage() {
                "usage: matchsim [--seed N] [--size 1-16] [--limit seconds] [--no-grid] [--kills]\n"
                "       matchsim --data DIR (--level-set L --challenge C | --all) [--limit seconds]\n"
                "                [--trace seconds] [--orders | --no-orders]\n"
+               "       matchsim --data DIR --season [--seed N] [--no-training] [--no-armory] [--control]\n"
+               "                [--attempts N] [--challenges N] [--limit seconds] [--trace seconds]\n"
                "  A challenge run gives the player's orders as the tactics screen does (each idle\n"
                "  fighter of the player's team is sent at the nearest enemy); --no-orders leaves\n"
                "  the player's team to its own team AI, which waits for enemies to come near.\n");
@@ -52,6 +61,12 @@ int RunChallenges(const char* folder, int levelSet, int challenge, bool all, flo
       std::fprintf(stderr, "matchsim: the game could not be opened in %s\n", folder);
       return 1;
     }
+    // Every level set has challenges; none means its table is gone or
+    // empty (the log names it).
+    if (all && count == 0) {
+      std::fprintf(stderr, "matchsim: level set %d has no challenges in %s\n", set, folder);
+      status = 1;
+    }
     for (int c = all ? 0 : challenge; c < count; ++c) {
       ChallengeRunSettings s;
       s.iLevelSet = set;
@@ -71,6 +86,17 @@ int RunChallenges(const char* folder, int levelSet, int challenge, bool all, flo
   return status;
 }
 
+int RunSeasonOnce(const char* folder, const SeasonRunSettings& s) {
+  const SeasonRunResult r = RunSeason(folder, s);
+  if (!r.bStarted) {
+    std::fprintf(stderr, "matchsim: the game could not be opened in %s\n", folder);
+    return 1;
+  }
+  for (const SeasonMatch& m : r.vMatches) std::printf("%s\n", DescribeSeasonMatch(m).c_str());
+  std::printf("%s\n", DescribeSeasonRun(s, r).c_str());
+  return r.iUndecided > 0 ? 3 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +109,8 @@ int main(int argc, char** argv) {
   bool all = false;
   long trace = 0;
   bool orders = true;
+  bool season = false;
+  SeasonRunSettings seasonSettings;
   for (int i = 1; i < argc; ++i) {
     long v = 0;
     const bool hasValue = i + 1 < argc;
@@ -113,9 +141,30 @@ int main(int argc, char** argv) {
       orders = false;
     } else if (!std::strcmp(argv[i], "--all")) {
       all = true;
+    } else if (!std::strcmp(argv[i], "--season")) {
+      season = true;
+    } else if (!std::strcmp(argv[i], "--no-training")) {
+      seasonSettings.bTraining = false;
+    } else if (!std::strcmp(argv[i], "--no-armory")) {
+      seasonSettings.bArmory = false;
+    } else if (!std::strcmp(argv[i], "--control")) {
+      seasonSettings.bTraining = seasonSettings.bArmory = false;
+    } else if (!std::strcmp(argv[i], "--attempts") && hasValue && ReadInt(argv[i + 1], 1, 100, v)) {
+      seasonSettings.iAttempts = static_cast<int>(v);
+      ++i;
+    } else if (!std::strcmp(argv[i], "--challenges") && hasValue && ReadInt(argv[i + 1], 1, 255, v)) {
+      seasonSettings.iChallenges = static_cast<int>(v);
+      ++i;
     } else {
       return Usage();
     }
+  }
+  if (season) {
+    if (!data || all || levelSet >= 0 || challenge >= 0) return Usage();
+    seasonSettings.uSeed = s.uSeed;
+    seasonSettings.fTimeLimit = s.fTimeLimit;
+    seasonSettings.fTraceEvery = static_cast<float>(trace);
+    return RunSeasonOnce(data, seasonSettings);
   }
   if (data || all || levelSet >= 0 || challenge >= 0) {
     if (!data || (!all && (levelSet < 0 || challenge < 0))) return Usage();

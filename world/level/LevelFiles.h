@@ -10,6 +10,9 @@ constexpr const char* kLevelDataKey = "Software\\Orvane\\Sarvok";
 constexpr const char* kLevelDataRootsValue = "LevelDataRoots";
 // The exit code of a run ended at the missing-data prompt.
 constexpr int kExitMissingLevelData = 3;
+// The exit code of a run whose level could not be loaded (a file missing or
+// refused as damaged; the log names it).
+constexpr int kExitLevelNotLoaded = 4;
 
 // The roots of the setting, in order, empty entries dropped.
 std::vector<std::string> GetLevelDataRoots();

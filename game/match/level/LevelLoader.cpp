@@ -124,7 +124,8 @@ void CSarvokLevelLoader::StartFightMusic() {
   sound->StopAllSounds();
   const CSettings* settings = GetCurrentSettings();
   if (!settings || settings->control.fVolume[1] == 0.0f || world.vFightMusic.empty()) return;
-  const int pick = plat::Rand() % static_cast<int>(world.vFightMusic.size());
+  // Drawn only when music is heard: cosmetic, so muting it changes no match.
+  const int pick = plat::CosmeticRand() % static_cast<int>(world.vFightMusic.size());
   CResourceCache* cache = world.GetResourceCache();
   const int index = cache ? cache->GetIndex(world.vFightMusic[static_cast<size_t>(pick)].c_str()) : -1;
   if (index < 0) return;

@@ -16,6 +16,7 @@
 #include "device/texcache/FixedTextureCache.h"
 #include "game/match/SarvokWorld.h"
 #include "game/match/level/LevelLoader.h"
+#include "world/level/LevelFiles.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/tables/LevelInfo.h"
 #include "platform/PlatformFile.h"
@@ -80,13 +81,24 @@ void CSarvokLevelLoader::PlaceLevelMesh(ShadedMesh* mesh) {
 bool CSarvokLevelLoader::LoadTerrain() {
   DebugPrintf("Memory state before loading terrain\n");
   DebugPrintf("Init: Loading Terrain Mesh...\n");
-  ShadedMesh* terrain = FetchMesh(LevelFile("terrain.mesh"));
+  const std::string terrainName = LevelFile("terrain.mesh");
+  ShadedMesh* terrain = FetchMesh(terrainName);
   if (!terrain) {
-    LogMissing(LevelFile("terrain.mesh"));
     // The platform has no message box: the text goes to the log, and the
-    // program ends as the box's OK would end it.
-    DebugPrintf("Error: Environment not found in data subfolder.\n");
-    world.RequestExit(0);
+    // program ends as the box's OK would end it, with a failure status.
+    CResourceCache* cache = world.GetResourceCache();
+    const int index = cache ? cache->GetIndex(terrainName.c_str()) : -1;
+    if (index >= 0 && cache->GetResourceType(index) == kResourceTypeMesh) {
+      // There is a file: its reader refused it (its own line says why).
+      DebugPrintf("Error: the terrain '%s' is damaged and was refused; the level cannot load.\n",
+                  terrainName.c_str());
+    } else if (index >= 0) {
+      DebugPrintf("Error: '%s' is not a mesh; the level cannot load.\n", terrainName.c_str());
+    } else {
+      LogMissing(terrainName);
+      DebugPrintf("Error: Environment not found in data subfolder.\n");
+    }
+    world.RequestExit(kExitLevelNotLoaded);
     return false;
   }
   uint32_t levelWords[4];

@@ -34,7 +34,8 @@ constexpr int kFallbackLineHeight = 12;
 
 void CSarvokWorld::LayoutMessageLines() {
   auto* session = dynamic_cast<CSessionManager*>(GetSessionManager());
-  CMessageManager* lines = session ? session->GetMessageLayer() : nullptr;
+  // Before any session the screens may have made the layer for a notice.
+  CMessageManager* lines = session ? session->GetMessageLayer() : CMessageManager::GetInstance();
   if (!lines) return;
   lines->RemoveLines();
   const int w = GetScreenWidth();

@@ -1,5 +1,6 @@
 #include "game/rules/season/TeamsFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -49,7 +50,9 @@ uint32_t StoredChecksum(const uint8_t* rec) {
 
 bool WriteFile(const char* file, const std::vector<uint8_t>& bytes) {
   if (!plat::WriteWholeFileAtomic(file, bytes.data(), bytes.size())) {
+    const int code = errno;
     LogFileCreateError(file);
+    DebugPrintf("SarvokWorld: %s was not written: %s.\n", file, std::strerror(code));
     return false;
   }
   return true;
@@ -90,7 +93,10 @@ bool SaveTeam(const TeamRecord& team, const char* file) {
   // A missing file is created; one that exists but cannot be read is left
   // alone, since writing it whole would drop every team it holds.
   if (!ReadFile(file, bytes) && plat::FileExists(file)) {
+    const int code = errno;
     LogFileLoadError(file);
+    DebugPrintf("SarvokWorld: %s could not be read (%s); team %s was not saved.\n", file, std::strerror(code),
+                team.GetName().c_str());
     return false;
   }
   size_t records = WholeRecords(bytes);
@@ -146,6 +152,12 @@ bool DeleteSavedTeam(int n, const char* file) {
   if (IsDeleted(rec)) return false;
   rec[TeamRecord::kDeletedOffset] = 1;
   return WriteFile(file, bytes);
+}
+
+int RemoveInterruptedSaves(const char* file) {
+  const int removed = file ? plat::RemoveDeadTemporaries(file) : 0;
+  if (removed > 0) DebugPrintf("SarvokWorld: removed %d temporary file(s) of interrupted saves of %s.\n", removed, file);
+  return removed;
 }
 
 bool SaveRosterTeam(TeamRoster& roster, const char* file) {

@@ -28,6 +28,11 @@ bool LoadSavedTeam(int n, TeamRecord& out, const char* file = kTeamsFileName);
 // Marks record n deleted (its checksum is left, so it can never load).
 bool DeleteSavedTeam(int n, const char* file = kTeamsFileName);
 
+// At start: removes the temporaries that saves killed mid-write left beside
+// the file (never those of a game still running); logs and answers how
+// many went.
+int RemoveInterruptedSaves(const char* file = kTeamsFileName);
+
 // The same operations on roster slot 1: a loaded team replaces it.
 bool SaveRosterTeam(TeamRoster& roster, const char* file = kTeamsFileName);
 bool LoadSavedTeamIntoRoster(int n, TeamRoster& roster, const char* file = kTeamsFileName);

@@ -192,7 +192,7 @@ void ClearEffects() { CGameRules::Get().vEffects.clear(); }
 void LoadAttackTypes() {
   auto& list = CGameRules::Get().vAttackTypes;
   ClearAttackTypes();
-  int count = ReadRuleCount(kAttacksFile, "General", "NumAttacks", "0");
+  int count = ReadTableCount(kAttacksFile, "NumAttacks", "Attack%d");
   list.reserve(static_cast<size_t>(count));
   for (int n = 0; n < count; ++n) {
     list.push_back(std::make_unique<AttackInfo>());
@@ -203,7 +203,7 @@ void LoadAttackTypes() {
 void LoadEffects() {
   auto& list = CGameRules::Get().vEffects;
   ClearEffects();
-  int count = ReadRuleCount(kEffectsFile, "General", "NumEffects", "0");
+  int count = ReadTableCount(kEffectsFile, "NumEffects", "Effect%d");
   list.reserve(static_cast<size_t>(count));
   for (int n = 0; n < count; ++n) {
     std::string section = FormatName("Effect%d", n);

@@ -37,7 +37,7 @@ const char* const kEquipmentFile = "data/Equipment.ini";
 template <class T>
 void ReadItemRow(std::vector<std::unique_ptr<T>>& list, const char* file, const char* countKey,
                  const char* sectionFormat, int iconMode) {
-  int count = ReadRuleCount(file, "General", countKey, "0");
+  int count = ReadTableCount(file, countKey, sectionFormat);
   for (int n = 0; n < count; ++n) {
     std::string section = FormatName(sectionFormat, n);
     list.push_back(std::make_unique<T>());

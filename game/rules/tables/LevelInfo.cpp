@@ -39,7 +39,7 @@ int ReadMemberItem(const std::vector<std::unique_ptr<T>>& list, const char* file
 
 void ReadLevelSet(std::vector<std::unique_ptr<LevelInfo>>& set, const char* file, const char* countKey,
                   const char* sectionFormat) {
-  int count = ReadRuleCount(file, "General", countKey, "0");
+  int count = ReadTableCount(file, countKey, sectionFormat);
   for (int n = 0; n < count; ++n) {
     set.push_back(std::make_unique<LevelInfo>());
     ReadLevelInfo(*set.back(), file, FormatName(sectionFormat, n).c_str());

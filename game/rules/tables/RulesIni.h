@@ -3,6 +3,7 @@
 // private-profile reader into a 2048-byte buffer and is converted here, the
 // way the tables were authored: numbers like atof and atoi (leading digits,
 // anything else 0), texts as they come.
+#include <initializer_list>
 #include <string>
 
 // Defaults that tell a missing key from every value it could hold.
@@ -25,6 +26,18 @@ inline constexpr int kMaxRuleCount = 4096;
 // count above kMaxRuleCount is logged and read as 0 so a damaged file cannot
 // stall the load.
 int ReadRuleCount(const char* file, const char* section, const char* key, const char* def);
+
+// The record count of a numbered table: [General] countKey=N, then the
+// sections sectionFormat 0 to N-1 (a printf format taking the number). The
+// count is read as ReadRuleCount reads it; a file that is missing or empty,
+// a count that is missing, and each promised section the file lacks are
+// named in the log, since the table then gives no records or records of
+// defaults (nobody can strike, no challenge to play).
+int ReadTableCount(const char* file, const char* countKey, const char* sectionFormat);
+// For a table of named sections: a file missing or empty, and each of the
+// sections it lacks, named in the log (its values fall to their defaults).
+// True when the file holds every one.
+bool CheckRuleSections(const char* file, std::initializer_list<const char*> sections);
 
 // atof and atoi without their undefined corners (overflow clamps).
 float RuleTextToFloat(const char* text);

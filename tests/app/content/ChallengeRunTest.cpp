@@ -6,10 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/ChallengeRun.h"
+#include "app/NullProgram.h"
+#include "world/GameWorld.h"
+#include "world/level/LevelFiles.h"
 #include "app/content/GeneratedData.h"
 #include "support/TempDir.h"
 #include "tools/gendata/Generate.h"
@@ -170,6 +176,70 @@ TEST_F(ChallengeRun, TheFallingFloorChallengesDecideWithOneSideStanding) {
       for (int n : r.vLiving) standing += n > 0 ? 1 : 0;
       EXPECT_TRUE(r.vLiving[0] == 0 || standing == 1);
     }
+}
+
+// What is heard never steers a match: with the sound on, with every volume
+// at 0 and with the crowd's sounds emptied, one seed plays one match (which
+// variant a voice takes, whether the fight music is picked, are drawn apart
+// from the game's stream).
+TEST_F(ChallengeRun, OneSeedPlaysOneMatchWithSoundOnMutedOrDamaged) {
+  ASSERT_TRUE(bGenerated);
+  ChallengeRunSettings s;
+  s.fTimeLimit = 40.0f;
+  s.bPlayerOrders = true;
+  auto run = [&](bool silent) {
+    s.bSilent = silent;
+    testing::internal::CaptureStderr();
+    const ChallengeRunResult r = RunChallenge(folder->Path(), s);
+    testing::internal::GetCapturedStderr();
+    return r;
+  };
+  const ChallengeRunResult heard = run(false);
+  ASSERT_TRUE(heard.bStarted);
+  const ChallengeRunResult muted = run(true);
+  // The crowd's sounds cut to nothing, kept aside and put back after.
+  const fs::path crowd = fs::path(folder->Path()) / "data" / "sounds" / "crowd";
+  std::vector<std::pair<fs::path, std::string>> kept;
+  for (const fs::directory_entry& e : fs::directory_iterator(crowd)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    kept.emplace_back(e.path(), std::string(std::istreambuf_iterator<char>(in), {}));
+    std::ofstream(e.path(), std::ios::binary | std::ios::trunc);
+  }
+  ASSERT_FALSE(kept.empty());
+  const ChallengeRunResult damaged = run(false);
+  for (const auto& [path, bytes] : kept) std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  for (const ChallengeRunResult* r : {&muted, &damaged}) {
+    EXPECT_EQ(r->uTraceDigest, heard.uTraceDigest) << (r == &muted ? "muted" : "damaged");
+    EXPECT_EQ(r->iSteps, heard.iSteps);
+    EXPECT_EQ(r->bDecided, heard.bDecided);
+    EXPECT_EQ(r->vLiving, heard.vLiving);
+  }
+}
+
+// "-l N" on an arena whose terrain its reader refuses ends the program with
+// a failure that says the terrain is damaged, not missing.
+TEST_F(ChallengeRun, ADirectLevelWithADamagedTerrainEndsWithAFailure) {
+  ASSERT_TRUE(bGenerated);
+  const fs::path terrain = fs::path(folder->Path()) / "data" / "terrain" / "ColosseumC" / "terrain.mesh";
+  std::string kept;
+  {
+    std::ifstream in(terrain, std::ios::binary);
+    kept.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_FALSE(kept.empty());
+  std::ofstream(terrain, std::ios::binary | std::ios::trunc) << std::string(64, '\xEE');
+  testing::internal::CaptureStderr();
+  int code = -1;
+  {
+    CNullProgram program;
+    if (program.Enter(folder->Path(), false)) program.Start("-l0");
+    code = CGameWorld::GetRequestedExitCode();
+  }
+  const std::string log = testing::internal::GetCapturedStderr();
+  std::ofstream(terrain, std::ios::binary | std::ios::trunc) << kept;
+  EXPECT_EQ(code, kExitLevelNotLoaded);
+  EXPECT_NE(log.find("is damaged and was refused"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Environment not found"), std::string::npos) << log;
 }
 
 TEST_F(ChallengeRun, DISABLED_EveryChallengeDecidesInsideTheBound) {

@@ -83,7 +83,7 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(bBuilt) << "the game folder could not be built";
     ASSERT_TRUE(program.Enter(folder->dir.Path(), true));
-    std::remove("data/teams.dat");  // each test's season is the only one
+    std::remove("sarvok/teams.dat");  // each test's season is the only one
     ASSERT_TRUE(program.Start());
   }
   void TearDown() override { program.Close(); }
@@ -148,7 +148,7 @@ protected:
     ClickSprite("createnewteam/easyhard.bin", "Easy");
     ClickSprite("CreateNewTeam/CreateTeam.bin", "Accept");
     ASSERT_EQ(TopName(), "CMapScreen");
-    ASSERT_EQ(ListSavedTeams("data/teams.dat").size(), 1u);
+    ASSERT_EQ(ListSavedTeams(GetShellWorld()->sTeamsFile.c_str()).size(), 1u);
   }
 
   // From the map to the headquarters.
@@ -418,7 +418,7 @@ protected:
         EXPECT_EQ(r.uLeagueWins, 0);
       }
       // Saved as it stands.
-      const std::vector<SavedTeamEntry> saved = ListSavedTeams("data/teams.dat");
+      const std::vector<SavedTeamEntry> saved = ListSavedTeams(GetShellWorld()->sTeamsFile.c_str());
       ASSERT_EQ(saved.size(), 1u);
       EXPECT_EQ(saved[0].record.uNextChallenge, r.uNextChallenge);
       EXPECT_EQ(saved[0].record.uLeague, r.uLeague);

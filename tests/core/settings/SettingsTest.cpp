@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/sysinfo.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -276,6 +278,26 @@ TEST(SettingsMachineClass, DetailByMemoryAndSpeed) {
     EXPECT_EQ((s.display.uFeatureBits & 1) != 0, c.feature1);
     EXPECT_FLOAT_EQ(s.control.fVolume[0], c.volume1);
   }
+}
+
+// /proc/meminfo reports a size of 0, so this reads the real file the way a
+// first start does; a reader that trusts the size sees no memory at all.
+TEST(SettingsMachineClass, RealMemoryIsReadAndPicksTheTopClassOnAFastMachine) {
+  struct sysinfo si {};
+  ASSERT_EQ(sysinfo(&si), 0);
+  const uint64_t total = static_cast<uint64_t>(si.totalram) * si.mem_unit;
+  const uint64_t read = CSettings::GetPhysicalMemory();
+  const uint64_t page = 4096;
+  EXPECT_LE(read > total ? read - total : total - read, page) << read << " vs " << total;
+
+  ASSERT_GE(read, 70000000u) << "this machine is below the top class's memory";
+  CSettings s;
+  s.display.uFeatureBits = 0x6;
+  s.ApplyMachineClass(read, 0);
+  for (float f : s.display.fDetail) EXPECT_FLOAT_EQ(f, 1.0f);
+  EXPECT_EQ(s.display.uFeatureBits & 1u, 1u);
+  EXPECT_GT(s.control.fVolume[0], 0.0f);
+  EXPECT_GT(s.control.fVolume[1], 0.0f);
 }
 
 TEST(SettingsCurrent, SetAndGet) {

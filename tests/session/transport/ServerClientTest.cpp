@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/PlatformClock.h"
@@ -119,7 +120,11 @@ TEST_F(Loop, DuplicateAddressRefusedAndLossesReportedOnePerPoll) {
   CNetClient dup(dupConfig);
   dup.SetReceiver(&rxDup);
   dup.Connect(Loopback(1));
-  ASSERT_TRUE(Pump({a.get(), b.get(), &dup}, [&] { return !rxDup.vEvents.empty(); }));
+  testing::internal::CaptureStderr();
+  const bool refused = Pump({a.get(), b.get(), &dup}, [&] { return !rxDup.vEvents.empty(); });
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(refused);
+  EXPECT_NE(log.find("Refused a second connection from 127.0.0.2"), std::string::npos) << log;
   EXPECT_EQ(server->GetConnectionCount(), 2u);
   EXPECT_TRUE(a->IsConnected());
 
@@ -138,6 +143,108 @@ TEST_F(Loop, DuplicateAddressRefusedAndLossesReportedOnePerPoll) {
   EXPECT_TRUE(keys.count(static_cast<int32_t>(Loopback(2))));
   EXPECT_TRUE(keys.count(static_cast<int32_t>(Loopback(3))));
   EXPECT_EQ(server->GetConnectionCount(), 0u);
+}
+
+// A client that closes and connects again at once from the same address
+// is taken: the poll sees the old stream end and erases it before it reads
+// the listen socket.
+TEST_F(Loop, AQuickReconnectFromTheSameAddressIsTaken) {
+  nettest::CRecordingReceiver rxOld, rxNew;
+  auto old = Client(2, &rxOld);
+  ASSERT_TRUE(Pump({old.get()}, [&] { return old->IsConnected() && server->GetConnectionCount() == 1; }));
+  old->Close();
+  auto again = Client(2, &rxNew);
+  ASSERT_TRUE(Pump({again.get()}, [&] { return again->IsConnected() && serverRx.vEvents.size() == 1; }));
+  again->Send(Msg(Message(15, 1, 12)), true, true);
+  ASSERT_TRUE(Pump({again.get()}, [&] { return !serverRx.vMessages.empty() || !rxNew.vEvents.empty(); }));
+  EXPECT_TRUE(rxNew.vEvents.empty()) << "the new connection was refused";
+  ASSERT_EQ(serverRx.vMessages.size(), 1u);
+  EXPECT_EQ(serverRx.vMessages[0].iKey, static_cast<int32_t>(Loopback(2)));
+  EXPECT_EQ(server->GetConnectionCount(), 1u);
+}
+
+namespace {
+// A bare stream from one loopback address to the server, as a peer that is
+// no client of ours would open it.
+SocketHandle RawPeer(uint8_t octet, uint16_t port) {
+  SocketHandle s = SocketCreate(SocketKind::Tcp);
+  SocketBind(s, NetAddress{Loopback(octet), 0});
+  if (SocketConnect(s, NetAddress{Loopback(1), port}) != 0) {
+    SocketClose(s);
+    return kInvalidSocket;
+  }
+  return s;
+}
+}  // namespace
+
+// A peer that sends two bytes of a header and no more is dropped after the
+// handshake time, one that sends nothing after the idle time; a client that
+// has nothing to say keeps its slot on its keep-alives, and the address of
+// a dropped peer may connect again. The times are the server's poll times,
+// shortened for the test.
+TEST_F(Loop, HalfOpenAndSilentPeersAreDroppedAndAQuietClientStays) {
+  TransportConfig config = nettest::Config(1, ports);
+  config.uHandshakeTimeoutMs = 1000;
+  config.uIdleTimeoutMs = 3000;
+  config.uKeepAliveMs = 500;
+  server = std::make_unique<CNetServer>(config);
+  server->SetReceiver(&serverRx);
+  server->SetSenderAuthority(peers.Session());
+  ASSERT_TRUE(server->StartHosting("test", nullptr, 0));
+  const uint16_t port = server->GetListenPort();
+  SocketHandle half = RawPeer(2, port);
+  SocketHandle silent = RawPeer(3, port);
+  ASSERT_NE(half, kInvalidSocket);
+  ASSERT_NE(silent, kInvalidSocket);
+  const uint8_t header[2] = {32, 0};
+  ASSERT_EQ(SocketSend(half, header, 2), 2);
+  nettest::CRecordingReceiver rx;
+  TransportConfig clientConfig = nettest::Config(4, ports);
+  clientConfig.uKeepAliveMs = 500;
+  auto client = std::make_unique<CNetClient>(clientConfig);
+  client->SetReceiver(&rx);
+  client->Connect(Loopback(1));
+  ASSERT_TRUE(nettest::PumpUntil(
+      [&] {
+        server->Poll(0);
+        client->Poll(0);
+      },
+      [&] { return client->IsConnected() && server->GetConnectionCount() == 3; }));
+
+  // Poll time in steps of 100 ms; which peers are left at a given time.
+  uint32_t now = 0;
+  auto runTo = [&](uint32_t until) {
+    for (; now < until; now += 100) {
+      server->Poll(100);
+      client->Poll(100);
+      SleepMs(1);
+    }
+  };
+  testing::internal::CaptureStderr();
+  runTo(900);
+  EXPECT_EQ(server->GetConnectionCount(), 3u) << "nobody is overdue yet";
+  runTo(1500);
+  EXPECT_FALSE(server->HasConnection(NetAddress{Loopback(2), 0}));
+  EXPECT_TRUE(server->HasConnection(NetAddress{Loopback(3), 0}));
+  runTo(3500);
+  EXPECT_FALSE(server->HasConnection(NetAddress{Loopback(3), 0}));
+  runTo(8000);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(server->HasConnection(NetAddress{Loopback(4), 0}));
+  EXPECT_TRUE(client->IsConnected());
+  EXPECT_TRUE(rx.vEvents.empty());
+  EXPECT_TRUE(serverRx.vMessages.empty()) << "keep-alives are not handed on";
+  EXPECT_EQ(server->GetRefusedCount(), 0u);
+  EXPECT_NE(log.find("Dropping 127.0.0.2: a message begun"), std::string::npos) << log;
+  EXPECT_NE(log.find("Dropping 127.0.0.3: nothing heard"), std::string::npos) << log;
+  EXPECT_EQ(serverRx.vEvents.size(), 2u);
+
+  SocketClose(half);
+  SocketClose(silent);
+  SocketHandle back = RawPeer(2, port);
+  ASSERT_NE(back, kInvalidSocket);
+  ASSERT_TRUE(nettest::PumpUntil([&] { server->Poll(0); }, [&] { return server->GetConnectionCount() == 2; }));
+  SocketClose(back);
 }
 
 // The client reports the loss of its server under the server's key, and a

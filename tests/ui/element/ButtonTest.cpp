@@ -77,16 +77,25 @@ TEST_F(ButtonTest, ClickWithoutSoundIsPressAndReleaseOver) {
   EXPECT_EQ(none.iState, Off);
 }
 
-TEST_F(ButtonTest, HotKeysMatchCharactersWithCaseIgnoredAboveSpace) {
+// Keys with a character match by it, case ignored above space; keys without
+// one (Escape, Enter, the arrows) match a hot key equal to their virtual key,
+// but the keypad's codes, which are those of '`' and a to o, press no
+// letter's button.
+TEST_F(ButtonTest, HotKeysMatchCharactersAndCharacterlessKeysByTheirVirtualKey) {
   struct {
-    int hotKey, character;
+    int hotKey, virtualKey, character;
     bool match;
   } cases[] = {
-      {'X', 'x', true},  {'X', 'X', true},  {112, 'p', true},  {112, 'P', true},  {'P', 112, true},
-      {' ', ' ', true},  {' ', 0, false},   {27, 0, false},    {13, 0, false},    {37, 0, false},
-      {-1, 0xFF, false}, {-1, -1, false},   {'A', 'B', false}, {'1', '!', false}, {0, 0, false},
+      {'X', 'X', 'x', true},     {'X', 'X', 'X', true},    {112, 'P', 'p', true},    {112, 'P', 'P', true},
+      {'P', 112, 112, true},     {' ', ' ', ' ', true},    {'A', 'B', 'b', false},   {'1', '1', '!', false},
+      {27, 27, 0, true},         {13, 13, 0, true},        {37, 37, 0, true},        {39, 39, 0, true},
+      {39, 37, 0, false},        {13, 27, 0, false},       {' ', 0, 0, false},       {-1, 27, 0, false},
+      {'A', 97, 0, false},       {'a', 97, 0, false},      {'`', 96, 0, false},      {'o', 111, 0, false},
+      {-1, 0, 0xFF, false},      {-1, 0, -1, false},       {0, 0, 0, false},         {'1', 97, 0, false},
   };
-  for (auto& c : cases) EXPECT_EQ(CUIButton::HotKeyMatches(c.hotKey, c.character), c.match) << c.hotKey << " " << c.character;
+  for (auto& c : cases)
+    EXPECT_EQ(CUIButton::HotKeyMatches(c.hotKey, c.virtualKey, c.character), c.match)
+        << c.hotKey << " " << c.virtualKey << " " << c.character;
 
   std::unique_ptr<CUIButton> b(Make(1, "Six", 'X'));
   b->HandleKey(0, 'x');

@@ -136,16 +136,23 @@ void CUIButton::HandleMouse(int x, int y, bool down) {
   }
 }
 
-bool CUIButton::HotKeyMatches(int hotKey, int character) {
+bool CUIButton::HotKeyMatches(int hotKey, int virtualKey, int character) {
   const int c = static_cast<int8_t>(static_cast<uint8_t>(character));
-  // Keys that yield no character trigger nothing, whatever the hot key.
-  if (hotKey == -1 || c == 0) return false;
+  if (hotKey == -1) return false;
+  if (c == 0) {
+    // A key without a character (Escape, Enter, the arrows) answers to its
+    // virtual key. The keypad's keys (96 to 111) share their codes with '`'
+    // and the letters a to o, so those hot keys stay with the character
+    // rule: keypad 1 presses no 'A' button.
+    const bool typedLetter = hotKey >= '`' && hotKey <= 'z';
+    return !typedLetter && virtualKey > 0 && virtualKey == hotKey;
+  }
   if (c == hotKey) return true;
   return c > 32 && (c | 0x20) == (hotKey | 0x20);
 }
 
-void CUIButton::HandleKey(int, int character) {
+void CUIButton::HandleKey(int virtualKey, int character) {
   if (!bEnabled || iState == Hidden || iState == Disabled || iState == DisabledHovered) return;
-  if (!HotKeyMatches(iHotKey, character)) return;
+  if (!HotKeyMatches(iHotKey, virtualKey, character)) return;
   iState = (iState == On || iState == OnHovered) ? Off : On;
 }

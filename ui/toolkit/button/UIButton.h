@@ -25,8 +25,9 @@ public:
   CSpriteAnimPlayer* GetPlayer() const { return pPlayer; }
   // The frame a sprite of frameCount frames shows in a state; -1 leaves it.
   static int FrameForState(int32_t state, int frameCount);
-  // The hot-key rule: the character (as a signed byte) against the key.
-  static bool HotKeyMatches(int hotKey, int character);
+  // The hot-key rule: the character (as a signed byte) against the key;
+  // a key without a character by its virtual key instead.
+  static bool HotKeyMatches(int hotKey, int virtualKey, int character);
 
   CSpriteAnimPlayer* pPlayer = nullptr;
   int32_t iX = 0;

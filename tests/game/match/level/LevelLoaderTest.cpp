@@ -33,6 +33,7 @@
 #include "spatial/octree/Octree.h"
 #include "support/SyntheticLevel.h"
 #include "world/camera/GenericCam.h"
+#include "world/level/LevelFiles.h"
 
 namespace {
 
@@ -154,12 +155,23 @@ TEST_F(CLevelLoaderTest, AnArenaIndexOutsideTheFolderListLoadsNothing) {
   EXPECT_TRUE(loader.Load(run.world.matchSettings));
 }
 
-TEST_F(CLevelLoaderTest, AMissingTerrainEndsTheProgramInsteadOfLoading) {
-  CSyntheticLevel::Run run(level.sFolder);
-  CSarvokLevelLoader loader(run.world);
-  EXPECT_FALSE(loader.Load(run.world.matchSettings));
-  EXPECT_EQ(CGameWorld::GetRequestedExitCode(), 0);
-  EXPECT_FALSE(loader.report.bLoaded);
+// A terrain that is not there and one whose reader refused it both end the
+// program with a failure, each named for what it is.
+TEST_F(CLevelLoaderTest, AMissingOrDamagedTerrainEndsTheProgramWithAFailure) {
+  for (bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "missing");
+    if (damaged) level.WriteFile("terrain.mesh", std::vector<uint8_t>(40, 0xEE));
+    CSyntheticLevel::Run run(level.sFolder);
+    CSarvokLevelLoader loader(run.world);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(loader.Load(run.world.matchSettings));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CGameWorld::GetRequestedExitCode(), kExitLevelNotLoaded);
+    EXPECT_FALSE(loader.report.bLoaded);
+    EXPECT_EQ(log.find("is damaged and was refused") != std::string::npos, damaged) << log;
+    EXPECT_EQ(log.find("Environment not found") != std::string::npos, !damaged) << log;
+    run.world.RequestExit(0);
+  }
 }
 
 TEST_F(CLevelLoaderTest, FlyOverCamerasComeFromCameraMarkersOfTheRightKind) {

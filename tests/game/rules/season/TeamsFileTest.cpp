@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <random>
+#include <string>
 
 #include "game/rules/season/TeamRoster.h"
 #include "game/rules/season/TeamsFile.h"
@@ -213,3 +219,63 @@ TEST_F(TeamsFile, RosterSlotOneIsSavedAndReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Temporaries() {
+  std::vector<std::string> out;
+  for (const std::string& name : plat::ListDirectory("data/*"))
+    if (name.find(".tmp") != std::string::npos) out.push_back(name);
+  return out;
+}
+
+pid_t DeadProcess() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+}  // namespace
+
+// The start-up cleanup takes the temporaries whose writer has died and
+// leaves a running game's, and nothing that is no temporary of the file.
+TEST_F(TeamsFile, OnlyTheTemporariesOfDeadProcessesAreRemoved) {
+  ASSERT_TRUE(SaveTeam(Team("Alpha", 1)));
+  const std::string dead = std::string(kTeamsFileName) + ".tmp" + std::to_string(DeadProcess());
+  const std::string alive = std::string(kTeamsFileName) + ".tmp" + std::to_string(getpid());
+  for (const std::string& f : {dead, alive, std::string(kTeamsFileName) + ".tmpx", std::string("data/other.dat.tmp1")})
+    ASSERT_TRUE(plat::WriteWholeFileAtomic(f, "x", 1));
+  EXPECT_EQ(RemoveInterruptedSaves(), 1);
+  EXPECT_FALSE(plat::FileExists(dead));
+  EXPECT_TRUE(plat::FileExists(alive));
+  EXPECT_TRUE(plat::FileExists(std::string(kTeamsFileName) + ".tmpx"));
+  EXPECT_TRUE(plat::FileExists("data/other.dat.tmp1"));
+  EXPECT_EQ(FindSavedTeam("Alpha"), 0);
+}
+
+// A game killed at any moment of its saves leaves the file loadable, and
+// the next start's cleanup leaves no temporary behind.
+TEST_F(TeamsFile, ASaveKilledAtAnyMomentLeavesALoadableFileAndNoTemporary) {
+  ASSERT_TRUE(SaveTeam(Team("Alpha", 0)));
+  ASSERT_TRUE(SaveTeam(Team("Beta", 0)));
+  std::mt19937 random(53);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int cash = 1;; ++cash) SaveTeam(Team(cash % 2 ? "Alpha" : "Beta", cash));
+    }
+    usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(random));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    RemoveInterruptedSaves();
+    EXPECT_TRUE(Temporaries().empty()) << Temporaries().front();
+    TeamRecord a, b;
+    EXPECT_EQ(FindSavedTeam("Alpha"), 0);
+    EXPECT_TRUE(LoadSavedTeam(0, a));
+    EXPECT_TRUE(LoadSavedTeam(1, b));
+    EXPECT_EQ(Bytes().size(), 2 * TeamRecord::kStoredSize);
+  }
+}

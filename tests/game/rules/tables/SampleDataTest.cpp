@@ -121,3 +121,55 @@ TEST_F(SampleData, ItemNamesInTheLevelFilesExist) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string LoadLog(const CRulesFolder& folder) {
+  testing::internal::CaptureStderr();
+  folder.Load();
+  return testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+
+// The whole sample set has every section its counts promise: its load
+// names no table.
+TEST_F(SampleData, TheSampleSetLoadsWithoutAWordAboutItsTables) {
+  const std::string log = LoadLog(folder);
+  EXPECT_EQ(log.find("GameRules:"), std::string::npos) << log;
+}
+
+// A table emptied, cut short or gone is named in the log with what it
+// lacks; the rest of the set still loads.
+TEST(DamagedRuleTables, AreNamedWithWhatIsMissing) {
+  struct Case {
+    const char* pszFile;
+    const char* pszText;  // null: the file is removed
+    const char* pszLogged;
+  };
+  const Case cases[] = {
+      {"Attacks.ini", "", "data/Attacks.ini is empty"},
+      {"Attacks.ini", "[Attack0]\nName=Jab\n", "data/Attacks.ini has no NumAttacks in [General]"},
+      {"globals.ini", "", "data/globals.ini is empty"},
+      {"globals.ini", "[SarvokEconomics]\nResaleValue=1.0\n",
+       "data/globals.ini lacks [SarvokCombat], [SarvokGeneral], [LevelProgression]"},
+      {"Levels_Pit.ini", "", "data/Levels_Pit.ini is empty"},
+      {"Levels_Pit.ini", "[General]\nNumPitLevels=3\n[Pit0]\nName=Only\n",
+       "data/Levels_Pit.ini is cut: NumPitLevels=3 but it lacks [Pit1], [Pit2]"},
+      {"Levels_Mor.ini", nullptr, "data/Levels_Mor.ini is missing"},
+      {"Effects.ini", "[General]\nNumEffects=9\n",
+       "lacks [Effect0], [Effect1], [Effect2], [Effect3], [Effect4], [Effect5] and 3 more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pszFile) + ": " + (c.pszText ? c.pszText : "(removed)"));
+    CRulesFolder folder;
+    ASSERT_TRUE(folder.CopySample());
+    if (c.pszText)
+      folder.Write(c.pszFile, c.pszText);
+    else
+      ASSERT_TRUE(plat::DeleteFile(std::string("data/") + c.pszFile));
+    const std::string log = LoadLog(folder);
+    EXPECT_NE(log.find(c.pszLogged), std::string::npos) << log;
+    EXPECT_GT(CGameRules::Get().GetLevelSet(kLeagueQuarn).size(), 0u);
+  }
+}
