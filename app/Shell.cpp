@@ -195,7 +195,8 @@ void AttachRenderManager() {
   gRenderManager->Attach(rasterizer, DefaultCamera(), gWorld ? gWorld->GetFog() : nullptr,
                          gWorld ? gWorld->GetLightManager() : nullptr, kAttachFlags);
   g_iScreenColorDepth = GetInterfacePixelFormat();
-  SetUIPixelFormat(g_iScreenColorDepth == 15 ? 15 : 16);
+  // Only a 5-6-5 screen wants 5-6-5 palettes; 24 and 32-bit spans read 5-5-5.
+  SetUIPixelFormat(g_iScreenColorDepth == 16 ? 16 : 15);
   // The font sprite sets belong to no layer, so no screen reloads them for
   // the new pixel format; fonts not made yet load in it anyway.
   if (CSarvokFonts* fonts = gWorld ? gWorld->GetLoadedFonts() : nullptr) fonts->ReloadImages();

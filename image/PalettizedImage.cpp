@@ -193,14 +193,16 @@ bool CPalettizedImage::SetPixelFormat(int format) {
   }
   int recorded = pData[kImgOffColorFormat] == 0 ? 15 : pData[kImgOffColorFormat];
   if (recorded == format) return true;
-  if (format == 16) {
-    for (int i = 0; i < iPaletteCount; ++i) {
-      uint8_t* p = pData + uPaletteOffset + 2 * static_cast<size_t>(i);
-      uint16_t v = ReadU16(p);
-      WriteU16(p, static_cast<uint16_t>(((v & 0x7FE0) << 1) | (v & 31)));
-    }
-    RefreshPalette();
+  if (format != 15 && format != 16) return false;
+  // Both ways convert the entries: a 5-6-5 palette merely relabelled 5-5-5
+  // would draw every colour with its channels shifted into each other.
+  for (int i = 0; i < iPaletteCount; ++i) {
+    uint8_t* p = pData + uPaletteOffset + 2 * static_cast<size_t>(i);
+    uint16_t v = ReadU16(p);
+    WriteU16(p, format == 16 ? static_cast<uint16_t>(((v & 0x7FE0) << 1) | (v & 31))
+                             : static_cast<uint16_t>(((v >> 6) << 5) | (v & 31)));
   }
+  RefreshPalette();
   iPixelFormat = format;
   pData[kImgOffColorFormat] = static_cast<uint8_t>(format);
   return true;

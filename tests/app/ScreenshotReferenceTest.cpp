@@ -7,9 +7,18 @@
 //
 // Making the references anew, after a deliberate change of a screen: run
 // with SARVOK_UPDATE_REFERENCES=1; the thumbnails are written into the
-// source tree instead of compared. Look at them before committing.
+// source tree instead of compared. Look at them before committing. Every
+// run also lays the thumbnails side by side into one picture for a person
+// to look at: screenshots-contact-sheet.ppm in the build folder (and .png
+// beside it where ImageMagick is installed).
+//
+// Beside the loose comparison every full-size screenshot is held to an
+// exact rule: no pixel shows the transparency key colour (magenta), which
+// only appears where a picture's palette or key went wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +28,20 @@
 
 #include "game/match/SarvokWorld.h"
 #include "game/match/team/TeamSpawn.h"
+#include "game/match/audience/Audience.h"
+#include "game/rules/season/TeamsFile.h"
+#include "screens/frontend/CreditsScreen.h"
+#include "screens/frontend/NewTeamScreen.h"
+#include "screens/frontend/OptionsScreen.h"
+#include "screens/frontend/RulesScreen.h"
+#include "screens/frontend/WinScreen.h"
+#include "screens/match/MatchOutcome.h"
+#include "screens/match/ResultsScreen.h"
+#include "screens/season/ArmoryScreen.h"
+#include "screens/season/BuySlavesScreen.h"
+#include "screens/season/EquipTeamScreen.h"
+#include "screens/season/SellSarvoksScreen.h"
+#include "screens/frontend/SavedSeasonScreen.h"
 #include "screens/match/SelectTeamScreen.h"
 #include "screens/season/MapScreen.h"
 #include "support/ScreenshotCompare.h"
@@ -26,6 +49,10 @@
 #include "support/PrivateDisplay.h"
 #include "support/RequireAll.h"
 #include "support/TempDir.h"
+#include "support/UITestSupport.h"
+#include "ui/toolkit/button/UIButton.h"
+#include "ui/toolkit/element/UIManager.h"
+#include "ui/toolkit/layer/UIActionLayer.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +61,37 @@ namespace {
 // 640 by 480 reduces to 160 by 120: small files, and a few pixels of text
 // drift average out.
 constexpr int kThumbnailFactor = 4;
+
+// The key colour as it comes back from any 16 or 32-bit target: full red
+// and blue (to the top five bits), no green.
+bool IsKeyColour(const uint8_t* p) { return p[0] >= 0xF8 && p[1] <= 0x07 && p[2] >= 0xF8; }
+
+// The crowd of an arena folder baked by crowdbake through the OpenGL device
+// on an X server of its own (as the game folder's script bakes it), so that
+// its window never takes the focus from the program's: an inactive window
+// holds the match still. False when no server or no OpenGL device came up.
+bool BakeCrowd(const std::string& baker, const std::string& arena) {
+  const std::string script =
+      "rm -f crowd-xvfb.display; "
+      "Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>crowd-xvfb.display >/dev/null 2>&1 & x=$!; "
+      "i=0; while [ ! -s crowd-xvfb.display ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done; "
+      "[ -s crowd-xvfb.display ] || { kill $x 2>/dev/null; exit 3; }; "
+      "DISPLAY=:$(cat crowd-xvfb.display) env -u SDL_VIDEODRIVER '" + baker + "' '" + arena +
+      "' --types 1 >crowdbake.log 2>&1; s=$?; kill $x 2>/dev/null; wait $x 2>/dev/null; exit $s";
+  return std::system(script.c_str()) == 0;
+}
+
+// Thumbnails of this run in the order they were taken, for the contact
+// sheet.
+std::vector<shotcmp::Image>& SheetImages() {
+  static std::vector<shotcmp::Image> images;
+  return images;
+}
+// Where the sheet goes: the folder the tests started in (the build folder).
+std::string& SheetFolder() {
+  static std::string folder;
+  return folder;
+}
 
 class ScreenshotReferenceTest : public CSeasonScreensTest {
 protected:
@@ -87,6 +145,82 @@ protected:
     }
   }
 
+  // The thumbnails side by side, four to a row, on a dark ground.
+  static void TearDownTestSuite() {
+    const std::vector<shotcmp::Image>& images = SheetImages();
+    if (images.empty()) return;
+    constexpr int kColumns = 4, kGap = 4;
+    int cellW = 0, cellH = 0;
+    for (const shotcmp::Image& i : images) {
+      cellW = std::max(cellW, i.iWidth);
+      cellH = std::max(cellH, i.iHeight);
+    }
+    const int rows = (int(images.size()) + kColumns - 1) / kColumns;
+    shotcmp::Image sheet;
+    sheet.iWidth = kColumns * (cellW + kGap) + kGap;
+    sheet.iHeight = rows * (cellH + kGap) + kGap;
+    sheet.vRgb.assign(size_t(sheet.iWidth) * size_t(sheet.iHeight) * 3, 40);
+    for (size_t n = 0; n < images.size(); ++n) {
+      const shotcmp::Image& i = images[n];
+      const int ox = kGap + int(n % kColumns) * (cellW + kGap), oy = kGap + int(n / kColumns) * (cellH + kGap);
+      for (int y = 0; y < i.iHeight; ++y)
+        std::copy_n(&i.vRgb[size_t(y) * size_t(i.iWidth) * 3], size_t(i.iWidth) * 3,
+                    &sheet.vRgb[(size_t(oy + y) * size_t(sheet.iWidth) + size_t(ox)) * 3]);
+    }
+    // Binary PPM: every viewer and converter reads it the right way up.
+    const std::string ppm = SheetFolder() + "/screenshots-contact-sheet.ppm";
+    std::string bytes = "P6\n" + std::to_string(sheet.iWidth) + " " + std::to_string(sheet.iHeight) + "\n255\n";
+    bytes.append(reinterpret_cast<const char*>(sheet.vRgb.data()), sheet.vRgb.size());
+    if (!plat::WriteWholeFileAtomic(ppm, bytes.data(), bytes.size())) return;
+    const std::string png = SheetFolder() + "/screenshots-contact-sheet.png";
+    const std::string cmd = "command -v convert >/dev/null 2>&1 && convert '" + ppm + "' '" + png + "' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) == 0) std::printf("contact sheet: %s\n", png.c_str());
+    SheetImages().clear();
+  }
+
+  // Every shown button of the manager and the groups in it, drawn alone over
+  // two different fills: the pixels it covers are those equal in both. A
+  // button that fills its rectangle with one colour is a blank bar.
+  static void CollectBlankButtons(CUIManager& manager, int w, int h, std::vector<std::string>& blank) {
+    for (int i = 0; i < manager.GetCount(); ++i) {
+      CUIElement* e = manager.GetChild(i);
+      if (auto* group = dynamic_cast<CUIManager*>(e)) {
+        CollectBlankButtons(*group, w, h, blank);
+        continue;
+      }
+      auto* button = dynamic_cast<CUIButton*>(e);
+      if (!button || button->GetState() == UIElementState::Hidden || !button->GetPlayer()) continue;
+      uitest::CPixelBuffer16 a(w, h, 16, 0x0001), b(w, h, 16, 0x0002);
+      button->Draw(a.target, 0, 0);
+      button->Draw(b.target, 0, 0);
+      int covered = 0, left = w, top = h, right = -1, bottom = -1;
+      uint16_t first = 0;
+      bool varied = false;
+      for (int y = 0; y < h && !varied; ++y)
+        for (int x = 0; x < w; ++x) {
+          if (a.At(x, y) != b.At(x, y)) continue;
+          if (covered++ == 0) first = a.At(x, y);
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+          if (a.At(x, y) != first) {
+            varied = true;
+            break;
+          }
+        }
+      // One colour filling its whole rectangle; a selection outline is not a
+      // bar.
+      const bool solid = covered > 0 && covered == (right - left + 1) * (bottom - top + 1);
+      if (!varied && solid) blank.push_back(button->GetPlayer()->GetSpriteName());
+    }
+  }
+
+  void ExpectNoBlankButton(const std::string& name, int w, int h) {
+    auto* layer = dynamic_cast<CUIActionLayer*>(Top());
+    if (!layer || !layer->GetUIManager()) return;
+    std::vector<std::string> blank;
+    CollectBlankButtons(*layer->GetUIManager(), w, h, blank);
+    for (const std::string& sprite : blank) ADD_FAILURE() << name << ": button " << sprite << " shows a blank bar";
+  }
+
   // The mouse off every element, so that no button shows its hover frame.
   void ParkMouse() {
     synth::MouseMoveTo(2, 2);
@@ -107,7 +241,19 @@ protected:
     Step(1);
     const Shot shot = ReadBmp(bmp);
     ASSERT_TRUE(shot.Ok()) << name << ": no screenshot was written to " << bmp;
+    int keyPixels = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < shot.iHeight; ++y)
+      for (int x = 0; x < shot.iWidth; ++x)
+        if (IsKeyColour(&shot.vRgb[(size_t(y) * size_t(shot.iWidth) + size_t(x)) * 3]) && keyPixels++ == 0) {
+          firstX = x;
+          firstY = y;
+        }
+    EXPECT_EQ(keyPixels, 0) << name << ": the key colour shows, first at " << firstX << "," << firstY << "; see "
+                            << bmp;
+    ExpectNoBlankButton(name, shot.iWidth, shot.iHeight);
     const shotcmp::Image thumb = shotcmp::Reduce(shot.vRgb.data(), shot.iWidth, shot.iHeight, kThumbnailFactor);
+    SheetImages().push_back(thumb);
+    SheetFolder() = sOldDir;
     ASSERT_TRUE(thumb.Ok()) << name;
     ASSERT_TRUE(shotcmp::WriteTga(artefacts + "/" + name + ".tga", thumb)) << name;
 
@@ -154,6 +300,76 @@ TEST_F(ScreenshotReferenceTest, SeasonMapWithMedals) {
   CompareWithReference("map");
 }
 
+// The other front-end and season screens, each shown on its own for a team
+// of two fighters in the first league.
+TEST_F(ScreenshotReferenceTest, FrontEndAndSeasonScreens) {
+  struct Screen {
+    const char* sName;
+    const char* sClass;
+    CGameActionLayer* (*pfnMake)();
+  };
+  const Screen screens[] = {
+      {"options", "COptionsScreen", [] () -> CGameActionLayer* { return new COptionsScreen; }},
+      {"credits", "CCreditsScreen", [] () -> CGameActionLayer* { return new CCreditsScreen; }},
+      {"rules", "CRulesScreen", [] () -> CGameActionLayer* { return new CRulesScreen; }},
+      {"new_team", "CNewTeamScreen", [] () -> CGameActionLayer* { return new CNewTeamScreen; }},
+      {"saved_seasons", "CContinueSavedSeasonScreen",
+       [] () -> CGameActionLayer* { return new CContinueSavedSeasonScreen; }},
+      {"buy_fighters", "CBuySlavesScreen", [] () -> CGameActionLayer* { return new CBuySlavesScreen; }},
+      {"sell_fighters", "CSellSarvoksScreen", [] () -> CGameActionLayer* { return new CSellSarvoksScreen; }},
+      {"equip_team", "CEquipTeamScreen", [] () -> CGameActionLayer* { return new CEquipTeamScreen(0); }},
+      {"armory", "CArmoryScreen", [] () -> CGameActionLayer* { return new CArmoryScreen(0, false); }},
+      {"choose_fighters", "CSelectTeamScreen", [] () -> CGameActionLayer* { return new CSelectTeamScreen; }},
+      {"season_won", "CWinScreen", [] () -> CGameActionLayer* { return new CWinScreen(true); }},
+  };
+  SeasonTeam(0, 1);
+  // Two saved teams, so that Saved Seasons shows its list with the first
+  // name selected; the teams file is put back as it was afterwards.
+  const fs::path teams = kTeamsFileName, kept = std::string(kTeamsFileName) + ".kept";
+  std::error_code ec;
+  fs::remove(kept, ec);
+  if (fs::exists(teams)) fs::rename(teams, kept);
+  for (const char* name : {"Iron Wolves", "Sand Vipers"}) {
+    TeamRecord saved;
+    saved.SetName(name);
+    ASSERT_TRUE(SaveTeam(saved));
+  }
+  struct Restore {
+    fs::path teams, kept;
+    ~Restore() {
+      std::error_code e;
+      fs::remove(teams, e);
+      if (fs::exists(kept)) fs::rename(kept, teams, e);
+    }
+  } restore{teams, kept};
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.sName);
+    ReplaceAll(screen.pfnMake());
+    ASSERT_EQ(TopName(), screen.sClass);
+    ParkMouse();
+    CompareWithReference(screen.sName);
+  }
+}
+
+// The results of a won match, with a crowd that roared once.
+TEST_F(ScreenshotReferenceTest, MatchResults) {
+  CSarvokTeamSettings* team = SeasonTeam(0, 0);
+  team->SelectedFighters = {0, 1};
+  MatchOutcome won;
+  won.iTeamResult = 3;
+  won.iHits = 12, won.iKillBlows = 1;
+  won.vKilledByKillBlow = {0, 0};
+  CAudience crowd;
+  crowd.Excite(kCrowdRoar);
+  for (int i = 0; i < 30; ++i) crowd.Update(1.0f / 30.0f);
+  won.pAudience = &crowd;
+  ASSERT_TRUE(ShowMatchResults(won));
+  Step(2);
+  ASSERT_EQ(TopName(), "CResultsScreen");
+  ParkMouse();
+  CompareWithReference("results");
+}
+
 // The team selection's Start on the first arena, a few seconds played:
 // the arena under its light, the fighters and the HUD over them. The
 // arenas come from the data generator beside the tests.
@@ -162,6 +378,9 @@ TEST_F(ScreenshotReferenceTest, MatchOnTheFirstArena) {
   if (!fs::exists(generator)) SARVOK_SKIP_OR_FAIL() << "needs the data generator beside the tests";
   const std::string cmd = "'" + generator + "' '" + sSource + "/content/data' data >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "the arenas could not be generated";
+  // One crowd type: the tests' texture detail seats one.
+  const std::string baker = sOldDir + "/crowdbake";
+  const bool baked = fs::exists(baker) && BakeCrowd(baker, "data/terrain/ColosseumC");
   CSarvokTeamSettings* team = SeasonTeam(0, 0);
   ReplaceAll(new CSelectTeamScreen);
   ASSERT_EQ(TopName(), "CSelectTeamScreen");
@@ -183,6 +402,23 @@ TEST_F(ScreenshotReferenceTest, MatchOnTheFirstArena) {
   EXPECT_FALSE(IsOpeningCameraRunning(*world)) << "the opening fly-over never ended";
   Step(15);
   ASSERT_EQ(TopName(), "CTacticsScreen");
+  // The crowd from the match camera: spectators on at least half of the
+  // seats in view, as counted by the audience's own drawing. The camera
+  // opens on the fighters with the stands above the picture; it is zoomed
+  // out (the HUD's Zoom Out, as a player would) until seats come into view,
+  // and the reference is taken from there.
+  const CAudience* audience = world->GetAudience();
+  ASSERT_NE(audience, nullptr);
+  for (int i = 0; i < 12 && audience->GetSeatsInView() == 0; ++i) {
+    Click(604, 358);  // Zoom Out on a 640-wide HUD
+    Step(4);
+  }
+  ParkMouse();
+  if (baked) {
+    std::printf("crowd: %d of %d seats in view drawn\n", audience->GetSpectatorsDrawn(), audience->GetSeatsInView());
+    EXPECT_GT(audience->GetSeatsInView(), 0);
+    EXPECT_GE(2 * audience->GetSpectatorsDrawn(), audience->GetSeatsInView());
+  }
   // Shaded 3D with moving fighters: wider than the flat screens.
   shotcmp::Tolerance loose;
   loose.fMeanPerChannel = 16.0;

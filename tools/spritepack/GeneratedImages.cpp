@@ -128,11 +128,15 @@ bool RenderText(const std::string& line, const Canvas& canvas, int& w, int& h, s
           if (x < 0 || y < 0 || x >= w || y >= h) continue;
           const int cov = g.vCoverage[size_t(gy) * size_t(g.iWidth) + size_t(gx)];
           uint32_t& p = px[size_t(y) * size_t(w) + size_t(x)];
-          if (hasBg)
+          if (hasBg) {
             // A translucent panel stays as see-through as it was.
             p = (Blend(colour, p, cov) & 0x00FFFFFFu) | uint32_t(std::max<int>(int(p >> 24), cov)) << 24;
-          else if (cov >= 128)
-            p = colour | 0xFF000000u;
+          } else if (cov > 0) {
+            // The edge keeps its coverage as alpha, so the glyph blends into
+            // whatever it is drawn over; where glyphs overlap the larger wins.
+            const uint32_t a = std::max<uint32_t>(p >> 24, static_cast<uint32_t>(cov));
+            p = (a << 24) | (colour & 0x00FFFFFFu);
+          }
         }
       penX += g.iAdvance;
     }

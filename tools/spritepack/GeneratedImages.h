@@ -19,8 +19,9 @@
 // artbake), fitted into its box. Without that picture its alt text
 // stands there instead.
 //
-// Text without bg is solid where the glyphs cover at least half a pixel and
-// clear elsewhere; with bg it is blended onto that colour (opaque). A text
+// Text without bg is the text colour with the glyphs' coverage as alpha, so
+// its edges blend into what it is drawn over; with bg it is blended onto
+// that colour (opaque). A text
 // picture is as large as its lines or the given size, lines centred
 // vertically; a border is a one-pixel outline round the whole picture.
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "scene/instance/MeshInstance.h"
 #include "scene/mesh/ShadedMesh.h"
 #include "scene/render/RenderManager.h"
+#include "spatial/convex/ConvexVolume.h"
 #include "scene/texture/TextureServices.h"
 #include "session/SessionManager.h"
 #include "session/Team.h"
@@ -312,8 +313,15 @@ void CAudience::UpdateCrowdType(CrowdType& type, float dt) {
   }
 }
 
-void CAudience::Render(CRenderManager*) {
+void CAudience::Render(CRenderManager* renderManager) {
   if (bVisible) spriteCache.TouchPageTextures();
+  // The frame's count starts here, before the scene draws the groups.
+  iSeatsInView = iSpectatorsDrawn = 0;
+  const CConvexVolume* view = renderManager ? renderManager->GetCamera().GetFrustum() : nullptr;
+  if (!view) return;
+  for (const auto& group : vGroups)
+    for (const std::vector<TTransform>& seats : group->avSeats)
+      for (const TTransform& seat : seats) iSeatsInView += view->ClassifySphere(seat.origin, 0.0f) >= 0;
 }
 
 void CAudienceGroup::Render(CRenderManager* renderManager) {

@@ -138,6 +138,11 @@ public:
   double GetClock() const { return pfnClock ? pfnClock() : 0.0; }
   double GetNextSoundTime() const { return dNextSoundTime; }
 
+  // The last drawn frame: seats inside the camera's view, and how many of
+  // them got a spectator drawn.
+  int GetSeatsInView() const { return iSeatsInView; }
+  int GetSpectatorsDrawn() const { return iSpectatorsDrawn; }
+
   // The next reaction of a crowd type, from the happiness (or the forced
   // chants).
   int ChooseReaction();
@@ -183,4 +188,6 @@ private:
     const SpriteFrameRecord* pRecord;
   };
   std::vector<QueuedSeat> avQueues[kMaxCrowdTypes][kCrowdMaxPages];
+  int iSeatsInView = 0;
+  int iSpectatorsDrawn = 0;
 };

@@ -3,6 +3,7 @@
 // pages, and each page is bound once per block.
 #include "game/match/audience/Audience.h"
 #include "scene/render/RenderManager.h"
+#include "spatial/convex/ConvexVolume.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ void CAudience::DrawGroup(CAudienceGroup& group, CRenderManager* rm) {
   const TVector3& side = view.view.rot.rows[1];
   const TVector3& up = view.view.rot.rows[2];
   const TColor white(0xFFFFFFFFu);
+  const CConvexVolume* frustum = view.GetFrustum();
   const int typeCount = static_cast<int>(vTypes.size());
   for (int t = 0; t < typeCount; ++t) {
     const CrowdType& type = vTypes[size_t(t)];
@@ -41,6 +43,7 @@ void CAudience::DrawGroup(CAudienceGroup& group, CRenderManager* rm) {
         continue;
       }
       for (const QueuedSeat& q : queue) {
+        if (frustum && frustum->ClassifySphere(q.pSeat->origin, 0.0f) >= 0) ++iSpectatorsDrawn;
         const SpriteFrameRecord& r = *q.pRecord;
         float w = r.fX1 - r.fX0, h = r.fY1 - r.fY0;
         float dx = 0.5f * w - r.fAnchorX, dy = 0.5f * h - r.fAnchorY;

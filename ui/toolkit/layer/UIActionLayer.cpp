@@ -64,6 +64,8 @@ void CUIActionLayer::BuildTarget(const SurfaceDesc& s, Draw2DTarget& t) {
   } else if (s.uGreenMask == 0x7E0) {
     t.uBitsPerPixel = 16;
     SetUIPixelFormat(16);
+  } else if (s.uBytesPerPixel >= 3) {
+    SetUIPixelFormat(15);  // the 24 and 32-bit spans read palettes as 5-5-5
   }
 }
 

@@ -5,7 +5,6 @@
 
 #include "image/Image.h"
 #include "scene/render/Draw2DTarget.h"
-#include "ui/toolkit/sprite/UIPixelFormat.h"
 
 namespace {
 // Positions can drift anywhere under velocity and acceleration; truncation
@@ -126,7 +125,9 @@ void CSpriteAnimPlayer::DrawAt(const Draw2DTarget& target, int dx, int dy, bool 
       dst.bottom = int(2 * b - t + 1);
     }
     if (!image->SetData(pFileImage + e.uData, e.uDataSize)) continue;
-    image->SetPixelFormat(GetUIPixelFormat());
+    // The palette in the form this target's spans read: 5-6-5 for a 16-bit
+    // surface, 5-5-5 for 15-bit and for the 24 and 32-bit spans.
+    image->SetPixelFormat(target.uBitsPerPixel == 16 ? 16 : 15);
     image->DrawToRaw(target.pPixels, src, dst, static_cast<int>(target.uWidth), static_cast<int>(target.uHeight),
                      target.iPitch, static_cast<int>(target.uBitsPerPixel));
   }
