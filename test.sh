@@ -22,6 +22,8 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-20}
 # crowding the memory limit each is given.
 FUZZ_JOBS=${FUZZ_JOBS:-$(( JOBS > 1 ? JOBS / 2 : 1 ))}
 export FUZZ_SECONDS ROOT="$PWD"
+# Undefined behaviour found by a fuzz target fails the stage like a crash.
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ls build-fuzz/fuzz_* 2>/dev/null | xargs -r -n 1 -P "$FUZZ_JOBS" sh -c '
   f=$1
   [ -x "$f" ] || exit 0
