@@ -48,6 +48,15 @@ constexpr I SaturatingCast(double v, I nanValue = 0) {
   return static_cast<I>(v);
 }
 
+// A number parsed from text (strtod), made a finite float: NaN gives 0,
+// values beyond the float range (infinity included) the largest float of
+// their sign.
+inline float ToFiniteFloat(double v) {
+  constexpr double kMax = static_cast<double>(std::numeric_limits<float>::max());
+  if (v != v) return 0.0f;
+  return static_cast<float>(v > kMax ? kMax : (v < -kMax ? -kMax : v));
+}
+
 // A value read from outside data, made finite and brought into [lo, hi];
 // NaN gives the fallback.
 inline float ClampFinite(float v, float lo, float hi, float nanValue) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/DebugLog.h"
+#include "core/math/Checked.h"
 #include "core/text/TextTokenizer.h"
 #include "effects/particles/ParticleSystemDef.h"
 #include "effects/world/attach/AttachCarrier.h"
@@ -15,6 +16,8 @@
 
 namespace {
 AttachEffectHooks gHooks;
+// A day: far beyond any effect's interval, small enough to add safely.
+constexpr float kMaxAttachTime = 86400.0f;
 }
 
 void SetAttachEffectHooks(const AttachEffectHooks& hooks) { gHooks = hooks; }
@@ -30,9 +33,10 @@ AttachEffectHeader AttachEffectHeader::Read(const uint8_t* p) {
   h.iTrigger = LoadI32(p);
   h.iEventChannel = LoadI32(p + 4);
   h.iIntervalType = LoadI32(p + 8);
-  h.fOnTime = LoadF32(p + 12);
-  h.fOffTime = LoadF32(p + 16);
-  h.fPhase = LoadF32(p + 20);
+  // Times that are not numbers (a damaged block) give no interval.
+  h.fOnTime = ClampFinite(LoadF32(p + 12), -kMaxAttachTime, kMaxAttachTime, 0.0f);
+  h.fOffTime = ClampFinite(LoadF32(p + 16), -kMaxAttachTime, kMaxAttachTime, 0.0f);
+  h.fPhase = ClampFinite(LoadF32(p + 20), -kMaxAttachTime, kMaxAttachTime, 0.0f);
   return h;
 }
 
