@@ -161,7 +161,7 @@ CommandLineOptions ParseCommandLine(std::string_view arguments) {
   CTextTokenizer tok(text.c_str(), "", "//", 256);
   for (const char* t = tok.NextToken(); *t; t = tok.NextToken()) {
     for (int i = 0; i < 20; ++i) {
-      char want[8];
+      char want[16];
       std::snprintf(want, sizeof(want), "-l%i", i);
       if (TokenEqualsNoCase(t, want)) o.iLevelIndex = i;
     }
