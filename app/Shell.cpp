@@ -29,6 +29,7 @@
 #include "platform/instance/SingleInstance.h"
 #include "scene/render/RenderManager.h"
 #include "ui/toolkit/sprite/UIPixelFormat.h"
+#include "ui/toolkit/text/SarvokFonts.h"
 #include "screens/common/ScreenKit.h"
 #include "screens/frontend/SplashScreen.h"
 #include "session/SessionManager.h"
@@ -192,6 +193,9 @@ void AttachRenderManager() {
                          gWorld ? gWorld->GetLightManager() : nullptr, kAttachFlags);
   g_iScreenColorDepth = GetInterfacePixelFormat();
   SetUIPixelFormat(g_iScreenColorDepth == 15 ? 15 : 16);
+  // The font sprite sets belong to no layer, so no screen reloads them for
+  // the new pixel format; fonts not made yet load in it anyway.
+  if (CSarvokFonts* fonts = gWorld ? gWorld->GetLoadedFonts() : nullptr) fonts->ReloadImages();
 }
 
 // "-l<index>": the arena's first challenge as a real match for the

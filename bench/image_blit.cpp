@@ -10,6 +10,9 @@
 #include "image/ImageConvert.h"
 #include "image/ImageFormat.h"
 #include "image/PackedCoder.h"
+#include "image/PaletteCopyPairs.h"
+#include "image/PaletteCopyWide.h"
+#include "image/PaletteSpans.h"
 #include "image/PalettizedImage.h"
 #include "platform/PlatformRandom.h"
 
@@ -103,6 +106,54 @@ void BM_PlainDrawOverMemcpy(benchmark::State& state) {
   state.counters["ratio"] = bestDraw / bestCopy;
 }
 
+// Each form of the full-screen copy on its own, timed as the draw above:
+// 0 one lookup per pixel, 1 the portable pair copy, 2 the AVX2 pair copy,
+// 3 the AVX-512 copy (the last two only where the processor has them).
+void BM_PaletteCopyFormOverMemcpy(benchmark::State& state) {
+  const int form = int(state.range(0));
+  if ((form == 2 && !HasPairPaletteCopy16()) || (form == 3 && !HasWidePaletteCopy16())) {
+    state.SkipWithError("this processor lacks the form");
+    return;
+  }
+  std::vector<uint8_t> data = Image(false);
+  const uint8_t* idx = data.data() + kImageHeaderSize + 512;
+  uint16_t pal[256];
+  for (int i = 0; i < 256; ++i) pal[i] = ReadU16(data.data() + kImageHeaderSize + 2 * i);
+  std::vector<uint32_t> pairs(256 * 256);
+  for (size_t i = 0; i < 256; ++i)
+    for (size_t j = 0; j < 256; ++j) pairs[i * 256 + j] = uint32_t(pal[i]) << 16 | pal[j];
+  std::vector<uint16_t> target(size_t(kW) * kH);
+  std::vector<uint8_t> src(size_t(kW) * kH * 2, 3), dst(src.size());
+  uint8_t* out = reinterpret_cast<uint8_t*>(target.data());
+  using Clock = std::chrono::steady_clock;
+  double bestDraw = 1e30, bestCopy = 1e30;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    switch (form) {
+      case 0:
+        for (int y = 0; y < kH; ++y) DrawPalettizedRow(16, out + 2 * kW * y, nullptr, idx + kW * y, 0, kW, pal);
+        break;
+      case 1:
+        for (int y = 0; y < kH; ++y) DrawPlainRowPairs16(out + 2 * kW * y, idx + kW * y, kW, pairs.data());
+        break;
+      case 2: CopyPaletteRect16Pairs(out, 2 * kW, idx, kW, kW, kH, pairs.data()); break;
+      default: CopyPaletteRect16Wide(out, 2 * kW, idx, kW, kW, kH, pal); break;
+    }
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+    auto t1 = Clock::now();
+    std::memcpy(dst.data(), src.data(), src.size());
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+    auto t2 = Clock::now();
+    bestDraw = std::min(bestDraw, std::chrono::duration<double, std::micro>(t1 - t0).count());
+    bestCopy = std::min(bestCopy, std::chrono::duration<double, std::micro>(t2 - t1).count());
+  }
+  state.counters["draw_us"] = bestDraw;
+  state.counters["memcpy_us"] = bestCopy;
+  state.counters["ratio"] = bestDraw / bestCopy;
+}
+
 void BM_DecodePacked300KB(benchmark::State& state) {
   std::vector<uint8_t> data = Image(true);
   size_t pix = kImageHeaderSize + 512;
@@ -128,4 +179,5 @@ BENCHMARK(BM_DrawPlainFullScreen16)->Unit(benchmark::kMicrosecond)->Repetitions(
 BENCHMARK(BM_DrawCodedFullScreen16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyFullScreen16)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics("min", MinOf);
 BENCHMARK(BM_PlainDrawOverMemcpy)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PaletteCopyFormOverMemcpy)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_DecodePacked300KB)->Unit(benchmark::kMicrosecond);

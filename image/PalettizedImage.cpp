@@ -7,6 +7,7 @@
 #include "image/GenericImage.h"
 #include "image/ImageMessage.h"
 #include "image/PackedCoder.h"
+#include "image/PaletteCopyPairs.h"
 #include "image/PaletteCopyWide.h"
 #include "image/PaletteSpans.h"
 #include "platform/PlatformFile.h"
@@ -143,6 +144,8 @@ void CPalettizedImage::BltRow(uint8_t* dst, int row, int firstX, int count) {
   bool target16 = iSpanBits == 15 || iSpanBits == 16;
   if (target16 && count >= 16 && HasWidePaletteCopy16())
     CopyPaletteSpan16Wide(dst, indices + firstX, count, aPalette);
+  else if (target16 && bPairsCurrent && !HasWidePaletteCopy16() && HasPairPaletteCopy16())
+    CopyPaletteRect16Pairs(dst, 0, indices + firstX, 0, count, 1, vPairTable.data());
   else if (target16 && bPairsCurrent && !HasWidePaletteCopy16())
     DrawPlainRowPairs16(dst, indices + firstX, count, vPairTable.data());
   else
@@ -154,13 +157,18 @@ void CPalettizedImage::BltRows(uint8_t* dst, ptrdiff_t pitch, int firstRow, int 
   // one call, with the palette loaded once: row by row through the span
   // dispatch the calls alone cost a tenth of the drawing.
   bool target16 = iSpanBits == 15 || iSpanBits == 16;
-  if (!pData || bCoded || !target16 || !HasWidePaletteCopy16() || firstRow < 0 || rows <= 0 ||
+  const bool wide = HasWidePaletteCopy16();
+  const bool pairs = !wide && bPairsCurrent && HasPairPaletteCopy16();
+  if (!pData || bCoded || !target16 || !(wide || pairs) || firstRow < 0 || rows <= 0 ||
       rows > iHeight - firstRow || firstX < 0 || count < 16 || count > iWidth - firstX) {
     CImage::BltRows(dst, pitch, firstRow, rows, firstX, count);
     return;
   }
   const uint8_t* indices = pData + uPixelOffset + size_t(firstRow) * size_t(iWidth) + size_t(firstX);
-  CopyPaletteRect16Wide(dst, pitch, indices, iWidth, count, rows, aPalette);
+  if (wide)
+    CopyPaletteRect16Wide(dst, pitch, indices, iWidth, count, rows, aPalette);
+  else
+    CopyPaletteRect16Pairs(dst, pitch, indices, iWidth, count, rows, vPairTable.data());
 }
 
 void CPalettizedImage::BltRow2x(uint8_t* dst, int row, int firstX, int count, int pitch) {

@@ -24,6 +24,13 @@ std::map<std::string, std::string> LoadAll() {
   return values;
 }
 
+bool StoreAll(const std::string& file, const std::map<std::string, std::string>& values) {
+  std::ostringstream out;
+  for (auto& [k, v] : values) out << k << '=' << v << '\n';
+  std::string text = out.str();
+  return WriteWholeFileAtomic(file, text.data(), text.size());
+}
+
 bool Clean(std::string_view s) { return s.find('\n') == std::string_view::npos && s.find('\r') == std::string_view::npos; }
 }  // namespace
 
@@ -48,10 +55,7 @@ bool RegistrySetString(std::string_view keyPath, std::string_view valueName, std
   }
   auto values = LoadAll();
   values[std::string(keyPath) + "\\" + std::string(valueName)] = std::string(value);
-  std::ostringstream out;
-  for (auto& [k, v] : values) out << k << '=' << v << '\n';
-  std::string text = out.str();
-  return WriteWholeFileAtomic(file, text.data(), text.size());
+  return StoreAll(file, values);
 }
 
 bool RegistryGetString(std::string_view keyPath, std::string_view valueName, std::string& value) {
@@ -60,6 +64,12 @@ bool RegistryGetString(std::string_view keyPath, std::string_view valueName, std
   if (it == values.end()) return false;
   value = it->second;
   return true;
+}
+
+bool RegistryDeleteValue(std::string_view keyPath, std::string_view valueName) {
+  auto values = LoadAll();
+  if (values.erase(std::string(keyPath) + "\\" + std::string(valueName)) == 0) return false;
+  return StoreAll(GetRegistryFile(), values);
 }
 
 }  // namespace plat

@@ -13,5 +13,8 @@ std::string GetRegistryFile();
 
 bool RegistrySetString(std::string_view keyPath, std::string_view valueName, std::string_view value);
 bool RegistryGetString(std::string_view keyPath, std::string_view valueName, std::string& value);
+// Removes one value; false when it is not there or the store cannot be
+// rewritten (the other values stay as they were).
+bool RegistryDeleteValue(std::string_view keyPath, std::string_view valueName);
 
 }  // namespace plat

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the game need; quick
 # when they are all present already.
 set -e
-PKGS="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config \
+PKGS="cmake ninja-build g++ clang lld libclang-rt-14-dev pkg-config \
 libsdl2-dev libgl-dev libgl1-mesa-dri libfreetype-dev fonts-dejavu-core fonts-liberation2 \
 libjpeg62-turbo-dev libvorbis-dev libogg-dev libqhull-dev libmeshoptimizer-dev \
 libgtest-dev libgmock-dev libbenchmark-dev libboost-dev libfcl-dev libeigen3-dev xvfb xauth"

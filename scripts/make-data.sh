@@ -12,16 +12,6 @@ if [ -d content/data ]; then
   # edited tables are read again (it is rebuilt at exit).
   rm -f "$RUN/data/inicache.bin"
 fi
-# Sprite sets of the user interface, built from our layout descriptions:
-# content/layouts/ui/X/Y.txt becomes data/ui/X/Y.bin.
-if [ -d content/layouts ] && [ -x "$BUILD/spritepack" ]; then
-  find content/layouts -name '*.txt' | while read -r layout; do
-    rel=${layout#content/layouts/}
-    out="$RUN/data/${rel%.txt}.bin"
-    mkdir -p "$(dirname "$out")"
-    "$BUILD/spritepack" "$layout" "$out" >/dev/null
-  done
-fi
 # Meshes, arenas and their level files, sounds and music, made by our
 # generator; it remakes only what is missing or older than itself and the
 # tables it reads.
@@ -40,13 +30,16 @@ fi
 # laid out without the sets (the arenas' crowds then stay empty).
 BAKED=$RUN/data/terrain/ColosseumC
 SETS=$BAKED/audience/sprites
-# Runs crowdbake with the given arguments on the display; 3: no OpenGL.
-crowd_bake() {
+# Runs a baking tool (its log in the given file) on the display; 3: no
+# OpenGL.
+on_display() {
+  log=$1
+  shift
   if [ -n "$DISPLAY" ]; then
-    env -u SDL_VIDEODRIVER "$BUILD/crowdbake" "$@" >"$RUN/crowdbake.log" 2>&1
+    env -u SDL_VIDEODRIVER "$@" >"$log" 2>&1
     return
   fi
-  command -v Xvfb >/dev/null 2>&1 || { echo "crowdbake: no display and no Xvfb" >"$RUN/crowdbake.log"; return 3; }
+  command -v Xvfb >/dev/null 2>&1 || { echo "$1: no display and no Xvfb" >"$log"; return 3; }
   rm -f "$RUN/xvfb.display"
   Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$RUN/xvfb.display" >/dev/null 2>&1 &
   xvfb=$!
@@ -57,17 +50,17 @@ crowd_bake() {
   done
   if [ ! -s "$RUN/xvfb.display" ]; then
     kill $xvfb 2>/dev/null || true
-    echo "crowdbake: the private X server did not start" >"$RUN/crowdbake.log"
+    echo "$1: the private X server did not start" >"$log"
     return 3
   fi
   status=0
-  DISPLAY=:$(cat "$RUN/xvfb.display") env -u SDL_VIDEODRIVER "$BUILD/crowdbake" "$@" \
-    >"$RUN/crowdbake.log" 2>&1 || status=$?
+  DISPLAY=:$(cat "$RUN/xvfb.display") env -u SDL_VIDEODRIVER "$@" >"$log" 2>&1 || status=$?
   kill $xvfb 2>/dev/null || true
   wait $xvfb 2>/dev/null || true
   rm -f "$RUN/xvfb.display"
   return $status
 }
+crowd_bake() { on_display "$RUN/crowdbake.log" "$BUILD/crowdbake" "$@"; }
 if [ -x "$BUILD/crowdbake" ] && [ -f "$BAKED/audience/AudienceA.MESH" ]; then
   if [ ! -f "$SETS/11/Frames.dat" ] || [ "$BAKED/audience/AudienceA.MESH" -nt "$SETS/11/Frames.dat" ] ||
      [ "$BUILD/crowdbake" -nt "$SETS/11/Frames.dat" ]; then
@@ -91,6 +84,48 @@ if [ -x "$BUILD/crowdbake" ] && [ -f "$BAKED/audience/AudienceA.MESH" ]; then
     if [ -d "$SETS" ]; then cp -al "$SETS" "$arena/audience/sprites"; fi
   done
 fi
+# Pictures of the meshes for the interface (item icons, the tactics
+# screen's portraits, the team selection's fighter tile), baked through the
+# OpenGL device like the crowd, into $BUILD/art; remade when a body or
+# item mesh or the baker is newer than the last bake. Without OpenGL the
+# layouts keep their drawn stand-ins (the items' names).
+ART=$BUILD/art
+if [ -x "$BUILD/artbake" ] && [ -d "$RUN/data/creatures" ]; then
+  if [ ! -f "$ART/.baked" ] || [ "$BUILD/artbake" -nt "$ART/.baked" ] ||
+     [ -n "$(find "$RUN/data/creatures" "$RUN/data/items" -newer "$ART/.baked" \( -iname '*.mesh' -o -iname '*.tga' \) 2>/dev/null | head -n 1)" ]; then
+    rm -rf "$ART"
+    status=0
+    on_display "$RUN/artbake.log" "$BUILD/artbake" "$RUN" "$ART" || status=$?
+    if [ $status -eq 3 ]; then
+      rm -rf "$ART"
+      echo "make-data: no OpenGL device for the interface pictures; the layouts show the items' names" \
+        "(see $RUN/artbake.log)" >&2
+    else
+      # A picture that could not be baked leaves its name in the layouts.
+      [ $status -eq 0 ] || grep "could not be baked" "$RUN/artbake.log" >&2 || true
+      mkdir -p "$ART"
+      touch "$ART/.baked"
+    fi
+  fi
+fi
+# Sprite sets of the user interface, built from our layout descriptions:
+# content/layouts/ui/X/Y.txt becomes data/ui/X/Y.bin, remade when missing
+# or older than its layout, spritepack or (for a layout with pictures) the
+# last bake.
+if [ -d content/layouts ] && [ -x "$BUILD/spritepack" ]; then
+  art_option=
+  [ -f "$ART/.baked" ] && art_option="--art $ART"
+  find content/layouts -name '*.txt' | while read -r layout; do
+    rel=${layout#content/layouts/}
+    out="$RUN/data/${rel%.txt}.bin"
+    if [ -f "$out" ] && [ ! "$layout" -nt "$out" ] && [ ! "$BUILD/spritepack" -nt "$out" ]; then
+      [ -n "$art_option" ] && [ "$ART/.baked" -nt "$out" ] && grep -q ' art=' "$layout" || continue
+    fi
+    mkdir -p "$(dirname "$out")"
+    # shellcheck disable=SC2086
+    "$BUILD/spritepack" "$layout" "$out" $art_option >/dev/null
+  done
+fi
 # Visibility lists, computed by the program's own precompute for each arena
 # (the first level index that plays in it): depth 3 with 16 rays takes a few
 # seconds an arena; depth 4 with 32 rays takes minutes. The job works in the
@@ -101,6 +136,10 @@ if [ -x "$RUN/sarvok" ] && [ -z "$SARVOK_NO_PVS" ]; then
   PVS_DEPTH=3
   PVS_RAYS=16
   redo_nav=0
+  # The batch runs keep their settings and lock to themselves: a playing copy
+  # of the game must neither block them nor see its registry touched.
+  pvs_config=$(mktemp -d)
+  trap 'rm -rf "$pvs_config"' EXIT
   for pair in 0:ColosseumC 1:ColosseumB 2:Colosseum 8:Colosseum/Ortho; do
     level=${pair%%:*}
     folder=$RUN/data/terrain/${pair#*:}
@@ -108,7 +147,7 @@ if [ -x "$RUN/sarvok" ] && [ -z "$SARVOK_NO_PVS" ]; then
     [ -f "$folder/visnodes.bin" ] && [ ! "$folder/terrain.mesh" -nt "$folder/visnodes.bin" ] && continue
     result=visnodes_map${level}_depth${PVS_DEPTH}_rays${PVS_RAYS}_Nodes88.bin
     rm -f "$RUN"/visnodes_map"${level}"_*.bin "$RUN"/visnodes_map"${level}"_*.xxx
-    if ! (cd "$RUN" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 \
+    if ! (cd "$RUN" && XDG_CONFIG_HOME=$pvs_config SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 \
           ./sarvok -l"$level" pvs "$PVS_DEPTH" rays "$PVS_RAYS" batch >"pvs$level.log" 2>&1) ||
        [ ! -f "$RUN/$result" ]; then
       echo "make-data: the visibility precompute of level $level failed (see $RUN/pvs$level.log)" >&2

@@ -271,7 +271,10 @@ CGenericCam* CGameWorld::GetCurrentCamera() {
   return &FallbackCamera();
 }
 
-void CGameWorld::SelectCameraIndex(int index) { iCurrentCamera = index; }
+void CGameWorld::SelectCameraIndex(int index) {
+  iCurrentCamera = index;
+  if (pRenderManager) pRenderManager->GetCamera().Assign(GetCurrentCamera()->view);
+}
 
 void CGameWorld::SetCurrentCamera(CGenericCam* camera) {
   for (size_t i = 0; i < vCameras.size(); ++i)
@@ -306,10 +309,24 @@ void CGameWorld::SelectPreviousCamera() {
 // 640 by 480, the window's first size, when no shell reports one.
 int CGameWorld::GetClientWidth() const { return gServices.pfnClientWidth ? gServices.pfnClientWidth() : 640; }
 int CGameWorld::GetClientHeight() const { return gServices.pfnClientHeight ? gServices.pfnClientHeight() : 480; }
+namespace {
+// The render manager's back buffer, or null when there is none to ask.
+const SurfaceDesc* BackBufferDesc(CRenderManager* renderManager) {
+  CRasterizerInterface* rasterizer = renderManager ? renderManager->GetRasterizer() : nullptr;
+  return rasterizer ? rasterizer->GetSurfaceDesc() : nullptr;
+}
+}  // namespace
+
 // The back buffer's size once a rasterizer reports one; the client size
 // until then.
-int CGameWorld::GetScreenWidth() const { return GetClientWidth(); }
-int CGameWorld::GetScreenHeight() const { return GetClientHeight(); }
+int CGameWorld::GetScreenWidth() const {
+  const SurfaceDesc* d = BackBufferDesc(pRenderManager);
+  return d && d->uWidth ? static_cast<int>(d->uWidth) : GetClientWidth();
+}
+int CGameWorld::GetScreenHeight() const {
+  const SurfaceDesc* d = BackBufferDesc(pRenderManager);
+  return d && d->uHeight ? static_cast<int>(d->uHeight) : GetClientHeight();
+}
 
 void CGameWorld::OnConnectionEvent(const ConnectionEvent& event) {
   if (event.iKind == 0)

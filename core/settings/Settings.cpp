@@ -333,7 +333,7 @@ std::optional<std::string> CSettings::GetSourceDir() {
 }
 
 bool CSettings::DeleteRegistrySettings() {
-  // The per-user store has no deletion; nothing ever writes this value.
+  if (plat::RegistryDeleteValue(kRegistryKey, "Settings")) return true;
   DebugPrintf("Could not delete registry key value!\n");
   return false;
 }

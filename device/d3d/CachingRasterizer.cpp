@@ -94,6 +94,9 @@ bool CCachingRasterizer::CopyCacheToSecond() {
   return false;
 }
 
+// As the other blits between the caches: true means failed, here that
+// there is no second cache to copy from. A scroll past the screen copies
+// nothing and has not failed.
 bool CCachingRasterizer::ScrollSecondCacheToCache(int dx, int dy, int margin) {
   if (!pFirst || !pSecond || vFirstMap.empty() || vSecondMap.empty()) return true;
   int w = int(pFirst->Width()), h = int(pFirst->Height());
@@ -115,7 +118,7 @@ bool CCachingRasterizer::ScrollSecondCacheToCache(int dx, int dy, int margin) {
       std::memmove(dst, src, size_t(bw) * b);
     }
   }
-  return true;
+  return false;
 }
 
 SurfaceDesc* CCachingRasterizer::LockCacheSurface() {

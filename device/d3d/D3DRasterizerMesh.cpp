@@ -83,10 +83,16 @@ void CD3DRasterizer::RegisterMeshDraw(const DeviceMeshDraw& draw) {
     vPendingSlots.push_back(draw.pDeviceData);
     if (draw.pDeviceData) *draw.pDeviceData = std::make_unique<CPlaceholderDeviceData>(this, draw.pInstance);
   }
+  // The textures become resident now, not at the first draw: a texture that
+  // has neither pixels nor a cache entry is read from its source first, so
+  // that it is not taken for a procedural one.
   ShadedMesh* top = mesh->GetTop() ? mesh->GetTop() : mesh;
   for (uint32_t slot = 0; slot < top->uSlotCount; ++slot) {
     CTexture* t = top->GetSlotTexture(slot);
-    if (t && t->GetBitmap() && !t->GetBitmap()->pDeviceTexture) PrepareTexture(t);
+    if (!t) continue;
+    const TextureBitmap* b = t->GetBitmap();
+    if (!b || (!b->HasPixels() && !b->pDeviceTexture)) t->Load(nullptr, true);
+    if (t->GetBitmap() && !t->GetBitmap()->pDeviceTexture) PrepareTexture(t);
   }
 }
 

@@ -130,7 +130,10 @@ void CRootGameLogic::AdvanceLevelAnimations(float dt) {
   CGameWorld* w = GetGameWorld();
   if (!w) return;
   // The level's own clips, the fly-overs' among them: a fly-over camera
-  // only follows the node that this moves.
+  // only follows the node that this moves. The sky and the level meshes
+  // move here and nowhere else, once per step and under the escape menu
+  // too; the world's object pass leaves them alone.
+  if (CMeshInstance* sky = w->GetSky()) sky->AdvanceOperations(dt);
   for (CMeshInstance* instance : w->GetStaticMeshes())
     if (instance) instance->AdvanceOperations(dt);
 }

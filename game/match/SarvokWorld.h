@@ -93,6 +93,8 @@ public:
   // The fonts most screens share, made on first use from the world's UI
   // resource cache.
   CSarvokFonts* GetFonts();
+  // The fonts when something has asked for them already, else null.
+  CSarvokFonts* GetLoadedFonts() const { return pFonts.get(); }
 
   // Places the on-screen message lines for the screen width: a main line of
   // three and one line above and below it, in the session's message layer.

@@ -167,7 +167,10 @@ bool CStructureBody::SetupFromMesh(const TTransform& transform, ShadedMesh* mesh
   SetMeshInstance(mesh, transform);
   if (!pMeshInstance) return false;
   if (inside) BuildCollision();
-  if (!foreground && pObstacle) uObjectFlags |= 0x10000000u | ObjectFlags::CastsShadows;
+  // Set after the collision is built, so that an obstacle made just now
+  // counts; an instance with levels of detail takes them without one.
+  if (!foreground && (pObstacle || pMeshInstance->GetLODCount() > 1))
+    uObjectFlags |= 0x10000000u | ObjectFlags::CastsShadows;
   pMeshInstance->GetWorldBounds(box, true);
   if (pObstacle) {
     box.min = {std::min(box.min.x, pObstacle->box.min.x), std::min(box.min.y, pObstacle->box.min.y),
@@ -176,7 +179,7 @@ bool CStructureBody::SetupFromMesh(const TTransform& transform, ShadedMesh* mesh
                std::max(box.max.z, pObstacle->box.max.z)};
   }
   if (g_hooks.pfnAddMeshEffects) g_hooks.pfnAddMeshEffects(*this, pMeshInstance);
-  if (GetEffects().empty() && !pMeshInstance->IsAnimated())
+  if (GetEffects().empty() && !pMeshInstance->IsAnimated() && pMeshInstance->vSoundTriggers.empty())
     SetFlags(GetFlags() & ~(GameObjectFlags::Networked | GameObjectFlags::UpdatedLocal));
   return true;
 }
@@ -276,6 +279,8 @@ CStructureBody* CreateStructureFromRecord(int32_t type, const TTransform& transf
     delete s;
     return nullptr;
   }
+  // The distances go with the switch but are not used with fading off.
+  if (rec.bFadingOff) s->pMeshInstance->SetFadeDistances(false, 1000000.0f, 1000000.0f, true);
   if (type == kArenaStructureRecord) {
     s->SetFlags(s->GetFlags() & ~(GameObjectFlags::Networked | GameObjectFlags::UpdatedLocal));
     if (s->pMeshInstance->IsAnimated()) s->uObjectFlags = ObjectFlags::Renderable;

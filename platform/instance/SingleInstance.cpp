@@ -6,7 +6,11 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+
+#include "platform/PlatformFile.h"
 
 namespace plat {
 namespace {
@@ -28,6 +32,15 @@ socklen_t MakeAddress(const std::string& name, sockaddr_un& addr) {
 CSingleInstance::CSingleInstance(std::string_view name) {
   sName.assign(name);
   sName += "-" + std::to_string(static_cast<unsigned>(::getuid()));
+  // Keyed by the settings folder too: copies that share a registry and saves
+  // must not run together, while one started with a folder of its own (a
+  // test, a second checkout's test run) shares nothing with the player's.
+  const std::string folder = GetUserConfigDirectory();
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : folder) hash = (hash ^ c) * 16777619u;
+  char tail[16];
+  std::snprintf(tail, sizeof tail, "-%08x", hash);
+  sName += tail;
 }
 
 CSingleInstance::~CSingleInstance() { Release(); }

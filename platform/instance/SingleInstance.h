@@ -1,5 +1,5 @@
 #pragma once
-// Keeps the program to one running copy per user. The first copy holds a
+// Keeps the program to one running copy per user and settings folder. The first copy holds a
 // socket in the abstract namespace (gone with the process, so a crash leaves
 // no stale lock); a later copy finds the name taken, asks the holder to raise
 // its window and ends.
@@ -10,7 +10,8 @@ namespace plat {
 
 class CSingleInstance {
 public:
-  // name: the lock's name; the user id is appended so users do not collide.
+  // name: the lock's name; the user id and the settings folder are appended
+  // so that users, and runs with folders of their own, do not collide.
   explicit CSingleInstance(std::string_view name = "sarvok");
   ~CSingleInstance();
   CSingleInstance(const CSingleInstance&) = delete;

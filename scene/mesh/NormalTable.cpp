@@ -10,17 +10,23 @@ namespace {
 struct D3 {
   double x, y, z;
 };
-D3 Add(D3 a, D3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 D3 Unit(D3 a) {
   double l = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
   return {a.x / l, a.y / l, a.z / l};
 }
 D3 Mid(D3 a, D3 b) { return Unit({(a.x + b.x) * 0.5, (a.y + b.y) * 0.5, (a.z + b.z) * 0.5}); }
 
+D3 Sub(D3 a, D3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+D3 Cross(D3 a, D3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+// Corners on the sphere, split at the arcs' midpoints; a leaf's entry is the
+// outward normal of its flat facet, the point of the sphere at equal angles
+// from its three corners.
 void Subdivide(D3 a, D3 b, D3 c, int levels, TVector3*& out) {
   if (levels == 0) {
-    D3 m = Unit(Add(Add(a, b), c));
-    *out++ = TVector3(float(m.x), float(m.y), float(m.z));
+    D3 n = Unit(Cross(Sub(b, a), Sub(c, a)));
+    if (n.x * a.x + n.y * a.y + n.z * a.z < 0.0) n = {-n.x, -n.y, -n.z};
+    *out++ = TVector3(float(n.x), float(n.y), float(n.z));
     return;
   }
   D3 ab = Mid(a, b), bc = Mid(b, c), ca = Mid(c, a);

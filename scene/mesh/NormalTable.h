@@ -1,8 +1,8 @@
 #pragma once
 // The one table of 5120 unit vectors that packed normals index: 20 blocks of
 // 256, one per face of an icosahedron with vertices at −Y and +Y, each face
-// split four times into four (corner, corner, middle, corner), the leaves'
-// centroids pushed out to the sphere.
+// split four times into four at the arcs' midpoints (corner, corner,
+// middle, corner); each leaf gives the unit normal of its flat facet.
 #include <cstdint>
 
 #include "core/math/Vector.h"

@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@
 #include "screens/season/MapScreen.h"
 #include "support/ScreenshotCompare.h"
 #include "support/SeasonScreens.h"
+#include "support/PrivateDisplay.h"
+#include "support/RequireAll.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -33,9 +38,53 @@ constexpr int kThumbnailFactor = 4;
 class ScreenshotReferenceTest : public CSeasonScreensTest {
 protected:
   void SetUp() override {
+    // Before the program's window opens: the baker's own window would take
+    // the focus from it, and an inactive window draws nothing.
+    const std::string art = BakedArt();
     CSeasonScreensTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (!bReal) GTEST_SKIP() << "no real window (no Xvfb, or the sanitizer tree): no screenshots to compare";
+    if (!bReal) GTEST_SKIP() << "no real window (no X server): no screenshots to compare";
+    ASSERT_FALSE(art.empty()) << "the interface pictures could not be baked";
+    UseArt(art);
+  }
+
+  // The interface pictures baked as make-data.sh bakes them (the
+  // generator's meshes drawn by artbake on the private display), once for
+  // the program; empty when they cannot be.
+  static std::string BakedArt() {
+    static CTempDir bake;
+    static int baked = 0;  // 1 baked, -1 failed
+    if (!baked) {
+      baked = -1;
+      const std::string here = fs::current_path().string();
+      const std::string gendata = here + "/gendata", artbake = here + "/artbake";
+      const char* source = std::getenv("SARVOK_SOURCE_DIR");
+      const std::string& display = CPrivateDisplay::Get().Name();
+      const std::string make = "'" + gendata + "' '" + (source ? source : "") + "/content/data' '" +
+                               bake.File("data") + "' >/dev/null 2>&1 && DISPLAY=" + display +
+                               " ASAN_OPTIONS=detect_leaks=0 env -u SDL_VIDEODRIVER '" + artbake + "' '" + bake.Path() + "' '" + bake.File("art") +
+                               "' >/dev/null 2>&1";
+      if (source && !display.empty() && fs::exists(gendata) && fs::exists(artbake) &&
+          std::system(make.c_str()) == 0)
+        baked = 1;
+    }
+    return baked > 0 ? bake.File("art") : std::string();
+  }
+
+  // The layouts that show baked pictures built anew with them.
+  void UseArt(const std::string& art) {
+    const fs::path layouts = sSource + "/content/layouts";
+    for (const auto& e : fs::recursive_directory_iterator(layouts)) {
+      if (e.path().extension() != ".txt") continue;
+      std::ifstream in(e.path());
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (text.find(" art=") == std::string::npos) continue;
+      fs::path out = fs::path("data") / fs::relative(e.path(), layouts);
+      out.replace_extension(".bin");
+      const std::string cmd =
+          "'" + sPack + "' '" + e.path().string() + "' '" + out.string() + "' --art '" + art + "' >/dev/null";
+      ASSERT_EQ(std::system(cmd.c_str()), 0) << e.path();
+    }
   }
 
   // The mouse off every element, so that no button shows its hover frame.
@@ -110,7 +159,7 @@ TEST_F(ScreenshotReferenceTest, SeasonMapWithMedals) {
 // arenas come from the data generator beside the tests.
 TEST_F(ScreenshotReferenceTest, MatchOnTheFirstArena) {
   const std::string generator = sOldDir + "/gendata";
-  if (!fs::exists(generator)) GTEST_SKIP() << "needs the data generator beside the tests";
+  if (!fs::exists(generator)) SARVOK_SKIP_OR_FAIL() << "needs the data generator beside the tests";
   const std::string cmd = "'" + generator + "' '" + sSource + "/content/data' data >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "the arenas could not be generated";
   CSarvokTeamSettings* team = SeasonTeam(0, 0);

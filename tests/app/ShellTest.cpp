@@ -17,6 +17,9 @@
 #include "platform/window/PlatformWindow.h"
 #include "scene/render/RenderManager.h"
 #include "support/TempDir.h"
+#include "ui/toolkit/sprite/UIPixelFormat.h"
+#include "ui/toolkit/sprite/UISpriteSet.h"
+#include "ui/toolkit/text/SarvokFonts.h"
 
 using namespace gfx;
 
@@ -33,6 +36,7 @@ protected:
     ASSERT_TRUE(plat::CreateMainWindow("Kelvane", 640, 480, true));
     CNullScript script;
     script.bRecordCalls = true;
+    AdjustScript(script);
     SetD3DSystem(new CGfxSystem(script));
     InitGame(plat::GetMainWindowHandle(), plat::GetInstanceHandle(), "");
   }
@@ -42,8 +46,17 @@ protected:
     plat::DestroyMainWindow();
     plat::SetWorkingDirectory(sOldDir);
   }
+  virtual void AdjustScript(CNullScript&) {}
   CTempDir dir;
   std::string sOldDir;
+};
+
+// A device whose 800 by 600 mode is 5-5-5: a match display of 15 bits.
+class ShellTest555 : public ShellTest {
+protected:
+  void AdjustScript(CNullScript& script) override {
+    script.modes.push_back(DisplayMode{800, 600, 60, FMT_X1R5G5B5});
+  }
 };
 
 }  // namespace
@@ -79,6 +92,27 @@ TEST_F(ShellTest, FrontEndAndGameModesAttachTheRenderManager) {
   EXPECT_FALSE(g_bMatchDisplayMode);
   EXPECT_EQ(r->Holder().params.uBackBufferWidth, 640u);
   EXPECT_EQ(g_iScreenColorDepth, 16);
+}
+
+// The fonts' sprite sets follow the pixel format of each new display mode.
+TEST_F(ShellTest555, ADisplayModeSwitchReloadsTheFontImages) {
+  CSarvokFonts* fonts = GetShellWorld()->GetFonts();
+  ASSERT_NE(fonts, nullptr);
+  ASSERT_NE(fonts->pCursorSet, nullptr);
+  ASSERT_NE(fonts->pPopupSet, nullptr);
+  EXPECT_EQ(fonts->pCursorSet->GetLoadedPixelFormat(), 16);
+  CSettings* s = GetCurrentSettings();
+  s->display.uWidth = 800;
+  s->display.uHeight = 600;
+  s->display.uBitsPerPixel = 16;
+  s->display.uFullScreen = 1;
+  SetGameDisplayMode();
+  ASSERT_EQ(GetUIPixelFormat(), 15);
+  EXPECT_EQ(fonts->pCursorSet->GetLoadedPixelFormat(), 15);
+  EXPECT_EQ(fonts->pPopupSet->GetLoadedPixelFormat(), 15);
+  SetFrontEndDisplayMode();
+  EXPECT_EQ(fonts->pCursorSet->GetLoadedPixelFormat(), 16);
+  EXPECT_EQ(fonts->pPopupSet->GetLoadedPixelFormat(), 16);
 }
 
 TEST_F(ShellTest, ActivationShowsABlankFrame) {

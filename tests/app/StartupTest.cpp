@@ -7,13 +7,14 @@
 #include <string>
 
 #include "support/TempDir.h"
+#include "support/RequireAll.h"
 
 // The program itself, started headless from the build folder: a plain start
 // pushes no screen, so it must tick once, shut down cleanly and exit 0,
 // having recorded its folder in the registry store.
 TEST(Startup, PlainStartTicksAndExitsCleanly) {
   std::filesystem::path exe = std::filesystem::absolute("sarvok");
-  if (!std::filesystem::exists(exe)) GTEST_SKIP() << "sarvok is not built beside the tests";
+  if (!std::filesystem::exists(exe)) SARVOK_SKIP_OR_FAIL() << "sarvok is not built beside the tests";
   CTempDir tmp;
   std::string log = tmp.File("out.txt");
   std::string cmd = "cd " + tmp.Path() + " && XDG_CONFIG_HOME=" + tmp.Path() +

@@ -11,6 +11,7 @@
 #include "audio/OggCallbacks.h"
 #include "audio/VorbisStream.h"
 #include "support/TempDir.h"
+#include "support/RequireAll.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ struct StreamFixture {
 };
 
 #define REQUIRE_ENCODER(fx)                                                              \
-  if (!(fx).Setup()) GTEST_SKIP() << "libvorbisenc is not installed: no Ogg to stream"
+  if (!(fx).Setup()) SARVOK_SKIP_OR_FAIL() << "libvorbisenc is not installed: no Ogg to stream"
 
 int PlayStream(StreamFixture& fx, bool loop) {
   ActiveSoundDesc d;
@@ -169,7 +170,7 @@ TEST(OggStream, PauseDuringTheRefillHoldsTheStreamUntilResumed) {
 
 TEST(OggStream, StreamWithoutSamplesStopsLoopingAndEnds) {
   StreamFixture fx;
-  if (!fx.Setup(0)) GTEST_SKIP() << "libvorbisenc is not installed: no Ogg to stream";
+  if (!fx.Setup(0)) SARVOK_SKIP_OR_FAIL() << "libvorbisenc is not installed: no Ogg to stream";
   int i = PlayStream(fx, true);
   ASSERT_GE(i, 0);
   uint32_t rendered = 0;
@@ -182,7 +183,7 @@ TEST(OggStream, StreamWithoutSamplesStopsLoopingAndEnds) {
 
 TEST(OggStream, DamagedStreamStillEnds) {
   StreamFixture fx;
-  if (!fx.Setup(kFrames, 40)) GTEST_SKIP() << "libvorbisenc is not installed: no Ogg to stream";
+  if (!fx.Setup(kFrames, 40)) SARVOK_SKIP_OR_FAIL() << "libvorbisenc is not installed: no Ogg to stream";
   int i = PlayStream(fx, false);
   ASSERT_GE(i, 0);
   uint32_t rendered = 0;

@@ -12,6 +12,7 @@
 #include "core/resource/ResourceCache.h"
 #include "platform/PlatformFile.h"
 #include "support/TempDir.h"
+#include "support/RequireAll.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(SoundCacheTest, ANumberedFamilyPlaysAnyOfItsFiles) {
 
 TEST_F(SoundCacheTest, OggMusicStreamsFromTheCache) {
   std::vector<uint8_t> ogg = testsounds::EncodeOgg(testsounds::Sine(22050, 2, 100.0, 0.5), 2, 22050);
-  if (ogg.empty()) GTEST_SKIP() << "no Vorbis encoder installed";
+  if (ogg.empty()) SARVOK_SKIP_OR_FAIL() << "no Vorbis encoder installed";
   dir.Write("data/music/theme.ogg", ogg);
   Start();
   int theme = cache.GetIndex("data\\music\\Theme.ogg");

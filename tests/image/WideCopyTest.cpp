@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "image/ImageFormat.h"
+#include "image/PaletteCopyPairs.h"
 #include "image/PaletteCopyWide.h"
 #include "image/PaletteSpans.h"
 
@@ -69,6 +70,41 @@ TEST(WidePaletteCopy, PlainAndLiteralSpansMatchThePalette) {
         CheckSpan(count, offset, idx, pal,
                   [&](uint8_t* dst) { CopyPaletteSpan16Wide(dst, idx.data(), count, pal.data()); });
     }
+}
+
+std::vector<uint32_t> PairTable(const std::vector<uint16_t>& pal) {
+  std::vector<uint32_t> pairs(256 * 256);
+  for (size_t i = 0; i < 256; ++i)
+    for (size_t j = 0; j < 256; ++j) pairs[i * 256 + j] = uint32_t(pal[i]) << 16 | pal[j];
+  return pairs;
+}
+
+// The vector pair copy writes what the portable pair copy writes, byte for
+// byte, at every length and alignment, and stays inside each row of a
+// rectangle.
+TEST(PairPaletteCopy, MatchesThePortablePairCopy) {
+  if (!HasPairPaletteCopy16()) GTEST_SKIP() << "no AVX2 here";
+  const std::vector<uint16_t> pal = Palette();
+  const std::vector<uint32_t> pairs = PairTable(pal);
+  for (int count : kCounts)
+    for (int offset : {0, 1, 2, 63}) {
+      std::vector<uint8_t> idx = Indices(size_t(count));
+      std::vector<uint8_t> portable(size_t(2 * count + 2 * kGuard), kFill), vector(portable);
+      DrawPlainRowPairs16(portable.data() + kGuard, idx.data(), count, pairs.data());
+      ASSERT_NO_FATAL_FAILURE(CheckSpan(count, offset, idx, pal, [&](uint8_t* dst) {
+        CopyPaletteRect16Pairs(dst, 0, idx.data(), 0, count, 1, pairs.data());
+        std::memcpy(vector.data() + kGuard, dst, size_t(2 * count));
+      }));
+      ASSERT_EQ(vector, portable) << "count " << count;
+    }
+  // Three rows of 37 out of an image 50 wide, into a target 90 pixels wide.
+  const int width = 50, count = 37, rows = 3, pitch = 180;
+  std::vector<uint8_t> idx = Indices(size_t(width * rows));
+  std::vector<uint8_t> portable(size_t(pitch * rows), kFill), vector(portable);
+  for (int r = 0; r < rows; ++r)
+    DrawPlainRowPairs16(portable.data() + r * pitch + 1, idx.data() + r * width + 5, count, pairs.data());
+  CopyPaletteRect16Pairs(vector.data() + 1, pitch, idx.data() + 5, width, count, rows, pairs.data());
+  EXPECT_EQ(vector, portable);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "ui/toolkit/text/UITextField.h"
 #include "world/GameActionLayer.h"
 #include "ui/toolkit/layer/UIActionLayer.h"
+#include "support/RequireAll.h"
 
 namespace fs = std::filesystem;
 struct Shot {
@@ -103,7 +104,7 @@ protected:
   void SetUp() override {
     const char* src = std::getenv("SARVOK_SOURCE_DIR");
     sPack = fs::absolute("spritepack").string();
-    if (!src || !fs::exists(sPack)) GTEST_SKIP() << "needs the source folder and spritepack beside the tests";
+    if (!src || !fs::exists(sPack)) SARVOK_SKIP_OR_FAIL() << "needs the source folder and spritepack beside the tests";
     sSource = src;
     sOldDir = plat::GetWorkingDirectory();
     ASSERT_TRUE(BuildData(sSource, sPack)) << "the layouts could not be built";
@@ -143,16 +144,12 @@ protected:
 
   void OpenProgram() {
     bool real = false;
-#if !defined(__SANITIZE_ADDRESS__)
-    // The GL driver keeps allocations the leak checker cannot place: the
-    // sanitizer tree runs the same flows on the null window.
     const std::string& display = CPrivateDisplay::Get().Name();
     if (!display.empty()) {
       setenv("DISPLAY", display.c_str(), 1);
       unsetenv("SDL_VIDEODRIVER");
       real = true;
     }
-#endif
     ASSERT_TRUE(plat::CreateMainWindow("Kelvane", 640, 480, !real));
     bReal = plat::GetWindowBackend() == plat::WindowBackend::Sdl;
     if (bReal) {

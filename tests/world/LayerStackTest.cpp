@@ -191,6 +191,42 @@ TEST_F(LayerStackTest, CamerasCycleOverActiveOnes) {
 }
 
 namespace {
+class CSizedRasterizer : public CRasterizerInterface {
+public:
+  SurfaceDesc* GetSurfaceDesc() override { return &desc; }
+  SurfaceDesc* LockBackBuffer() override { return nullptr; }
+  SurfaceDesc* LockPrimarySurface() override { return nullptr; }
+  void SetCamera(CameraView&, const float*) override {}
+  void DrawTriangles(const TLVertex*, int, const uint16_t*, int, CTexture*, CTexture*, float) override {}
+  SurfaceDesc desc;
+};
+}  // namespace
+
+// A selected camera's view becomes the render manager's; the screen is the
+// back buffer's size, and the client size while no rasterizer reports one.
+TEST_F(LayerStackTest, SelectionHandsTheViewOnAndTheScreenIsTheBackBuffer) {
+  CSizedRasterizer raster;
+  CRenderManager rm;
+  EXPECT_EQ(world.GetScreenWidth(), world.GetClientWidth());
+  rm.Attach(&raster, CameraView{}, nullptr, nullptr, 31);
+  world.SetRenderManager(&rm);
+  EXPECT_EQ(world.GetScreenHeight(), world.GetClientHeight());  // no size reported yet
+  raster.desc.uWidth = 1024;
+  raster.desc.uHeight = 768;
+  EXPECT_EQ(world.GetScreenWidth(), 1024);
+  EXPECT_EQ(world.GetScreenHeight(), 768);
+
+  auto* cam = new CGenericCam;
+  cam->view.view.origin.Set(3, 4, 5);
+  world.AddCamera(new CGenericCam);
+  world.AddCamera(cam);
+  world.SetCurrentCamera(cam);
+  EXPECT_EQ(rm.GetCamera().view.origin.x, 3.0f);
+  EXPECT_EQ(rm.GetCamera().view.origin.z, 5.0f);
+  world.SetRenderManager(nullptr);
+}
+
+namespace {
 
 // Counts what the frame asks of the device at its end.
 class CFrameRasterizer : public CRasterizerInterface {

@@ -6,10 +6,31 @@
 #include <memory>
 #include <sstream>
 
+#include "PanelArt.h"
 #include "platform/font/FontFace.h"
 #include "ui/toolkit/sprite/SpriteSetWriter.h"
 
 namespace {
+
+// What the current frame has painted so far, so that a label or a baked
+// picture can take the pixels it lies on as its background.
+struct Painted {
+  int iX = 0, iY = 0, iW = 0, iH = 0;
+  std::vector<uint32_t> vPixels;
+};
+
+struct Canvas {
+  std::vector<Painted> vLayers;
+  // The frame's pixels under the w by h box at x, y (clear where nothing
+  // was painted).
+  std::vector<uint32_t> Under(int x, int y, int w, int h) const {
+    std::vector<uint32_t> out(size_t(w) * size_t(h), 0u);
+    for (const Painted& p : vLayers) panelart::Compose(out, w, h, p.vPixels, p.iW, p.iH, p.iX - x, p.iY - y);
+    return out;
+  }
+};
+
+void ReadAt(const std::string& line, int& x, int& y);
 
 // The value of key= in a statement: quoted (with \n and \" escapes) or up
 // to the next blank.
@@ -56,9 +77,11 @@ uint32_t Blend(uint32_t fg, uint32_t bg, int coverage) {
   return 0xFF000000u | ch(16) | ch(8) | ch(0);
 }
 
-bool RenderText(const std::string& line, int& w, int& h, std::vector<uint32_t>& px, std::string& error) {
+bool RenderText(const std::string& line, const Canvas& canvas, int& w, int& h, std::vector<uint32_t>& px,
+                std::string& error) {
   std::string text, value;
   FindValue(line, "text", text);
+  const bool onPanel = FindValue(line, "bg", value) && value == "panel";
   int size = FindValue(line, "size", value) ? std::atoi(value.c_str()) : 14;
   uint32_t colour = FindValue(line, "color", value) ? Colour(value) : 0xFFFFFFFFu;
   const bool hasBg = FindValue(line, "bg", value);
@@ -89,6 +112,11 @@ bool RenderText(const std::string& line, int& w, int& h, std::vector<uint32_t>& 
   h = std::max({1, textHeight, fixedHeight});
   const int top = (h - textHeight) / 2;
   px.assign(size_t(w) * size_t(h), hasBg ? (bg | 0xFF000000u) : 0u);
+  if (onPanel) {
+    int x = 0, y = 0;
+    ReadAt(line, x, y);
+    px = canvas.Under(x, y, w, h);
+  }
   for (size_t n = 0; n < lines.size(); ++n) {
     int penX = centred ? (w - widthOf(lines[n])) / 2 : 1;
     const int baseline = top + static_cast<int>(n) * lineHeight + face->GetAscent();
@@ -101,7 +129,8 @@ bool RenderText(const std::string& line, int& w, int& h, std::vector<uint32_t>& 
           const int cov = g.vCoverage[size_t(gy) * size_t(g.iWidth) + size_t(gx)];
           uint32_t& p = px[size_t(y) * size_t(w) + size_t(x)];
           if (hasBg)
-            p = Blend(colour, p, cov);
+            // A translucent panel stays as see-through as it was.
+            p = (Blend(colour, p, cov) & 0x00FFFFFFu) | uint32_t(std::max<int>(int(p >> 24), cov)) << 24;
           else if (cov >= 128)
             p = colour | 0xFF000000u;
         }
@@ -130,20 +159,107 @@ bool RenderGradient(const std::string& line, int& w, int& h, std::vector<uint32_
     const uint32_t c = (Blend(bottom, top, t) & 0x00FFFFFFu) | (top & 0xFF000000u);
     std::fill(px.begin() + size_t(y) * size_t(w), px.begin() + size_t(y + 1) * size_t(w), c);
   }
+  if (HasWord(line, "grain")) panelart::AddBackdropGrain(w, h, px);
+  return true;
+}
+
+bool ReadSize(const std::string& line, const char* key, int& w, int& h) {
+  std::string size;
+  return FindValue(line, key, size) && std::sscanf(size.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 &&
+         w <= 4096 && h <= 4096;
+}
+
+void ReadAt(const std::string& line, int& x, int& y) {
+  std::string at;
+  x = y = 0;
+  if (FindValue(line, "at", at)) std::sscanf(at.c_str(), "%d,%d", &x, &y);
+}
+
+bool RenderPanel(const std::string& line, int& w, int& h, std::vector<uint32_t>& px, std::string& error) {
+  if (!ReadSize(line, "panel", w, h)) {
+    error = "panel needs WxH";
+    return false;
+  }
+  std::string value;
+  const uint32_t base = FindValue(line, "color", value) ? Colour(value) : 0xFF3A4358u;
+  const uint32_t edge = FindValue(line, "edge", value) ? Colour(value) : 0u;
+  const panelart::Relief relief = HasWord(line, "sunken") ? panelart::Relief::kSunken
+                                  : HasWord(line, "flat") ? panelart::Relief::kFlat
+                                                          : panelart::Relief::kRaised;
+  panelart::PaintPanel(w, h, base, edge, relief, px);
+  return true;
+}
+
+bool RenderSkull(const std::string& line, int& w, int& h, std::vector<uint32_t>& px, std::string& error) {
+  if (!ReadSize(line, "skull", w, h)) {
+    error = "skull needs WxH";
+    return false;
+  }
+  std::string value;
+  panelart::PaintSkull(w, h, FindValue(line, "color", value) ? Colour(value) : 0xFFE0D8C0u, px);
+  return true;
+}
+
+bool RenderMedal(const std::string& line, int& w, int& h, std::vector<uint32_t>& px, std::string& error) {
+  if (!ReadSize(line, "medal", w, h)) {
+    error = "medal needs WxH";
+    return false;
+  }
+  std::string value;
+  panelart::PaintMedal(w, h, FindValue(line, "color", value) ? Colour(value) : 0xFFD8B040u, px);
+  return true;
+}
+
+// A baked picture fitted into its box over what the frame has there; its
+// alt text in its place where the bake left no picture.
+bool RenderArt(const std::string& line, const std::string& artFolder, const Canvas& canvas, int& w, int& h,
+               std::vector<uint32_t>& px, std::string& error) {
+  std::string name, value;
+  FindValue(line, "art", name);
+  if (!ReadSize(line, "fit", w, h)) {
+    error = "art needs fit=WxH";
+    return false;
+  }
+  int x = 0, y = 0;
+  ReadAt(line, x, y);
+  std::vector<uint32_t> art;
+  const std::string path = artFolder.empty() ? std::string() : artFolder + "/" + name + ".tga";
+  if (!panelart::LoadFittedArt(path, w, h, HasWord(line, "grey"), art)) {
+    std::string alt;
+    FindValue(line, "alt", alt);
+    std::string size = FindValue(line, "size", value) ? value : "11";
+    std::string colour = FindValue(line, "color", value) ? value : "FFF0DCA8";
+    const std::string textLine = "image text=\"" + alt + "\" size=" + size + " color=" + colour +
+                                 " bg=panel width=" + std::to_string(w) + " height=" + std::to_string(h) +
+                                 " align=center" + (HasWord(line, "bold") ? " bold" : "") + " at=" +
+                                 std::to_string(x) + "," + std::to_string(y);
+    int tw = 0, th = 0;
+    if (!RenderText(textLine, canvas, tw, th, px, error)) return false;
+    w = tw;
+    h = th;
+    return true;
+  }
+  px = canvas.Under(x, y, w, h);
+  panelart::Compose(px, w, h, art, w, h, 0, 0);
   return true;
 }
 
 }  // namespace
 
-bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out) {
+bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out, const std::string& artFolder) {
   std::istringstream in(layout);
   std::ostringstream text;
   size_t imageNumber = 0;
   int lineNumber = 0;
+  Canvas canvas;
   for (std::string line; std::getline(in, line);) {
     ++lineNumber;
     size_t first = line.find_first_not_of(" \t");
     const bool isImage = first != std::string::npos && line.compare(first, 6, "image ") == 0;
+    if (first != std::string::npos) {
+      const std::string word = line.substr(first, line.find_first_of(" \t\r", first) - first);
+      if (word == "frame" || word == "sprite") canvas.vLayers.clear();
+    }
     if (!isImage) {
       text << line << '\n';
       continue;
@@ -152,14 +268,31 @@ bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out) {
     std::string value;
     const bool isText = FindValue(line, "text", value);
     const bool isGradient = !isText && FindValue(line, "gradient", value);
-    if (!isText && !isGradient) {
+    const bool isPanel = FindValue(line, "panel", value);
+    const bool isSkull = FindValue(line, "skull", value);
+    const bool isArt = FindValue(line, "art", value);
+    const bool isMedal = FindValue(line, "medal", value);
+    if (!isText && !isGradient && !isPanel && !isSkull && !isArt && !isMedal) {
       text << line << '\n';
       continue;
     }
     int w = 0, h = 0;
     std::vector<uint32_t> px;
     std::string error;
-    if (!(isText ? RenderText(line, w, h, px, error) : RenderGradient(line, w, h, px, error))) {
+    bool painted = false;
+    if (isArt)
+      painted = RenderArt(line, artFolder, canvas, w, h, px, error);
+    else if (isText)
+      painted = RenderText(line, canvas, w, h, px, error);
+    else if (isPanel)
+      painted = RenderPanel(line, w, h, px, error);
+    else if (isSkull)
+      painted = RenderSkull(line, w, h, px, error);
+    else if (isMedal)
+      painted = RenderMedal(line, w, h, px, error);
+    else
+      painted = RenderGradient(line, w, h, px, error);
+    if (!painted) {
       out.sError = "line " + std::to_string(lineNumber) + ": " + error;
       return false;
     }
@@ -169,6 +302,12 @@ bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out) {
       return false;
     }
     out.images[number] = std::move(encoded);
+    Painted layer;
+    ReadAt(line, layer.iX, layer.iY);
+    layer.iW = w;
+    layer.iH = h;
+    layer.vPixels = std::move(px);
+    canvas.vLayers.push_back(std::move(layer));
     text << "image fill=" << w << 'x' << h << " color=FF000000";
     if (FindValue(line, "at", value)) text << " at=" << value;
     text << '\n';

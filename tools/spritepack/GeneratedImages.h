@@ -1,11 +1,23 @@
 #pragma once
 // Pictures that spritepack draws itself for a layout, so that screens need
-// no painted art: lines of text and vertical gradients.
+// no painted art: lines of text, gradients, shaded panels, skulls, medals
+// and the pictures baked from the meshes.
 //
-//   image text="Line one\nLine two" size=PX color=AARRGGBB [bg=AARRGGBB]
+//   image text="Line one\nLine two" size=PX color=AARRGGBB [bg=AARRGGBB|panel]
 //         [bold] [width=W] [height=H] [align=left|center] [border=AARRGGBB]
 //         [at=X,Y]
-//   image gradient=WxH top=AARRGGBB bottom=AARRGGBB [at=X,Y]
+//   image gradient=WxH top=AARRGGBB bottom=AARRGGBB [grain] [at=X,Y]
+//   image panel=WxH color=AARRGGBB [edge=AARRGGBB] [sunken|flat] [at=X,Y]
+//   image skull=WxH [color=AARRGGBB] [at=X,Y]
+//   image medal=WxH [color=AARRGGBB] [at=X,Y]
+//   image art=NAME fit=WxH [grey] [alt="text" size=PX color=AARRGGBB bold]
+//         [at=X,Y]
+//
+// Panels, grain, skulls and medals are the look of panelart (PanelArt.h). Text
+// with bg=panel is blended onto what its frame has painted under it so
+// far; so is a baked picture: NAME.tga of the art folder (made by
+// artbake), fitted into its box. Without that picture its alt text
+// stands there instead.
 //
 // Text without bg is solid where the glyphs cover at least half a pixel and
 // clear elsewhere; with bg it is blended onto that colour (opaque). A text
@@ -24,4 +36,5 @@ struct GeneratedLayout {
 };
 
 // False (with sError naming the line) when a generated image is malformed.
-bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out);
+// artFolder: where the baked pictures are ("" for none).
+bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out, const std::string& artFolder = "");

@@ -1,7 +1,9 @@
 // spritepack: builds a sprite-set file (.bin) for the user interface from a
 // layout description (see ui/toolkit/sprite/SpriteLayout.h).
 //
-//   spritepack layout.txt out.bin
+//   spritepack layout.txt out.bin [--art FOLDER]
+//
+// FOLDER holds the pictures artbake baked from the meshes.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,8 +13,10 @@
 #include "ui/toolkit/sprite/SpriteLayout.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: spritepack layout.txt out.bin\n");
+  std::string artFolder;
+  if (argc == 5 && std::string(argv[3]) == "--art") artFolder = argv[4];
+  if (argc != 3 && artFolder.empty()) {
+    std::fprintf(stderr, "usage: spritepack layout.txt out.bin [--art FOLDER]\n");
     return 2;
   }
   std::string layoutPath = argv[1];
@@ -24,7 +28,7 @@ int main(int argc, char** argv) {
   size_t slash = layoutPath.find_last_of("/\\");
   std::string folder = slash == std::string::npos ? std::string() : layoutPath.substr(0, slash);
   GeneratedLayout generated;
-  if (!ExpandGeneratedImages(std::string(text.begin(), text.end()), generated)) {
+  if (!ExpandGeneratedImages(std::string(text.begin(), text.end()), generated, artFolder)) {
     std::fprintf(stderr, "spritepack: %s: %s\n", layoutPath.c_str(), generated.sError.c_str());
     return 1;
   }

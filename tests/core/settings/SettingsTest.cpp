@@ -7,6 +7,7 @@
 #include "core/ByteStream.h"
 #include "core/settings/Settings.h"
 #include "platform/PlatformFile.h"
+#include "platform/PlatformRegistry.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -286,3 +287,22 @@ TEST(SettingsCurrent, SetAndGet) {
 }
 
 }  // namespace
+
+// The stored "Settings" value goes and its neighbours stay; deleting what
+// is not there fails with the log line.
+TEST(SettingsRegistry, DeleteRemovesTheSettingsValueAndLogsAFailure) {
+  CTempDir dir;
+  plat::SetRegistryFile(dir.File("registry.txt"));
+  ASSERT_TRUE(plat::RegistrySetString(CSettings::kRegistryKey, "Settings", "stored"));
+  ASSERT_TRUE(plat::RegistrySetString(CSettings::kRegistryKey, "TARGETDIR", "C:\\Games"));
+  CSettings s;
+  EXPECT_TRUE(s.DeleteRegistrySettings());
+  std::string value;
+  EXPECT_FALSE(plat::RegistryGetString(CSettings::kRegistryKey, "Settings", value));
+  EXPECT_EQ(s.GetTargetDir().value_or(""), "C:\\Games");
+
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(s.DeleteRegistrySettings());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not delete registry key value!\n"), std::string::npos);
+  plat::SetRegistryFile("");
+}

@@ -137,16 +137,20 @@ TEST_F(NullRasterizerTest, ScrollingTheSecondCache) {
   uint16_t* second = rasterizer->GetSecondCacheBuffer();
   for (int i = 0; i < 640 * 480; ++i) second[i] = uint16_t(i % 640);
   std::fill(first, first + 640 * 480, uint16_t(0xAAAA));
-  EXPECT_TRUE(rasterizer->ScrollSecondCacheToCache(10, 0, 0));
+  // The blits' convention: false when the copy was made.
+  EXPECT_FALSE(rasterizer->ScrollSecondCacheToCache(10, 0, 0));
   for (int y : {0, 479}) {
     EXPECT_EQ(first[y * 640 + 9], 0xAAAA);   // left margin untouched
     EXPECT_EQ(first[y * 640 + 10], 0);       // column 0 moved right by 10
     EXPECT_EQ(first[y * 640 + 639], 629);
   }
   std::fill(first, first + 640 * 480, uint16_t(0xAAAA));
-  EXPECT_TRUE(rasterizer->ScrollSecondCacheToCache(0, 480, 0));
+  EXPECT_FALSE(rasterizer->ScrollSecondCacheToCache(0, 480, 0));
   EXPECT_TRUE(std::all_of(first, first + 640 * 480, [](uint16_t w) { return w == 0xAAAA; }));
-  EXPECT_TRUE(rasterizer->ScrollSecondCacheToCache(0, -900, 4));
+  EXPECT_FALSE(rasterizer->ScrollSecondCacheToCache(0, -900, 4));
+  // Without a second cache there is nothing to copy from: failed.
+  ASSERT_TRUE(rasterizer->InitCache(false));
+  EXPECT_TRUE(rasterizer->ScrollSecondCacheToCache(10, 0, 0));
 }
 
 TEST_F(NullRasterizerTest, ScreenRoundTripsThroughTheFirstCache) {

@@ -8,7 +8,9 @@
 #include "device/d3d/NullRasterizer.h"
 #include "device/shaders/DynamicShader.h"
 #include "scene/render/RenderManager.h"
+#include "device/texcache/FixedTextureCache.h"
 #include "support/DeviceMeshFixture.h"
+#include "support/TempDir.h"
 
 using namespace gfx;
 
@@ -402,6 +404,34 @@ TEST_F(MeshTest, WaitingInstancesAreBuiltAtTheFrameAndAgainAfterAReset) {
     EXPECT_EQ(rasterizer->PendingInstances().size(), 1u);
   }
   EXPECT_TRUE(rasterizer->PendingInstances().empty());
+}
+
+// Registering a mesh makes its textures resident: one whose pixels were let
+// go is read again from its file, not taken for a blank render target.
+TEST_F(MeshTest, RegisteringAnInstanceLoadsItsMeshTextures) {
+  CTempDir dir;
+  {
+    std::vector<uint32_t> pixels(16 * 16, 0xFF20A040u);
+    CTexture made;
+    ASSERT_TRUE(made.CreateFromPixels(pixels.data(), 4, 16, 16, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u, 0, "grass", true));
+    ASSERT_TRUE(made.SaveTarga(dir.File("grass.tga"), false));
+  }
+  auto mesh = MakeStripMesh({1, 2});
+  auto texture = std::make_unique<CTexture>();
+  ASSERT_TRUE(texture->LoadTarga(FileSource(dir.File("grass.tga"), -1), 0));
+  texture->ReleasePixels();
+  CTexture* grass = texture.get();
+  ASSERT_GE(mesh->vSlots.size(), 1u);
+  mesh->vSlots[0] = std::move(texture);
+  CMeshInstance instance;
+  ASSERT_TRUE(instance.InitFromMesh(mesh.get(), false, false, false, 0, 0, nullptr, false, nullptr));
+
+  rasterizer->RegisterMeshInstance(&instance);
+  ASSERT_NE(grass->GetBitmap(), nullptr);
+  auto* entry = static_cast<CCachedTexture*>(grass->GetBitmap()->pDeviceTexture);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(entry->bRenderTarget);
+  EXPECT_EQ(entry->uSize, 16u);
 }
 
 TEST_F(MeshTest, CulledSectionObjectsDrawNothing) {

@@ -15,6 +15,8 @@
 #include "objects/structure/StructureRecords.h"
 #include "physics/rigid/RigidCollisionBody.h"
 #include "scene/instance/MeshInstance.h"
+#include "scene/mesh/MeshCompanions.h"
+#include "scene/mesh/MeshFlags.h"
 #include "scene/mesh/MeshResource.h"
 #include "scene/mesh/MeshWriter.h"
 #include "scene/mesh/ShadedMesh.h"
@@ -195,6 +197,42 @@ TEST_F(StructureWorld, CollisionIsASphereTreeObstacleOrOnePolygonPerFace) {
   }
 }
 
+// The background flags come with an obstacle or with levels of detail; a
+// structure that plays sounds stays networked though it has no effects.
+TEST_F(StructureWorld, LevelsOfDetailAndSoundsShapeTheSetUp) {
+  const uint32_t background = 0x10000000u | ObjectFlags::CastsShadows;
+  MeshDescription d = phystest::Floor(2, 1.0f);
+  d.sName = "tower";
+  d.vAttributes.push_back(phystest::Entry(1, {0, 0, 0}, phystest::Floats({5.0f})));
+  MeshDescription far = phystest::Floor(1, 1.0f);
+  far.sName = "tower_LOD1";
+  d.vChildren.push_back(std::move(far));
+  d.vChildAttachment.push_back(0);
+  auto withLod = phystest::Build(d);
+  ASSERT_EQ(withLod->vChildren.size(), 1u);
+  withLod->vChildren[0]->uFlags |= meshflag::kLod;
+  auto plain = Mesh(0);
+  struct Case {
+    ShadedMesh* mesh;
+    bool foreground, background;
+  } cases[] = {{withLod.get(), false, true}, {withLod.get(), true, false}, {plain.get(), false, false}};
+  for (const Case& c : cases) {
+    CStructureBody s;
+    ASSERT_TRUE(s.SetupFromMesh(TTransform::Identity(), c.mesh, false, true, c.foreground, true, false));
+    EXPECT_EQ(s.pObstacle, nullptr);
+    EXPECT_EQ((s.uObjectFlags & background) == background, c.background) << c.mesh->GetName() << c.foreground;
+  }
+
+  plain->vSounds.push_back(MeshSoundRecord{});
+  CStructureBody sounding;
+  ASSERT_TRUE(sounding.SetupFromMesh(TTransform::Identity(), plain.get(), false, true, true, true, false));
+  EXPECT_TRUE(sounding.GetFlags() & GameObjectFlags::Networked);
+  plain->vSounds.clear();
+  CStructureBody silent;
+  ASSERT_TRUE(silent.SetupFromMesh(TTransform::Identity(), plain.get(), false, true, true, true, false));
+  EXPECT_FALSE(silent.GetFlags() & GameObjectFlags::Networked);
+}
+
 TEST_F(StructureWorld, LevelRecordsPlaceStructuresFromGeneratedMeshes) {
   CTempDir dir;
   const std::string arena = dir.Path() + "/data/arenas/pit";
@@ -224,6 +262,16 @@ TEST_F(StructureWorld, LevelRecordsPlaceStructuresFromGeneratedMeshes) {
 
   std::vector<uint8_t> named = Bytes((arena + "/tower.mesh").c_str());
   EXPECT_NE(CreateStructureFromRecord(1017, at, named.data(), named.size(), root.c_str(), arena.c_str()), nullptr);
+  // 1018 is 1017 with distance fading off down the instance tree.
+  CStructureBody* faded = CreateStructureFromRecord(1017, at, named.data(), named.size(), root.c_str(), arena.c_str());
+  CStructureBody* unfaded =
+      CreateStructureFromRecord(1018, at, named.data(), named.size(), root.c_str(), arena.c_str());
+  ASSERT_NE(faded, nullptr);
+  ASSERT_NE(unfaded, nullptr);
+  EXPECT_EQ(faded->pMeshInstance->fFadeNear, 0.0f);
+  EXPECT_EQ(unfaded->pMeshInstance->bDistanceFade, 0);
+  EXPECT_EQ(unfaded->pMeshInstance->fFadeNear, 1000000.0f);
+  EXPECT_EQ(unfaded->pMeshInstance->fFadeFar, 1000000.0f);
   std::vector<uint8_t> missing = Bytes((arena + "/none.mesh").c_str());
   EXPECT_EQ(CreateStructureFromRecord(1017, at, missing.data(), missing.size(), root.c_str(), arena.c_str()), nullptr);
   std::vector<uint8_t> escape = ArenaRecord(0, "../../../tower.mesh");

@@ -230,11 +230,20 @@ TEST_F(TriggerTest, ScriptTriggerFirstFindsItsCameraThenFollowsItsTime) {
 }  // namespace
 
 #include "objects/trigger/TriggerWorldSenses.h"
+#include "spatial/octree/Intersection.h"
 #include "spatial/octree/Octree.h"
 #include "support/WorldTestObjects.h"
 #include "world/camera/GenericCam.h"
 
 namespace {
+
+// A moving object whose shape, a ball at its centre, is smaller than its box.
+class CBall : public CBoundedObject {
+public:
+  bool Intersect(GenericIntersection* query) override {
+    return query->IntersectSphere((box.min + box.max) * 0.5f, 0.5f);
+  }
+};
 
 TEST(TriggerWorldSenses, TheWorldAnswersCameraRigidObjectsAndStep) {
   CWorldLog log;
@@ -254,6 +263,16 @@ TEST(TriggerWorldSenses, TheWorldAnswersCameraRigidObjectsAndStep) {
   EXPECT_TRUE(s.pfnIsRigidObjectInSphere({1.5f, 0.5f, 0.5f}, 2.0f));
   EXPECT_FALSE(s.pfnIsRigidObjectInSphere({0, 0, 0}, 2.0f));
   world.GetOctree()->Remove(&rock);
+
+  // A ball of radius 0.5 inside a box of half-size 2: a marker sphere that
+  // reaches into the box's corner but not to the ball finds nothing.
+  CBall ball;
+  ball.box = TAabb{{8, -2, -2}, {12, 2, 2}};
+  ball.uObjectFlags |= ObjectFlags::RigidDynamic;
+  world.GetOctree()->Insert(&ball);
+  EXPECT_FALSE(s.pfnIsRigidObjectInSphere({6.5f, 2.5f, 0.0f}, 2.0f));  // 1.58 from the box, 3.8 from the ball
+  EXPECT_TRUE(s.pfnIsRigidObjectInSphere({8.0f, 0.0f, 0.0f}, 1.6f));   // 1.5 from the ball's surface
+  world.GetOctree()->Remove(&ball);
   SetTriggerSenses({});
 }
 

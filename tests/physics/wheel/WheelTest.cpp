@@ -7,6 +7,7 @@
 #include "physics/wheel/Wheel.h"
 #include "scene/instance/MeshInstance.h"
 #include "spatial/octree/Octree.h"
+#include "spatial/rigid/SecondOrderSolution.h"
 #include "support/PhysicsMeshes.h"
 
 namespace {
@@ -95,6 +96,30 @@ TEST(Wheel, ACartComesToRestOnItsSuspensionAtTheLoadsEquilibrium) {
   }
 }
 
+// The damped spring started at x(0) = length - q, with q the compression
+// under the load, measures the spring from full compression: its mean force
+// over a step falls short of the load at every length above zero, so the
+// body sinks until the suspension is pressed flat and has no travel left.
+// Started at the deviation from rest (length - rest - q), as the wheel does,
+// it carries the load above rest - sag and gives way below it.
+TEST(Wheel, ASpringStartedAtItsLengthInsteadOfItsDeviationHoldsNothingUp) {
+  const WheelParams p;
+  const float rest = 0.5f, share = 10.0f, weight = share * 9.8f, q = -weight / p.fStiffness;
+  auto upward = [&](float x0) {
+    CSecondOrderGeneralSolution s;
+    EXPECT_TRUE(s.SetCoefficients(share, p.fDamping, p.fStiffness));
+    EXPECT_TRUE(s.SetInitialConditions(x0, 0.0));
+    const double mean = (s.Integral(kDt) - s.Integral(0.0)) / kDt;
+    const double along = p.fStiffness * (q + mean) + p.fDamping * (s.Value(kDt) - x0) / kDt;
+    return -float(along);  // the axis points down, away from the body
+  };
+  for (float length : {0.02f, 0.1f, 0.25f, 0.45f, 0.49f, 0.5f}) {
+    SCOPED_TRACE(length);
+    EXPECT_LT(upward(length - q), weight);
+    EXPECT_EQ(upward(length - rest - q) > weight, length < rest + q);
+  }
+}
+
 TEST(Wheel, TheSuspensionMassIsTheShareUnlessTheBodyTurnsMoreReadily) {
   CCart cart;
   const CWheel& w = cart.wheels[0];
@@ -125,6 +150,37 @@ TEST(Wheel, TorqueDrivesTheCartWhileTheTyresGripAndTooMuchMakesThemSlide) {
   EXPECT_FALSE(cart.wheels[0].bGripping);
   EXPECT_FALSE(cart.wheels[2].bGripping);
   EXPECT_GT(cart.wheels[0].fSpinRate, cart.wheels[1].fSpinRate + 10.0f);
+}
+
+// A cart at rest on gripping tyres, knocked sideways at 0.3 m/s: the grip
+// takes the slip out within a few centimetres and the cart stays there; it
+// does not rock across its track. (The tyres' forces act below the body's
+// centre and roll it as they stop it, so each takes the mass it moves there,
+// as the spring does: with the plain share of the body the cart already
+// rocks while it stands still.)
+TEST(Wheel, GrippingTyresStopASidewaysKnockWithoutSwaying) {
+  CCart cart;
+  for (int i = 0; i < 90; ++i) cart.Step();
+  ASSERT_EQ(cart.Gripping(), 4);
+  const float startY = cart.body.body.vPosition.y;
+  cart.body.body.vVelocity.y = 0.3f;
+  cart.body.body.bResting = false;
+  int reversals = 0;
+  float lastVy = 0.3f;
+  for (int i = 0; i < 60; ++i) {
+    cart.Step();
+    const float vy = cart.body.body.vVelocity.y;
+    if (std::fabs(vy) > 2e-3f) {
+      if ((vy > 0.0f) != (lastVy > 0.0f)) ++reversals;
+      lastVy = vy;
+    }
+    if (i >= 20) {
+      EXPECT_LT(std::fabs(vy), 0.01f) << i;
+    }
+    EXPECT_LT(std::fabs(cart.body.body.vPosition.y - startY), 0.06f) << i;
+  }
+  EXPECT_EQ(cart.Gripping(), 4);
+  EXPECT_LE(reversals, 1);
 }
 
 TEST(Wheel, InTheAirTheSuspensionSettlesAtRestLengthAndLockedWheelsIgnoreReverseTorque) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -308,6 +309,40 @@ TEST(MeshNormalsTest, FastQuantiserMatchesTheLinearScan) {
   for (const TVector3& v : {TVector3(0, 0, 0), TVector3(1e-20f, 0, 0), TVector3(1e20f, 1, 0), TVector3(NAN, 0, 0)})
     EXPECT_EQ(QuantizeNormal(v), QuantizeNormalLinear(v));
   for (uint32_t i = 0; i < kNormalTableSize; ++i) ASSERT_NEAR(GetTableNormal(uint16_t(i)).Length(), 1.0f, 1e-6f);
+}
+
+// Stored meshes hold normals as table indices, so these rows fix what an
+// index means on disk.
+TEST(MeshNormalsTest, TheTableHoldsTheStoredDirectionsAtUnitLengthAndEvenSpacing) {
+  struct Row {
+    uint16_t index;
+    TVector3 direction;
+  } rows[] = {{0, {0.034581f, -0.999086f, 0.025125f}},
+              {1, {0.103576f, -0.994305f, 0.025102f}},
+              {2, {0.056108f, -0.997592f, 0.040765f}},
+              {2560, {0.738410f, 0.408573f, 0.536487f}},
+              {5119, {0.725202f, 0.477735f, -0.495834f}}};
+  auto degreesBetween = [](const TVector3& a, const TVector3& b) {
+    return std::atan2(Cross(a, b).Length(), Dot(a, b)) * 180.0f / 3.14159265f;
+  };
+  for (const Row& r : rows) EXPECT_LT(degreesBetween(GetTableNormal(r.index), r.direction), 0.01f) << r.index;
+
+  float nearestLow = 180.0f, nearestHigh = 0.0f;
+  for (uint32_t i = 0; i < kNormalTableSize; ++i) {
+    const TVector3& a = GetTableNormal(uint16_t(i));
+    ASSERT_NEAR(a.Length(), 1.0f, 1e-6f) << i;
+    float best = -2.0f;
+    for (uint32_t j = 0; j < kNormalTableSize; ++j)
+      if (j != i) best = std::max(best, Dot(a, GetTableNormal(uint16_t(j))));
+    const float nearest = std::acos(std::min(best, 1.0f)) * 180.0f / 3.14159265f;
+    nearestLow = std::min(nearestLow, nearest);
+    nearestHigh = std::max(nearestHigh, nearest);
+  }
+  // The nearest neighbour of an entry lies 1.53 to 2.73 degrees off: the
+  // facets that the rows above fix are not all of one size, so the often
+  // quoted 1.5 to 2.5 degrees is a little too narrow at the wide end.
+  EXPECT_GT(nearestLow, 1.5f);
+  EXPECT_LT(nearestHigh, 2.75f);
 }
 
 TEST(MeshNormalsTest, CoverageIsWorldLengthOverTextureLength) {

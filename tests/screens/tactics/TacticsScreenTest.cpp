@@ -20,6 +20,7 @@
 #include "ui/toolkit/element/UIManager.h"
 #include "ui/toolkit/element/UISprite.h"
 #include "world/camera/GenericCam.h"
+#include "support/RequireAll.h"
 
 namespace fs = std::filesystem;
 using namespace UIElementState;
@@ -47,7 +48,7 @@ bool BuildLayouts(CTempDir& dir) {
 class TacticsScreenTest : public combattest::CombatWorldTest {
 public:
   void SetUp() override {
-    if (!BuildLayouts(dir)) GTEST_SKIP() << "needs the source folder and spritepack beside the tests";
+    if (!BuildLayouts(dir)) SARVOK_SKIP_OR_FAIL() << "needs the source folder and spritepack beside the tests";
     sOldDir = plat::GetWorkingDirectory();
     ASSERT_TRUE(plat::SetWorkingDirectory(dir.Path()));
     CombatWorldTest::SetUp();

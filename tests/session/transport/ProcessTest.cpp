@@ -20,6 +20,7 @@
 #include "session/transport/NetClient.h"
 #include "support/NetTestSupport.h"
 #include "support/TempDir.h"
+#include "support/RequireAll.h"
 
 extern char** environ;
 
@@ -87,7 +88,7 @@ private:
 
 struct Process : public ::testing::Test {
   void SetUp() override {
-    if (!std::filesystem::exists(Tool())) GTEST_SKIP() << "nettool is not built beside the tests";
+    if (!std::filesystem::exists(Tool())) SARVOK_SKIP_OR_FAIL() << "nettool is not built beside the tests";
   }
   bool StartServer(std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {Tool(), "server", "--addr", "127.0.0.1", "--seconds", "120"};

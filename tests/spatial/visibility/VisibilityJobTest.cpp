@@ -14,6 +14,7 @@
 #include "spatial/visibility/VisibilityJob.h"
 #include "support/TempDir.h"
 #include "support/VisibilityScene.h"
+#include "support/RequireAll.h"
 
 namespace {
 // Runs each test inside its own scratch folder, as the job works in the
@@ -175,7 +176,7 @@ class VisibilityJobProcesses : public ::testing::Test {
 protected:
   void SetUp() override {
     exe = std::filesystem::absolute("visjob").string();
-    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "visjob is not built beside the tests";
+    if (!std::filesystem::exists(exe)) SARVOK_SKIP_OR_FAIL() << "visjob is not built beside the tests";
   }
   std::string Command(const std::string& args, const std::string& log) const {
     return exe + " -l0 pvs 3 rays 17 batch " + args + " > " + tmp.File(log) + " 2>&1";

@@ -5,6 +5,7 @@
 #include "ui/toolkit/text/TextWrap.h"
 #include "ui/toolkit/text/TrueTypeFont.h"
 #include "ui/toolkit/text/UIResourceCache.h"
+#include "support/RequireAll.h"
 
 using namespace uitest;
 
@@ -71,7 +72,7 @@ TEST(TrueTypeFontTest, ShadowOffsetsDefaultFromTheHeight) {
 class InstalledFontTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (plat::CFontFace::FindFontFile("arial", false, false).empty()) GTEST_SKIP() << "no font files installed";
+    if (plat::CFontFace::FindFontFile("arial", false, false).empty()) SARVOK_SKIP_OR_FAIL() << "no font files installed";
   }
 };
 

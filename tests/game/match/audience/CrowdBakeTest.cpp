@@ -72,19 +72,13 @@ public:
         ::unsetenv(kNames[i]);
   }
   // The OpenGL device on the display; false where none can be had (no
-  // Xvfb, or the sanitizer build, whose leak checker cannot place the
-  // driver's allocations).
+  // Xvfb, no OpenGL).
   bool OpenGl(CCrowdBakeDevice& device) {
-#if defined(__SANITIZE_ADDRESS__)
-    (void)device;
-    return false;
-#else
     const std::string& display = CPrivateDisplay::Get().Name();
     if (display.empty()) return false;
     ::setenv("DISPLAY", display.c_str(), 1);
     ::unsetenv("SDL_VIDEODRIVER");
     return device.OpenGl();
-#endif
   }
 
 private:

@@ -93,6 +93,36 @@ TEST_F(MatchStep, TheOpeningFlyOverPlaysAtItsOwnSpeed) {
   EXPECT_EQ(World().GetCurrentCamera(), World().cameras.pChase);
 }
 
+// The sky's clip plays as the level's do: one step of time per world step,
+// also while the escape menu holds the match still, and neither the sky
+// nor a level mesh is moved a second time by the object pass.
+TEST_F(MatchStep, TheSkyAndTheLevelMeshesAdvanceOncePerStepAlsoUnderTheMenu) {
+  MeshDescription sky = phystest::Floor(1, 1.0f);
+  sky.sName = "sky";
+  sky.vClips.push_back(AnimationClip::Make("Idle", AnimationClip::kKeyTrackRange, AnimationClip::kLoop, 0, 10, 10.0f,
+                                           100.0f, 0));
+  ASSERT_TRUE(WriteMesh(sky, level.sFolder + "sky.mesh"));
+  ASSERT_TRUE(StartWithFlyOver());
+  CMeshInstance* skyInstance = World().GetSky();
+  ASSERT_NE(skyInstance, nullptr);
+  CMeshInstance* terrain = World().GetStaticMeshes()[0];
+  const float skyStart = skyInstance->operations.GetClipTime();
+  const float terrainStart = terrain->operations.GetClipTime();
+
+  const int steps = 6;
+  for (int i = 0; i < steps; ++i) World().Tick(kDt);
+  EXPECT_NEAR(skyInstance->operations.GetClipTime() - skyStart, steps * kDt, 1e-4f);
+  EXPECT_NEAR(terrain->operations.GetClipTime() - terrainStart, steps * kDt, 1e-4f);
+
+  static bool menuOpen = false;
+  menuOpen = true;
+  GetMatchLogicHooks().pfnIsEscapeMenuOpen = [](CSarvokWorld&) { return menuOpen; };
+  for (int i = 0; i < steps; ++i) World().Tick(kDt);
+  menuOpen = false;
+  EXPECT_NEAR(skyInstance->operations.GetClipTime() - skyStart, 2 * steps * kDt, 1e-4f);
+  EXPECT_NEAR(terrain->operations.GetClipTime() - terrainStart, 2 * steps * kDt, 1e-4f);
+}
+
 // Taking over the match: presses of J and L made before it do not reach
 // its keys, and the crowd is made with it, networked for every peer.
 TEST_F(MatchStep, TheLogicMakesTheCrowdAndDropsEarlierDebugPresses) {
