@@ -67,6 +67,8 @@ public:
     return true;
   }
   bool Bytes(void* dst, size_t n) {
+    // Nothing to copy: an empty buffer (a null pointer) is never touched.
+    if (n == 0) return true;
     if (!Has(n)) {
       bOk = false;
       std::memset(dst, 0, n);

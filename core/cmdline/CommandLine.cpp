@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/DebugLog.h"
+#include "core/math/Checked.h"
 #include "core/text/TextTokenizer.h"
 
 namespace {
@@ -33,8 +34,20 @@ bool GetNumberOption(std::string_view text, std::string_view key, float& out) {
   if (i < text.size() && text[i] == '=') ++i;
   while (i < text.size() && IsBlank(text[i])) ++i;
   std::string number(text.substr(i, 32));
-  out = std::strtof(number.c_str(), nullptr);
+  out = ToFiniteFloat(std::strtod(number.c_str(), nullptr));
   return true;
+}
+
+// "a.b.c.d" with each part 0 to 255 in at most three digits, nothing else.
+bool IsDottedAddress(const std::string& v) {
+  size_t i = 0;
+  for (int part = 0; part < 4; ++part) {
+    if (part > 0 && (i >= v.size() || v[i++] != '.')) return false;
+    int value = 0, digits = 0;
+    while (i < v.size() && v[i] >= '0' && v[i] <= '9' && digits < 4) value = value * 10 + (v[i++] - '0'), ++digits;
+    if (digits == 0 || digits > 3 || value > 255) return false;
+  }
+  return i == v.size();
 }
 
 }  // namespace
@@ -116,26 +129,24 @@ CommandLineOptions ParseCommandLine(std::string_view arguments) {
 
   float pvs = 0, rays = 0;
   if (GetNumberOption(arguments, "pvs", pvs) && GetNumberOption(arguments, "rays", rays)) {
-    o.iPvsDepth = static_cast<int>(pvs);
-    o.iPvsRays = static_cast<int>(rays);
+    o.iPvsDepth = SaturatingCast<int>(pvs);
+    o.iPvsRays = SaturatingCast<int>(rays);
   }
   float ca = 0, cb = 0;
   if (GetNumberOption(arguments, "childa", ca) && GetNumberOption(arguments, "childb", cb)) {
     if (ca < 0 || cb < 0) {
       DebugPrintf("Command line: childa and childb must not be negative; the chunk pair is ignored.\n");
     } else {
-      o.iChunkA = static_cast<int>(ca);
-      o.iChunkB = static_cast<int>(cb);
+      o.iChunkA = SaturatingCast<int>(ca);
+      o.iChunkB = SaturatingCast<int>(cb);
       // A chunk beyond the eight octants falls back to the whole-job default.
       if (o.iChunkA >= 8 || o.iChunkB >= 8) o.iChunkA = o.iChunkB = 8;
     }
   }
   if (GetCommandLineValue(arguments, "-connect", v)) {
     o.bConnect = true;
-    int a, b, c, d;
-    char tail;
-    if (std::sscanf(v.c_str(), "%d.%d.%d.%d%c", &a, &b, &c, &d, &tail) == 4 && a >= 0 && a <= 255 && b >= 0 &&
-        b <= 255 && c >= 0 && c <= 255 && d >= 0 && d <= 255) {
+    // Read by hand: a scanf of a number past an int is undefined.
+    if (IsDottedAddress(v)) {
       o.sConnectAddress = v;
       DebugPrintf("Found the IP address %s\n", o.sConnectAddress.c_str());
     }
@@ -150,7 +161,7 @@ CommandLineOptions ParseCommandLine(std::string_view arguments) {
   CTextTokenizer tok(text.c_str(), "", "//", 256);
   for (const char* t = tok.NextToken(); *t; t = tok.NextToken()) {
     for (int i = 0; i < 20; ++i) {
-      char want[8];
+      char want[16];
       std::snprintf(want, sizeof(want), "-l%i", i);
       if (TokenEqualsNoCase(t, want)) o.iLevelIndex = i;
     }

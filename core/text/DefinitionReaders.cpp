@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/math/Checked.h"
 #include "core/text/TextTokenizer.h"
 
 namespace {
@@ -52,7 +53,7 @@ int ParseCount(const char* text, const char* key, std::vector<const char*>* posi
 float ParseFloat(const char* text, const char* key) {
   CTextTokenizer t(text, kValueDelimiters, kComment, kTokenSize);
   const char* v = FirstValue(t, key);
-  return v ? static_cast<float>(std::strtod(v, nullptr)) : 0.0f;
+  return v ? ToFiniteFloat(std::strtod(v, nullptr)) : 0.0f;
 }
 
 bool ParseBool(const char* text, const char* key) {
@@ -79,7 +80,7 @@ TVector3& ParseVector(TVector3& out, const char* text, const char* key) {
         for (; i < 3; ++i) v[i] = last;
         break;
       }
-      last = static_cast<float>(std::strtod(t.NextToken(), nullptr));
+      last = ToFiniteFloat(std::strtod(t.NextToken(), nullptr));
       v[i] = last;
     }
   }

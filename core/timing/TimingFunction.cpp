@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/DebugLog.h"
+#include "core/math/Checked.h"
 #include "core/text/DefinitionReaders.h"
 #include "core/text/TextTokenizer.h"
 #include "platform/PlatformRandom.h"
@@ -97,7 +98,7 @@ size_t AppendHeader(std::vector<uint8_t>& s, int32_t kind, float constant) {
 
 float ParseConstant(const std::string& text) {
   CTextTokenizer t(text.c_str(), kConstantDelimiters, kComment, 256);
-  return static_cast<float>(std::strtod(t.NextToken(), nullptr));
+  return ToFiniteFloat(std::strtod(t.NextToken(), nullptr));
 }
 
 void ParseShapeTerm(const char* text, std::vector<uint8_t>& s) {
@@ -118,7 +119,7 @@ void ParseShapeTerm(const char* text, std::vector<uint8_t>& s) {
     if (std::strcmp(v, "(") == 0) {
       for (;;) {
         const char* num = t.NextToken();
-        values.push_back(static_cast<float>(std::strtod(num, nullptr)));
+        values.push_back(ToFiniteFloat(std::strtod(num, nullptr)));
         if (!*num || std::strcmp(t.NextToken(), ",") != 0) break;
       }
       break;

@@ -6,6 +6,7 @@
 
 #include "core/ByteStream.h"
 #include "core/DebugLog.h"
+#include "core/math/Checked.h"
 #include "objects/path/PathGraph.h"
 
 namespace {
@@ -43,10 +44,9 @@ bool C3DPath::ReadRecord(const uint8_t* data, size_t size) {
   in.Bytes(recordGuid.bytes, sizeof recordGuid.bytes);
 
   const size_t nodeSize = version == 100 ? kNodeEntrySize100 : kNodeEntrySize101;
-  // In 64 bits the products cannot wrap; each is held to what is there.
-  const uint64_t nodeBytes = uint64_t(nodeCount) * nodeSize;
-  const uint64_t edgeBytes = uint64_t(edgeCount) * kPathEdgeRecordSize;
-  if (nodeBytes + edgeBytes > in.Remaining()) return Fail("node and edge counts run past its end");
+  const uint64_t nodeBytes = SizeMul(nodeCount, nodeSize);
+  const uint64_t edgeBytes = SizeMul(edgeCount, kPathEdgeRecordSize);
+  if (SizeAdd(nodeBytes, edgeBytes) > in.Remaining()) return Fail("node and edge counts run past its end");
   // Indices are kept in 32-bit signed words.
   if (nodeCount > 0x7FFFFFFFu || edgeCount > 0x7FFFFFFFu) return Fail("counts too large");
   if (nameCount > in.Remaining() - nodeBytes - edgeBytes) return Fail("more names than bytes");

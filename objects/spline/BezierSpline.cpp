@@ -4,6 +4,7 @@
 
 #include "core/ByteStream.h"
 #include "core/DebugLog.h"
+#include "core/math/Checked.h"
 #include "spatial/octree/ObjectFlags.h"
 
 namespace {
@@ -46,7 +47,7 @@ bool CBezierSpline::LoadFromRecord(const uint8_t* data, size_t size) {
   bounds.min = ReadPoint(in);
   bounds.max = ReadPoint(in);
   const uint32_t count = in.U32();
-  if (uint64_t(count) * kBezierControlRecordSize > in.Remaining()) {
+  if (SizeMul(count, kBezierControlRecordSize) > in.Remaining()) {
     DebugPrintf("CBezierSpline: spline record claims %u control records but holds %zu bytes; ignored.\n", count,
                 in.Remaining());
     return false;

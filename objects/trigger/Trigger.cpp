@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/math/Checked.h"
 #include "core/text/DefinitionReaders.h"
 #include "objects/trigger/TriggerSenses.h"
 #include "scene/instance/MeshInstance.h"
@@ -51,7 +52,7 @@ TAabb CTrigger::GetWorldBox() const {
 }
 
 bool CScriptTrigger::ReadParameters(const char* text) {
-  iCameraId = static_cast<int32_t>(ParseFloat(text, "camID"));
+  iCameraId = SaturatingCast<int32_t>(ParseFloat(text, "camID"));
   fStart = ParseFloat(text, "start");
   fEnd = ParseFloat(text, "end");
   return true;
@@ -113,8 +114,8 @@ void CObjectProximityTrigger::Evaluate() {
 }
 
 bool CPortalUnitsDestroyedTrigger::ReadParameters(const char* text) {
-  iPortalId = static_cast<int32_t>(ParseFloat(text, "portalID"));
-  iCount = static_cast<int32_t>(ParseFloat(text, "numUnits"));
+  iPortalId = SaturatingCast<int32_t>(ParseFloat(text, "portalID"));
+  iCount = SaturatingCast<int32_t>(ParseFloat(text, "numUnits"));
   return true;
 }
 
@@ -130,7 +131,7 @@ void CPortalUnitsDestroyedTrigger::Evaluate() {
 }
 
 bool CInverseTrigger::ReadParameters(const char* text) {
-  iTargetId = static_cast<int32_t>(ParseFloat(text, "targetID"));
+  iTargetId = SaturatingCast<int32_t>(ParseFloat(text, "targetID"));
   return true;
 }
 
@@ -138,7 +139,7 @@ void CInverseTrigger::Evaluate() { fValue = 1.0f - GetTriggerValueById(iTargetId
 
 CTrigger* CreateTrigger(CMeshInstance* instance, int markerIndex, const TriggerMarkerRecord& marker,
                         const char* text) {
-  int id = static_cast<int>(ParseFloat(text, "id"));
+  int id = SaturatingCast<int32_t>(ParseFloat(text, "id"));
   const char* word = ParseString(text, "type");
   std::string type = word ? word : "";
   std::unique_ptr<CTrigger> t;

@@ -44,13 +44,18 @@ bool SameBits(const TAabb& box, const uint8_t* record) {
 
 // The roots of the static meshes that relight, once each, with the object
 // that first named each one.
-void CollectStaticRoots(COctree* database, std::vector<std::pair<CBoundedObject*, CMeshInstance*>>& out) {
+bool IsUncached(std::span<CMeshInstance* const> uncached, const CMeshInstance* root) {
+  return std::find(uncached.begin(), uncached.end(), root) != uncached.end();
+}
+
+void CollectStaticRoots(COctree* database, std::vector<std::pair<CBoundedObject*, CMeshInstance*>>& out,
+                        std::span<CMeshInstance* const> uncached) {
   std::vector<CBoundedObject*> all;
   database->QueryAll(&all, ObjectFlags::StaticTerrain);
   for (CBoundedObject* o : all) {
     if (!o->pMeshInstance) continue;
     CMeshInstance* root = o->pMeshInstance->GetRoot();
-    if (!root->bRelightRangeEnabled) continue;
+    if (!root->bRelightRangeEnabled || IsUncached(uncached, root)) continue;
     if (std::any_of(out.begin(), out.end(), [root](const auto& e) { return e.second == root; })) continue;
     out.emplace_back(o, root);
   }
@@ -66,10 +71,11 @@ void GetMeshIdentityStamp(const ShadedMesh* mesh, uint8_t out[16]) {
   std::memcpy(out, data.data(), std::min<size_t>(16, data.size()));
 }
 
-void BuildStaticLightsImage(COctree* database, CLightManager* lights, std::vector<uint8_t>& out) {
+void BuildStaticLightsImage(COctree* database, CLightManager* lights, std::vector<uint8_t>& out,
+                            std::span<CMeshInstance* const> uncached) {
   out.clear();
   std::vector<std::pair<CBoundedObject*, CMeshInstance*>> kept;
-  if (database) CollectStaticRoots(database, kept);
+  if (database) CollectStaticRoots(database, kept, uncached);
   DebugPrintf("Saving Static lights on Meshes! - %d static meshes.\n", static_cast<int>(kept.size()));
   size_t size = kStaticLightsHeaderSize;
   for (const auto& k : kept) size += kStaticLightsRecordHead + k.second->GetStaticLightingSize(true);
@@ -88,7 +94,8 @@ void BuildStaticLightsImage(COctree* database, CLightManager* lights, std::vecto
   }
 }
 
-bool ApplyStaticLightsImage(COctree* database, const uint8_t* data, size_t size) {
+bool ApplyStaticLightsImage(COctree* database, const uint8_t* data, size_t size,
+                            std::span<CMeshInstance* const> uncached) {
   if (!database || !data || size < kStaticLightsHeaderSize) return false;
   if (GetU32(data) != kStaticLightsVersion) return false;
   if (static_cast<int32_t>(GetU32(data + 4)) != GetRenderGlobals().iLightShift) return false;
@@ -116,6 +123,7 @@ bool ApplyStaticLightsImage(COctree* database, const uint8_t* data, size_t size)
     for (CBoundedObject* o : found) {
       if (!o->pMeshInstance || !SameBits(o->box, record)) continue;
       CMeshInstance* r = o->pMeshInstance->GetRoot();
+      if (IsUncached(uncached, r)) continue;
       uint8_t stamp[16];
       GetMeshIdentityStamp(r->pMesh, stamp);
       if (std::memcmp(stamp, record + 24, 16) != 0) continue;
@@ -140,9 +148,10 @@ bool ApplyStaticLightsImage(COctree* database, const uint8_t* data, size_t size)
   return true;
 }
 
-bool SaveStaticLights(COctree* database, CLightManager* lights, const char* path) {
+bool SaveStaticLights(COctree* database, CLightManager* lights, const char* path,
+                      std::span<CMeshInstance* const> uncached) {
   std::vector<uint8_t> image;
-  BuildStaticLightsImage(database, lights, image);
+  BuildStaticLightsImage(database, lights, image, uncached);
   if (!path || !plat::WriteWholeFileAtomic(path, image.data(), image.size())) {
     LogFileCreateError(path ? path : "");
     return false;
@@ -150,13 +159,20 @@ bool SaveStaticLights(COctree* database, CLightManager* lights, const char* path
   return true;
 }
 
-bool LoadStaticLights(COctree* database, const char* path) {
+bool LoadStaticLights(COctree* database, const char* path, std::span<CMeshInstance* const> uncached) {
   size_t size = 0;
   uint8_t* data = LoadFileToBuffer(path, &size);
   if (!data) return false;
-  bool ok = ApplyStaticLightsImage(database, data, size);
+  bool ok = ApplyStaticLightsImage(database, data, size, uncached);
   FreeFileBuffer(data);
   return ok;
+}
+
+void LightStaticRoot(CMeshInstance* root, CLightManager* lights) {
+  if (!root || !root->bRelightRangeEnabled) return;
+  std::vector<uint8_t> blocks(root->GetStaticLightingSize(true));
+  root->ComputeStaticLighting(blocks.data(), lights);
+  root->ApplyStaticLighting(blocks.data());
 }
 
 bool LoadOrBuildStaticLights(COctree* database, CLightManager* lights, const char* arenaFolder) {

@@ -4,6 +4,7 @@
 
 #include "core/ByteStream.h"
 #include "core/DebugLog.h"
+#include "core/math/Checked.h"
 
 namespace {
 MeshSoundHooks gSoundHooks;
@@ -23,16 +24,16 @@ bool MeshGridData::Read(const uint8_t* data, size_t size) {
   uCountA = r.U32();
   uCountB = r.U32();
   for (uint32_t& k : auKept) k = r.U32();
-  uint64_t cells = uint64_t(uCountA) * uCountB;
+  const uint64_t cells = SizeMul(uCountA, uCountB);
   // Every cell has at least its six words.
-  if (cells * 24 > r.Remaining()) return RefuseGrid(*this, "cell count exceeds the file");
+  if (SizeMul(cells, 24) > r.Remaining()) return RefuseGrid(*this, "cell count exceeds the file");
   const uint64_t size16 = uVersion == 1 ? 8 : 16;
   vCells.resize(cells);
   for (MeshGridCell& c : vCells) {
     if (!r.Has(24)) return RefuseGrid(*this, "truncated cell");
     for (uint32_t& v : c.auValues) v = r.U32();
     uint64_t p = r.U32(), q = r.U32(), n = r.U32();
-    if (size16 * p + 32 * q + 12 * n > r.Remaining()) return RefuseGrid(*this, "cell counts exceed the file");
+    if (SizeAdd(SizeMul(size16, p), SizeMul(32, q), SizeMul(12, n)) > r.Remaining()) return RefuseGrid(*this, "cell counts exceed the file");
     c.vRecords16.resize(p);
     for (MeshGridRecord16& rec : c.vRecords16) {
       if (uVersion == 1) {
@@ -49,10 +50,10 @@ bool MeshGridData::Read(const uint8_t* data, size_t size) {
     uint64_t listWords = 0, lists = 0;
     for (MeshGridListRecord& rec : c.vListRecords) {
       rec.uList = r.U32(), rec.uListCount = r.U32(), rec.uListLength = r.U32();
-      lists += rec.uListCount;
-      listWords += uint64_t(rec.uListCount) * rec.uListLength;
+      lists = SizeAdd(lists, rec.uListCount);
+      listWords = SizeAdd(listWords, SizeMul(rec.uListCount, rec.uListLength));
     }
-    if (4 * listWords + lists > r.Remaining()) return RefuseGrid(*this, "lists exceed the file");
+    if (SizeAdd(SizeMul(4, listWords), lists) > r.Remaining()) return RefuseGrid(*this, "lists exceed the file");
     c.vLists.reserve(lists);
     for (const MeshGridListRecord& rec : c.vListRecords)
       for (uint32_t k = 0; k < rec.uListCount; ++k) {
@@ -91,7 +92,7 @@ bool MeshSoundRecord::ReadFile(const uint8_t* data, size_t size, std::vector<Mes
   }
   r.U32();
   uint64_t n = r.U32();
-  if (n * kRecordSize > r.Remaining()) {
+  if (SizeMul(n, kRecordSize) > r.Remaining()) {
     DebugPrintf("ShadedMesh: Sound list count %u exceeds the file.\n", unsigned(n));
     return false;
   }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/DebugLog.h"
+#include "core/math/Checked.h"
 #include "scene/mesh/ShadedMesh.h"
 
 uint32_t ShadedMesh::RepairEdgeOveruse(std::vector<uint32_t>& duplicatesOut) {
@@ -270,7 +271,7 @@ bool MeshFaceGroups::Read(CByteReader& r, uint32_t meshFaceCount) {
   if (!r.Has(8)) return refuse("truncated");
   uint64_t faces = r.U32(), groups = r.U32();
   if (faces != meshFaceCount) return refuse("face count is not the mesh's");
-  if (4 * (groups + 2 * faces) > r.Remaining()) return refuse("counts exceed the file");
+  if (SizeMul(4, SizeAdd(groups, SizeMul(2, faces))) > r.Remaining()) return refuse("counts exceed the file");
   uFaceCount = uint32_t(faces);
   uGroupCount = uint32_t(groups);
   vFaceGroup.resize(faces);

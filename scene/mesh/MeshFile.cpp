@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/DebugLog.h"
+#include "core/math/Checked.h"
 #include "platform/PlatformFile.h"
 #include "scene/mesh/ShadedMesh.h"
 #include "scene/texture/Texture.h"
@@ -144,14 +145,19 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
   const uint64_t F = uFaceCount, V = uVertexCount, N = uFrameCount;
   uCurrentFrame = 0;
 
-  // 1 to 4: indices, positions, face records, uvs. Vertices times frames is
-  // checked on its own first: the product of two 32-bit counts times 12 can
-  // wrap the 64-bit sum round to a small size.
-  if (V > r.Remaining() / 12 / N) {
-    DebugPrintf("ShadedMesh: %u vertices in %u frames exceed the file.\n", unsigned(V), unsigned(N));
+  // Every pass over the frames (normals computed on loading, frame
+  // transforms) costs the faces or at least one step per frame: a count that
+  // the file's bytes do not pay for would stall the load, as a frame count
+  // of 2^32 on a mesh without vertices did.
+  if (SizeMul(F > 0 ? F : 1, N) > r.Size()) {
+    DebugPrintf("ShadedMesh: %u faces in %u frames exceed the file.\n", unsigned(F), unsigned(N));
     return false;
   }
-  if (!Fits(r, 6 * F + 12 * V * N + kFaceRecordSize * F + 8ull * uvCount, "Faces, vertices and uvs")) return false;
+
+  // 1 to 4: indices, positions, face records, uvs.
+  if (!Fits(r, SizeAdd(SizeMul(6 + kFaceRecordSize, F), SizeMul(12, V, N), SizeMul(8, uvCount)),
+            "Faces, vertices and uvs"))
+    return false;
   vIndices.resize(3 * F);
   ReadU16s(r, vIndices.data(), vIndices.size());
   for (uint16_t i : vIndices)
@@ -190,12 +196,12 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
 
   // 5, 6: face and light normals.
   if (hasFaceNormals && F * N > 0) {
-    if (!Fits(r, 12 * F * N, "Face normals")) return false;
+    if (!Fits(r, SizeMul(12, F, N), "Face normals")) return false;
     vAllFaceNormals.resize(F * N);
     ReadVectors(r, vAllFaceNormals.data(), vAllFaceNormals.size());
   }
   if (L > 0 && (uFlags & meshflag::kLightNormalsCurrent)) {
-    if (!Fits(r, 12 * L + 12 * F + 2 * N * L, "Light normals")) return false;
+    if (!Fits(r, SizeAdd(SizeMul(12, L), SizeMul(12, F), SizeMul(2, N, L)), "Light normals")) return false;
     vLightNormals.resize(L);
     for (MeshLightNormal& l : vLightNormals) {
       l.uVertex = r.U32(), l.uFirst = r.U32(), l.uEnd = r.U32();
@@ -229,7 +235,7 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
           return false;
         }
   } else if (L > 0) {
-    if (!r.Skip(12 * F + 12 * L * (N + 1))) {
+    if (!r.Skip(SizeAdd(SizeMul(12, F), SizeMul(12, L, N + 1)))) {
       DebugPrintf("ShadedMesh: Old light normals exceed the file.\n");
       return false;
     }
@@ -242,13 +248,13 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
     if (!pFaceGroups->Read(r, uFaceCount)) return false;
   }
   if (hasSmoothing) {
-    if (!Fits(r, 4 * F, "Smoothing groups")) return false;
+    if (!Fits(r, SizeMul(4, F), "Smoothing groups")) return false;
     vSmoothing.resize(F);
     for (uint32_t& s : vSmoothing) s = r.U32();
   }
 
   // 9 to 11: attributes, frame transforms, child attachments.
-  if (!Fits(r, (kAttributeHeadSize + 4) * A, "Attributes")) return false;
+  if (!Fits(r, SizeMul(kAttributeHeadSize + 4, A), "Attributes")) return false;
   vAttributes.resize(A);
   for (MeshAttribute& a : vAttributes) {
     if (!Fits(r, kAttributeHeadSize, "Attributes")) return false;
@@ -259,11 +265,11 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
     a.vData.resize(length);
     if (length > 0) r.Bytes(a.vData.data(), length);
   }
-  if (!Fits(r, 4 * A, "Frame-transform markers")) return false;
+  if (!Fits(r, SizeMul(4, A), "Frame-transform markers")) return false;
   std::vector<uint32_t> marked(A);
   uint64_t markedCount = 0;
   for (uint32_t& m : marked) markedCount += (m = r.U32()) != 0;
-  if (!Fits(r, markedCount * N * kTransformSize, "Frame transforms")) return false;
+  if (!Fits(r, SizeMul(markedCount, N, kTransformSize), "Frame transforms")) return false;
   vFrameTransforms.resize(A);
   for (size_t i = 0; i < A; ++i) {
     if (!marked[i]) continue;
@@ -288,7 +294,7 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
       r.Skip(kPackNameSize);
   } else {
     uint64_t slots = isTop ? uSlotCount : pTop->uSlotCount;
-    if (!Fits(r, kTextureNameSize * slots, "Texture names")) return false;
+    if (!Fits(r, SizeMul(kTextureNameSize, slots), "Texture names")) return false;
     for (uint64_t i = 0; i < slots; ++i) {
       char name[kTextureNameSize];
       ReadFixed(r, name, kTextureNameSize);
@@ -302,7 +308,7 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
 
   // 13 to 19: the flagged blocks.
   if (uFlags & meshflag::kVertexNormals) {
-    if (!Fits(r, 2 * V * N, "Vertex normals")) return false;
+    if (!Fits(r, SizeMul(2, V, N), "Vertex normals")) return false;
     vAllVertexNormals.resize(V * N);
     ReadU16s(r, vAllVertexNormals.data(), vAllVertexNormals.size());
   }
@@ -330,7 +336,7 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
   }
   const SkinData* skin = pSkin ? pSkin.get() : (pTop ? pTop->pSkin.get() : nullptr);
   if (uFlags & meshflag::kAttributeBones) {
-    if (!Fits(r, 4 * A, "Attribute bones")) return false;
+    if (!Fits(r, SizeMul(4, A), "Attribute bones")) return false;
     vAttributeBones.resize(A);
     for (int32_t& b : vAttributeBones)
       if ((b = r.I32()) != -1 && (!skin || b < 0 || uint32_t(b) >= skin->GetBoneCount())) {

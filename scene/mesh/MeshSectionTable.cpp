@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/DebugLog.h"
+#include "core/math/Checked.h"
 
 int MeshSectionTable::FindSection(uint32_t face) const {
   uint32_t n = GetSectionCount();
@@ -29,7 +30,7 @@ bool MeshSectionTable::Read(CByteReader& r, uint32_t meshFaceCount) {
     return false;
   }
   uint64_t n1 = r.U32(), n2 = r.U32(), n3 = r.U32(), n4 = r.U32();
-  if (4 * (n1 + n2 + n3) + 2 * n4 > r.Remaining()) {
+  if (SizeAdd(SizeMul(4, SizeAdd(n1, n2, n3)), SizeMul(2, n4)) > r.Remaining()) {
     DebugPrintf("ShadedMesh: Section table counts exceed the file.\n");
     return false;
   }

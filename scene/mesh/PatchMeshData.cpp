@@ -1,6 +1,7 @@
 #include "scene/mesh/PatchMeshData.h"
 
 #include "core/DebugLog.h"
+#include "core/math/Checked.h"
 
 namespace {
 constexpr uint64_t kHeaderSize = 44, kControlSize = 20, kPatchSize = 28, kTextureSize = 8, kSectionSize = 52,
@@ -75,7 +76,8 @@ bool PatchMeshData::Read(CByteReader& r, uint32_t meshFaceCount) {
   uKept = r.U32();
   ReadBox(r, bounds);
   uint64_t nv = r.U32(), np = r.U32(), nt = r.U32(), ns = r.U32();
-  if (kControlSize * nv + kPatchSize * np + kTextureSize * nt + kSectionSize * ns > r.Remaining())
+  if (SizeAdd(SizeMul(kControlSize, nv), SizeMul(kPatchSize, np), SizeMul(kTextureSize, nt), SizeMul(kSectionSize, ns)) >
+      r.Remaining())
     return Refuse(*this, "counts exceed the file");
   vControl.resize(nv);
   for (PatchControlVertex& c : vControl) {
@@ -119,7 +121,7 @@ bool PatchMeshData::Read(CByteReader& r, uint32_t meshFaceCount) {
     if (s.uFirstFace > s.uEndFace || s.uEndFace > meshFaceCount) return Refuse(*this, "section faces outside the mesh");
     if (end < begin || (end - begin) % kItemSize != 0) return Refuse(*this, "bad section item range");
     uint64_t items = (end - begin) / kItemSize;
-    if (items * kItemSize > r.Remaining()) return Refuse(*this, "section items exceed the file");
+    if (SizeMul(items, kItemSize) > r.Remaining()) return Refuse(*this, "section items exceed the file");
     s.vItems.resize(items);
     for (auto& item : s.vItems) r.Bytes(item.data(), item.size());
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/DebugLog.h"
+#include "core/math/Checked.h"
 #include "scene/mesh/NormalTable.h"
 
 namespace {
@@ -58,7 +59,7 @@ bool SkinData::Read(CByteReader& r, uint32_t meshVertexCount) {
   uSectionParameter = r.U32();
   uint64_t nv = r.U32(), nw = r.U32();
   uint64_t weightSize = current ? kWeightSize : kOldWeightSize;
-  if (kBoneSize * nb + 2 * (nv + 1) + weightSize * nw > r.Remaining()) return Refuse(*this, "counts exceed the file");
+  if (SizeAdd(SizeMul(kBoneSize, nb), SizeMul(2, nv + 1), SizeMul(weightSize, nw)) > r.Remaining()) return Refuse(*this, "counts exceed the file");
   if (nv != meshVertexCount) return Refuse(*this, "vertex count is not the mesh's");
   vBones.resize(nb);
   for (size_t i = 0; i < vBones.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/DebugLog.h"
+#include "core/math/Checked.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/render/Fog.h"
 
@@ -27,7 +28,9 @@ void ResetRenderGlobals() { GetRenderGlobals() = RenderGlobals(); }
 
 TColor LerpColorTowards(const TColor& from, const TColor& to, float t) {
   auto mix = [t](uint8_t a, uint8_t b) {
-    int v = a + static_cast<int>(static_cast<float>(b - a) * t);
+    // A factor that is not a number (a clip of a degenerate edge) keeps the
+    // start colour.
+    const int v = SaturatingCast<int>(static_cast<float>(a) + std::trunc(static_cast<float>(b - a) * t), a);
     return static_cast<uint8_t>(std::clamp(v, 0, 255));
   };
   return TColor(mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), mix(from.a, to.a));

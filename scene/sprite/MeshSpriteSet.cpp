@@ -3,6 +3,7 @@
 #include "core/ByteStream.h"
 #include "core/DebugLog.h"
 #include "core/cmdline/CommandLine.h"
+#include "core/math/Checked.h"
 #include "platform/PlatformFile.h"
 #include "scene/instance/MeshInstance.h"
 #include "scene/render/RasterizerInterface.h"
@@ -87,13 +88,13 @@ bool CMeshSpriteSet::ReadFromMemory(const uint8_t* data, size_t size, uint32_t t
   CByteReader r(data, size);
   for (uint32_t& w : auHeader) w = r.U32();
   const uint64_t blocks = auHeader[1], entries = auHeader[2], table = auHeader[3];
-  if (kHeaderSize + blocks * 2 * kBlockPixels + entries * 4 > size) return refuse("blocks or entries beyond the end");
+  if (SizeAdd(kHeaderSize, SizeMul(blocks, 2, kBlockPixels), SizeMul(entries, 4)) > size) return refuse("blocks or entries beyond the end");
   if (table > size || size - table < kIndexHeadSize) return refuse("index table beyond the end");
   CByteReader head(data + table, size - size_t(table));
   uint32_t headWords[6];
   for (uint32_t& w : headWords) w = head.U32();
   const uint64_t values = headWords[4];
-  if (values * 4 > size - table - kIndexHeadSize) return refuse("index values beyond the end");
+  if (SizeMul(values, 4) > size - table - kIndexHeadSize) return refuse("index values beyond the end");
 
   vPixelBlocks.resize(size_t(blocks));
   for (auto& block : vPixelBlocks)

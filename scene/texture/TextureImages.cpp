@@ -18,7 +18,7 @@ bool CTexture::LoadTargaFromMemory(const uint8_t* data, size_t size, const std::
   TargaImage img;
   ImageReadResult res = ReadTarga(data, size, img);
   if (res == ImageReadResult::kWrongKind) {
-    DebugPrintf("Error Loading Targa - Must be 24 or 32 bit true color (no palletes)!\n");
+    DebugPrintf("Error Loading Targa - Must be 24 or 32 bit true color (no palletes)! - '%s'\n", name.c_str());
     return false;
   }
   if (res != ImageReadResult::kOk) {
@@ -49,11 +49,11 @@ bool CTexture::LoadBmpFromMemory(const uint8_t* data, size_t size, const std::st
   uint32_t width = 0, height = 0;
   ImageReadResult res = ReadBmp24(data, size, rgbx, width, height);
   if (res == ImageReadResult::kWrongKind) {
-    DebugPrintf("%s\n", "Bitmap Must be 24 bit color!");
+    DebugPrintf("Bitmap Must be 24 bit color! - '%s'\n", name.c_str());
     return false;
   }
   if (res != ImageReadResult::kOk) {
-    DebugPrintf("Error Loading Bitmap - Check Path and File Exists!\n");
+    DebugPrintf("Error Loading Bitmap - '%s' is damaged or too large!\n", name.c_str());
     return false;
   }
   if (!CreateFromPixels(rgbx.data(), 4, width, height, 0xff, 0xff00, 0xff0000, 0, creationFlags,
@@ -67,7 +67,7 @@ bool CTexture::LoadBmp(const FileSource& from, uint32_t creationFlags) {
   size_t size = 0;
   uint8_t* data = from.Load(&size);
   if (!data) {
-    DebugPrintf("Error Loading Bitmap - Check Path and File Exists!\n");
+    DebugPrintf("Error Loading Bitmap - Check Path and File Exists! - '%s'\n", from.GetName().c_str());
     return false;
   }
   FileSource keep = from;
@@ -96,7 +96,7 @@ bool CTexture::SaveTarga(const std::string& fileName, bool flipRows) {
   }
   std::vector<uint8_t> file = BuildTarga32(argb.data(), b.uWidth, b.uHeight, flipRows);
   if (!plat::WriteWholeFileAtomic(fileName, file.data(), file.size())) {
-    DebugPrintf("Error Creating File - Check Path and File Exists!\n");
+    DebugPrintf("Error Creating File - Check Path and File Exists! - '%s'\n", fileName.c_str());
     return false;
   }
   return true;

@@ -129,9 +129,14 @@ void CSphereCollisionObject::CommitMotion(COctree* octree, GenericIntersection* 
 }
 
 void CSphereCollisionObject::UpdateWorldBounds(COctree* octree) {
+  // Out of the tree with the box it was placed by, back in with the new one:
+  // a single-node object is found by its box on removal, so one whose box
+  // changed first would stay linked in the nodes it left.
+  const bool listed = octree && HasFlag(ObjectFlags::InOctree);
+  if (listed) octree->Remove(this);
   box = localBox;
   box.Translate(transform.origin);
-  if (octree && HasFlag(ObjectFlags::InOctree)) octree->Move(this, COctree::kStandardStraddle);
+  if (listed) octree->Insert(this, COctree::kStandardStraddle);
 }
 
 void CSphereCollisionObject::ComputeLocalBounds() {
@@ -170,7 +175,9 @@ void CSphereCollisionObject::Init(const TTransform& t, const TVector3& velocity,
       for (const CollisionSphere& s : spheres) fSize += s.fRadius;
     }
   }
-  SetCollisionSpheres(sphereRadius, nullptr);
+  // Set up again while in the tree (a replicated object takes every state
+  // message this way), it moves there with its new box.
+  SetCollisionSpheres(sphereRadius, HasFlag(ObjectFlags::InOctree) ? COctree::GetCurrent() : nullptr);
   fRestitution = restitution;
   fFriction = friction;
   fSlopeLimit = slopeLimit;

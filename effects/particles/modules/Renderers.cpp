@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/math/CameraView.h"
+#include "core/math/Checked.h"
 #include "core/text/TextTokenizer.h"
 #include "effects/particles/ParticleManager.h"
 #include "effects/particles/ParticleSystemInstance.h"
@@ -344,7 +345,7 @@ void CMotionBlurRenderer::Render(CParticleSystemInstance& instance, const uint8_
       float distance = ApproxVectorLength(h - last);
       if (!(distance > step)) continue;
       TVector3 direction = (h - last) * (1.0f / distance);
-      int fit = static_cast<int>(std::min(distance / step, static_cast<float>(limit)));
+      const int fit = SaturatingCast<int>(std::min(distance / step, static_cast<float>(limit)));
       TVector3 from = last;
       for (int j = 1; j <= fit && static_cast<int32_t>(vScratch.size()) < limit; ++j) {
         last = from + direction * (step * static_cast<float>(j));

@@ -1,9 +1,11 @@
 #include "effects/world/attach/AttachObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "core/DebugLog.h"
+#include "core/math/Checked.h"
 #include "core/text/TextTokenizer.h"
 #include "effects/particles/ParticleSystemDef.h"
 #include "effects/world/attach/AttachCarrier.h"
@@ -15,6 +17,8 @@
 
 namespace {
 AttachEffectHooks gHooks;
+// A day: far beyond any effect's interval, small enough to add safely.
+constexpr float kMaxAttachTime = 86400.0f;
 }
 
 void SetAttachEffectHooks(const AttachEffectHooks& hooks) { gHooks = hooks; }
@@ -30,9 +34,11 @@ AttachEffectHeader AttachEffectHeader::Read(const uint8_t* p) {
   h.iTrigger = LoadI32(p);
   h.iEventChannel = LoadI32(p + 4);
   h.iIntervalType = LoadI32(p + 8);
-  h.fOnTime = LoadF32(p + 12);
-  h.fOffTime = LoadF32(p + 16);
-  h.fPhase = LoadF32(p + 20);
+  // Times from a damaged block: not a number reads as 0, anything beyond a
+  // day either way as a day.
+  h.fOnTime = ClampFinite(LoadF32(p + 12), -kMaxAttachTime, kMaxAttachTime, 0.0f);
+  h.fOffTime = ClampFinite(LoadF32(p + 16), -kMaxAttachTime, kMaxAttachTime, 0.0f);
+  h.fPhase = ClampFinite(LoadF32(p + 20), -kMaxAttachTime, kMaxAttachTime, 0.0f);
   return h;
 }
 
@@ -58,7 +64,9 @@ float AttachEffectHeader::IntervalValue(double t) const {
       double u = std::fmod(fPhase + t, p);
       if (!(u < a)) return 0.0f;
       double half = a * 0.5;
-      return static_cast<float>(1.0 - std::fabs(u - half) / half);
+      // Before a negative phase the remainder is negative too and the ramp
+      // falls far below 0 (off); held to -1 so it stays a float.
+      return static_cast<float>(std::max(1.0 - std::fabs(u - half) / half, -1.0));
     }
     default:
       return 0.0f;

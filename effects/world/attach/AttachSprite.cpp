@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cmath>
+
+#include "core/math/Checked.h"
 #include "effects/particles/ParticleSystemDef.h"
 #include "effects/world/attach/AttachKinds.h"
 #include "effects/world/attach/AttachWorldHooks.h"
@@ -24,8 +28,9 @@ uint32_t MixColour(uint32_t off, uint32_t on, float s) {
   uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
     int a = static_cast<int>((off >> shift) & 0xFF), b = static_cast<int>((on >> shift) & 0xFF);
-    float v = static_cast<float>(a) + std::trunc(static_cast<float>(b - a) * s);
-    int c = v < 0.0f ? 0 : (v > 255.0f ? 255 : static_cast<int>(v));
+    // An unbounded strength times no difference is NaN: the channel stays off.
+    const float v = static_cast<float>(a) + std::trunc(static_cast<float>(b - a) * s);
+    const int c = std::clamp(SaturatingCast<int>(v, a), 0, 255);
     out |= static_cast<uint32_t>(c) << shift;
   }
   return out;

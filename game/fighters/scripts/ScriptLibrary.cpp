@@ -2,6 +2,7 @@
 
 #include "core/ByteStream.h"
 #include "core/DebugLog.h"
+#include "core/math/Checked.h"
 #include "platform/PlatformFile.h"
 #include "platform/PlatformRandom.h"
 
@@ -123,7 +124,7 @@ bool CScriptLibrary::LoadFromMemory(const uint8_t* data, size_t size) {
     if (count == 0) continue;
     // Every record takes at least its header: a count beyond that is a lie,
     // refused before anything is reserved for it.
-    if (static_cast<uint64_t>(count) * kRouteHeaderSize > in.Remaining()) {
+    if (SizeMul(count, kRouteHeaderSize) > in.Remaining()) {
       DebugPrintf("CScriptLibrary: row %d counts %u routes, past the end of the file\n", row, count);
       Clear();
       return false;

@@ -251,10 +251,21 @@ void CSarvokLevelLoader::AddLights() {
 void CSarvokLevelLoader::LoadStaticLighting() {
   DebugPrintf("Loading Static Vertex Lights.\n");
   const std::string name = LevelFile("vlights.bin");
-  report.bLightsFromCache = LoadStaticLights(world.GetOctree(), name.c_str());
-  if (report.bLightsFromCache) return;
-  report.bLightsWritten = SaveStaticLights(world.GetOctree(), world.GetLightManager(), name.c_str());
-  if (report.bLightsWritten) LoadStaticLights(world.GetOctree(), name.c_str());
+  // The file in the arena folder serves every challenge played there: it
+  // holds the arena's own meshes, and the challenge's start-point mesh is
+  // lit at each load instead, so one challenge never finds the file of
+  // another stale and writes it again.
+  std::vector<CMeshInstance*> challengeRoots;
+  for (CMeshInstance* instance : world.GetStaticMeshes())
+    if (instance && pStartPointMesh && instance->pMesh == pStartPointMesh) challengeRoots.push_back(instance->GetRoot());
+  COctree* octree = world.GetOctree();
+  CLightManager* lights = world.GetLightManager();
+  report.bLightsFromCache = LoadStaticLights(octree, name.c_str(), challengeRoots);
+  if (!report.bLightsFromCache) {
+    report.bLightsWritten = SaveStaticLights(octree, lights, name.c_str(), challengeRoots);
+    if (report.bLightsWritten) LoadStaticLights(octree, name.c_str(), challengeRoots);
+  }
+  for (CMeshInstance* root : challengeRoots) LightStaticRoot(root, lights);
 }
 
 TextureBudget ComputeTextureBudget(float shadowDetail, float textureDetail, bool glow, int lightMapTextures) {

@@ -11,6 +11,7 @@
 #include "core/DebugLog.h"
 #include "core/IniCache.h"
 #include "core/ini/PrivateProfile.h"
+#include "core/math/Checked.h"
 
 std::string ReadRuleText(const char* file, const char* section, const char* key, const char* def) {
   char buf[kRuleValueBufferSize];
@@ -20,7 +21,7 @@ std::string ReadRuleText(const char* file, const char* section, const char* key,
   return std::string(buf);
 }
 
-float RuleTextToFloat(const char* text) { return static_cast<float>(std::strtod(text, nullptr)); }
+float RuleTextToFloat(const char* text) { return ToFiniteFloat(std::strtod(text, nullptr)); }
 
 int RuleTextToInt(const char* text) {
   long v = std::strtol(text, nullptr, 10);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "core/cmdline/CommandLine.h"
@@ -106,6 +107,22 @@ TEST(CommandLine, ConnectAddress) {
   o = ParseCommandLine("-connect");
   EXPECT_TRUE(o.bConnect);
   EXPECT_EQ(o.sConnectAddress, "");
+  for (const char* bad : {"99999999999.0.0.1", "1.2.3", "1.2.3.4.5", "1.2.3.4x", "1..3.4", "0001.2.3.4"}) {
+    o = ParseCommandLine(std::string("-connect ") + bad);
+    EXPECT_EQ(o.sConnectAddress, "") << bad;
+  }
+}
+
+TEST(CommandLine, NumbersBeyondAnIntAreHeldToItsLimits) {
+  // The fuzz input that found it: a ray count of 18888888880.
+  CommandLineOptions o = ParseCommandLine("pvs 4 rays 18888888880 childa 1e30 childb 2");
+  EXPECT_EQ(o.iPvsDepth, 4);
+  EXPECT_EQ(o.iPvsRays, INT32_MAX);
+  EXPECT_EQ(o.iChunkA, 8);
+  EXPECT_EQ(o.iChunkB, 8);
+  o = ParseCommandLine("pvs -1e39 rays nan");
+  EXPECT_EQ(o.iPvsDepth, INT32_MIN);
+  EXPECT_EQ(o.iPvsRays, 0);
 }
 
 TEST(CommandLine, ValueReadingStaysInsideTheText) {

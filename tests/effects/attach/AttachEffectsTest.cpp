@@ -82,6 +82,22 @@ TEST(AttachHeader, StrengthByIntervalTypeTriggerAndChannel) {
   EXPECT_FLOAT_EQ(h.Evaluate(0.0, &negative, &carrier), -0.5f);
 }
 
+TEST(AttachHeader, TimesAreReadFiniteAndWithinADay) {
+  uint8_t record[24] = {};
+  StoreI32(record + 8, 3);
+  StoreF32(record + 12, INFINITY);
+  StoreF32(record + 16, std::nanf(""));
+  StoreF32(record + 20, -1e30f);
+  const AttachEffectHeader h = AttachEffectHeader::Read(record);
+  EXPECT_EQ(h.fOnTime, 86400.0f);
+  EXPECT_EQ(h.fOffTime, 0.0f);
+  EXPECT_EQ(h.fPhase, -86400.0f);
+  // Before the negative phase the ramp is off, and a float.
+  const float s = h.Evaluate(5.0, nullptr, nullptr);
+  EXPECT_LE(s, 0.0f);
+  EXPECT_GE(s, -1.0f);
+}
+
 TEST_F(AttachFixture, BlockLoaderChecksVersionCountsOffsetsAndNames) {
   CAttachBlockWriter w;
   w.Add("TEXT", TextRecord("hello", 2, 10, 1));

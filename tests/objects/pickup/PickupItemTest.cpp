@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/ByteStream.h"
 #include "objects/items/Inventory.h"
@@ -220,6 +222,36 @@ TEST_F(PickupTest, StateMessagesAndLevelRecordsAreReadBackAndDamagedOnesRefused)
   EXPECT_EQ(fromRecord.iLevelItemType, 3);
   EXPECT_EQ(fromRecord.iItemCount, 8);
   EXPECT_FLOAT_EQ(fromRecord.fRespawnTime, 5.0f);
+}
+
+TEST_F(PickupTest, AReplicatedPickupMovedByStateMessagesIsUnlinkedFromWhereItWas) {
+  // Placed from the level (with memberships), then moved by state messages as
+  // a client's copy is: far inside the tree, across it and out of its box.
+  CPickupItem* p = Place(4, 0.5f, 20.0f, {1, 2, 0});
+  COctree* tree = world->GetOctree();
+  const TVector3 places[] = {{15, 15, 15}, {-15, -12, 5}, {50, 0, 0}, {-3, 4, -16}};
+  TAabb before = p->box;
+  for (const TVector3& at : places) {
+    GameMessage* m = p->MakeStateMessage(true);
+    ASSERT_NE(m, nullptr);
+    std::vector<uint8_t> bytes(MessageBytes(m), MessageBytes(m) + CPickupItem::kStateSize);
+    WriteF32(bytes.data() + 52, at.x);
+    WriteF32(bytes.data() + 56, at.y);
+    WriteF32(bytes.data() + 60, at.z);
+    ASSERT_TRUE(p->HandleMessageBytes(0, bytes.data(), bytes.size()));
+    ASSERT_FLOAT_EQ(p->transform.origin.x, at.x);
+    std::vector<CBoundedObject*> found;
+    tree->QueryBox(before, &found, 0, 0);
+    EXPECT_EQ(std::count(found.begin(), found.end(), p), 0) << "still linked where it was before " << at.x;
+    tree->QueryBox(p->box, &found, 0, 0);
+    EXPECT_EQ(std::count(found.begin(), found.end(), p), 1) << at.x;
+    before = p->box;
+  }
+  // The reset deletes it once, through the world, and finds nothing after.
+  world->Reset();
+  std::vector<CBoundedObject*> left;
+  tree->QueryAll(&left, 0);
+  EXPECT_TRUE(left.empty());
 }
 
 }  // namespace

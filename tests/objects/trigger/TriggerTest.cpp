@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <map>
 #include <string>
@@ -106,6 +107,27 @@ TEST_F(TriggerTest, MalformedMarkersMakeNoTrigger) {
   MarkerLevel level(good, {0, 0, 0});
   CreateTriggersFromMarker(&level.inst, 0, nullptr);
   EXPECT_EQ(GetTriggerCount(), 1);
+}
+
+TEST_F(TriggerTest, NumbersBeyondAnIntOrNotNumbersAreHeldToTheirLimits) {
+  // Parsed as floats: a damaged marker's id of 2222...2 and friends must not
+  // reach an integer cast they do not fit.
+  const std::string big(45, '2');
+  MarkerLevel level(MarkerBlock({0, 0, 0}, {1, 1, 1}, 2,
+                                {"id = " + big + " type = prox_cam", "id = -" + big + " type = prox_cam",
+                                 "id = nan type = INVERSE targetID = 1e300",
+                                 "id = 7 type = units_destroyed portalID = -inf numUnits = " + big}),
+                    {0, 0, 0});
+  CreateTriggersFromMarker(&level.inst, 0, nullptr);
+  EXPECT_NE(FindTriggerById(INT32_MAX), nullptr);
+  EXPECT_NE(FindTriggerById(INT32_MIN), nullptr);
+  auto* inverse = dynamic_cast<CInverseTrigger*>(FindTriggerById(0));
+  ASSERT_NE(inverse, nullptr);
+  EXPECT_EQ(inverse->iTargetId, INT32_MAX);
+  auto* portal = dynamic_cast<CPortalUnitsDestroyedTrigger*>(FindTriggerById(7));
+  ASSERT_NE(portal, nullptr);
+  EXPECT_EQ(portal->iPortalId, INT32_MIN);
+  EXPECT_EQ(portal->iCount, INT32_MAX);
 }
 
 TEST_F(TriggerTest, CameraProximityBoxIncludesItsBoundsAndMovingUsesTheRadius) {

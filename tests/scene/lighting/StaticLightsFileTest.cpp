@@ -42,9 +42,10 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
-// Two static floor meshes lit by one grey ambient light.
+// Two static floor meshes lit by one grey ambient light; the second one at
+// secondAt along x.
 struct CLevel {
-  explicit CLevel(bool relight = true) : lights(&tree) {
+  explicit CLevel(bool relight = true, float secondAt = 10.0f) : lights(&tree) {
     ResetRenderGlobals();
     tree.CreateRoot(TAabb(TVector3(-64, -64, -64), TVector3(64, 64, 64)));
     ambient = std::make_unique<CAmbientLight>(TVector3(0.5f, 0.5f, 0.5f),
@@ -55,7 +56,7 @@ struct CLevel {
       EXPECT_TRUE(BuildMesh(Floor(i ? "floor_b" : "floor_a", 100u + uint32_t(i)), meshes[i]));
       TMatrix4 m;
       TTransform t = TTransform::Identity();
-      t.origin.Set(10.0f * float(i), 0, 0);
+      t.origin.Set(i ? secondAt : 0.0f, 0, 0);
       t.ToMatrix4(m);
       EXPECT_TRUE(instances[i].InitFromMesh(&meshes[i], false, false, relight, 0.5f, 1.5f, &m, true, nullptr));
       objects[i].pMeshInstance = &instances[i];
@@ -180,4 +181,28 @@ TEST(StaticLightsFile, AnUnwritablePathFailsCleanly) {
   CLevel level;
   EXPECT_FALSE(SaveStaticLights(&level.tree, &level.lights, "/nonexistent-dir/for/sure/vlights.bin"));
   EXPECT_FALSE(LoadOrBuildStaticLights(&level.tree, &level.lights, "/nonexistent-dir/for/sure/"));
+}
+
+TEST(StaticLightsFile, ChallengesSharingAnArenaReuseOneFileForWhatTheyShare) {
+  CTempDir dir;
+  const std::string path = dir.File("vlights.bin");
+  // The first floor is the arena's; the second is each challenge's own and
+  // lies elsewhere in each.
+  CLevel first(true, 10.0f), second(true, 30.0f);
+  CMeshInstance* const firstOwn[] = {&first.instances[1]};
+  CMeshInstance* const secondOwn[] = {&second.instances[1]};
+  ASSERT_TRUE(SaveStaticLights(&first.tree, &first.lights, path.c_str(), firstOwn));
+  const std::vector<uint8_t> file = ReadAll(path);
+  EXPECT_EQ(file.size(), kStaticLightsHeaderSize + kStaticLightsRecordHead + first.instances[0].GetStaticLightingSize(true));
+
+  second.ScrambleColours();
+  ASSERT_TRUE(LoadStaticLights(&second.tree, path.c_str(), secondOwn));
+  EXPECT_EQ(second.instances[0].vCornerColours[0], 0xff404040u);
+  EXPECT_EQ(second.instances[1].vCornerColours[0], 0x12345678u) << "the file lights only what is shared";
+  LightStaticRoot(&second.instances[1], &second.lights);
+  EXPECT_TRUE(second.AllColoursAre(0xff404040u));
+
+  // A file that holds one challenge's own mesh is stale for the other.
+  ASSERT_TRUE(SaveStaticLights(&first.tree, &first.lights, path.c_str()));
+  EXPECT_FALSE(LoadStaticLights(&second.tree, path.c_str(), secondOwn));
 }

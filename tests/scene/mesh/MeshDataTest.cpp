@@ -57,6 +57,35 @@ TEST(MeshRefuse, DamagedImagesAreRefusedWithALogLine) {
   }
 }
 
+TEST(MeshRefuse, CountsWhoseProductsWrapOrOutgrowTheFileAreRefusedAtOnce) {
+  // A bare header: no faces or vertices, so nothing but the counts below
+  // bounds the work. 2^30 old light normals in 2^32 - 1 frames made the
+  // skipped bytes wrap to 0, then four billion frames of normals were
+  // computed; a frame count alone past the file stalls the same way.
+  struct Case {
+    const char* name;
+    uint32_t lightNormals, frames;
+  } cases[] = {{"light normals times frames wrap", 0x40000000, 0xffffffff}, {"frames past the file", 0, 0xffffffff},
+               {"frames just past the file", 0, 241}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> b(240, 0);
+    SetWord(b, 0, uint32_t(kMeshVersion));
+    SetWord(b, 124, c.lightNormals);
+    SetWord(b, 196, c.frames);
+    ShadedMesh m;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(m.ReadBody(b.data(), b.size()));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("exceed the file"), std::string::npos);
+  }
+  // As many frames as the file has bytes still load.
+  std::vector<uint8_t> b(240, 0);
+  SetWord(b, 0, uint32_t(kMeshVersion));
+  SetWord(b, 196, 240);
+  ShadedMesh m;
+  EXPECT_TRUE(m.ReadBody(b.data(), b.size()));
+}
+
 TEST(MeshRefuse, BlockReadersCheckTheirIndices) {
   // Skin: parents must come before children.
   SkinData skin;
@@ -400,6 +429,25 @@ TEST(MeshGrid, VersionOneRecordsAreWidened) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(g.Read(bad.data(), bad.size()));
   testing::internal::GetCapturedStderr();
+}
+
+TEST(MeshGrid, ListCountsWhoseSumsWrapAreRefused) {
+  // One cell with two list records whose counts times lengths make the
+  // 64-bit total of bytes wrap round to 5: refused, instead of reserving
+  // 2^32 + 1 lists.
+  CByteWriter w;
+  w.U32(2), w.U32(1), w.U32(1);
+  w.Zeros(16);
+  w.U32(0), w.U32(0), w.U32(0);
+  w.U32(0), w.U32(0), w.U32(2);
+  w.U32(0), w.U32(0xffffffff), w.U32(0xffffffff);
+  w.U32(0), w.U32(2), w.U32(0xe0000000);
+  w.Zeros(16);
+  MeshGridData g;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(g.Read(w.Buffer().data(), w.Size()));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("lists exceed the file"), std::string::npos);
+  EXPECT_TRUE(g.vCells.empty());
 }
 
 TEST(MeshObject, GridAttributesAndFrames) {

@@ -60,6 +60,23 @@ TEST(RenderManager, NearPlaneClippingCases) {
   EXPECT_EQ(onNear, 2);
 }
 
+TEST(RenderManager, ColourBlendsTakeAnyFactor) {
+  // A clip of a degenerate or enormous edge gives a factor that is not a
+  // number or is infinite: the start colour, or the nearer end per channel.
+  const TColor from(10, 200, 30, 255), to(250, 0, 30, 0);
+  struct Case {
+    float t;
+    TColor want;
+  } cases[] = {{std::nanf(""), from},
+               {INFINITY, TColor(255, 0, 30, 0)},
+               {-INFINITY, TColor(0, 255, 30, 255)},
+               {0.5f, TColor(130, 100, 30, 128)}};
+  for (const Case& c : cases) {
+    const TColor got = LerpColorTowards(from, to, c.t);
+    EXPECT_EQ(got.GetPacked(), c.want.GetPacked()) << c.t;
+  }
+}
+
 TEST(RenderManager, LinesAtTheNearPlane) {
   CScene s;
   s.rm.DrawViewLine({-2, 0, 0}, {-1, 1, 1}, TColor(0xFFFFFFFFu));

@@ -85,7 +85,10 @@ TEST(TargaInput, DamagedAndUnsupportedFilesAreRefused) {
   };
   for (const Case& c : cases) {
     CTexture t;
-    EXPECT_FALSE(t.LoadTargaFromMemory(c.file.data(), c.file.size(), "x.tga", 0)) << c.what;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(t.LoadTargaFromMemory(c.file.data(), c.file.size(), "data\\pics\\x.tga", 0)) << c.what;
+    // Whatever the reason, the line names the file.
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("'data\\pics\\x.tga'"), std::string::npos) << c.what;
     EXPECT_EQ(t.GetBitmap(), nullptr) << c.what;
   }
 }
@@ -136,7 +139,9 @@ TEST(BmpInput, DamagedAndUnsupportedFilesAreRefused) {
   };
   for (const Case& c : cases) {
     CTexture t;
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(t.LoadBmpFromMemory(c.file.data(), c.file.size(), "x.bmp", 0)) << c.what;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("'x.bmp'"), std::string::npos) << c.what;
   }
 }
 

@@ -108,6 +108,8 @@ TEST_F(SpriteSetTest, DamagedFilesAreRefusedWhole) {
       {"image offset at the size", frame0 + 28, static_cast<uint32_t>(good.size())},
       {"image data past the file", image0 + 24, static_cast<uint32_t>(good.size() - 64)},
       {"image data offset wrapping", image0 + 24, 0xFFFFFFF0u},
+      {"image y near the int limit", image0 + 20, static_cast<uint32_t>(-2147483646)},
+      {"image x past a million pixels", image0 + 16, 0x00200000u},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

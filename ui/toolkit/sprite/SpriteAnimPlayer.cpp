@@ -2,17 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "core/math/Checked.h"
 #include "image/Image.h"
 #include "scene/render/Draw2DTarget.h"
 
 namespace {
 // Positions can drift anywhere under velocity and acceleration; truncation
 // to pixels stays defined.
-int Truncate(float f) {
-  if (!(f > -1e9f)) return f != f ? 0 : -1000000000;
-  if (!(f < 1e9f)) return 1000000000;
-  return static_cast<int>(f);
+int Truncate(float f) { return std::clamp(SaturatingCast<int>(f), -1000000000, 1000000000); }
+
+// Sums of placements and sizes are made in 64 bits and held to an int.
+int ToInt(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
 
@@ -181,10 +184,11 @@ int CSpriteAnimPlayer::GetImageY() const {
 
 ImageRect CSpriteAnimPlayer::GetScreenRect() const {
   ImageRect r;
-  r.left = GetImageX() + Truncate(fX);
-  r.top = GetImageY() + Truncate(fY);
-  r.right = r.left + GetWidth();
-  r.bottom = r.top + GetHeight();
+  const int64_t left = int64_t(GetImageX()) + Truncate(fX), top = int64_t(GetImageY()) + Truncate(fY);
+  r.left = ToInt(left);
+  r.top = ToInt(top);
+  r.right = ToInt(left + GetWidth());
+  r.bottom = ToInt(top + GetHeight());
   return r;
 }
 

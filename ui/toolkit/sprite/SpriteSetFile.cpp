@@ -76,6 +76,10 @@ bool CSpriteSetIndex::Parse(const uint8_t* data, size_t size, const char* fileNa
         ie.rSource = ReadRect(data + ir);
         ie.iX = static_cast<int32_t>(ReadU32(data + ir + 16));
         ie.iY = static_cast<int32_t>(ReadU32(data + ir + 20));
+        // Placements are screen offsets; one a million pixels away is damage.
+        if (ie.iX < -L::kMaxImageOffset || ie.iX > L::kMaxImageOffset || ie.iY < -L::kMaxImageOffset ||
+            ie.iY > L::kMaxImageOffset)
+          return refuse("image placed out of range", ir);
         uint64_t d = uint64_t(ReadU32(data + ir + 24)) + L::kImageDataSkip;
         if (d + kImageHeaderSize > size) return refuse("image data outside the file", ir);
         ie.uData = static_cast<size_t>(d);

@@ -25,6 +25,8 @@ constexpr size_t kSpriteFixed = 68;
 constexpr size_t kFrameFixed = 28;
 constexpr size_t kImageRecord = 28;
 constexpr size_t kImageDataSkip = 64;
+// The farthest an image may be placed from its sprite, in pixels either way.
+constexpr int32_t kMaxImageOffset = 1 << 20;
 }  // namespace SpriteSetLayout
 
 struct SpriteImageEntry {
