@@ -93,11 +93,6 @@ set(SARVOK_MAX_GROUPS 8)
 # group's worth of cases, so each gets a group (and an early start) of its own.
 set(SARVOK_HEAVY_SUITES SeasonPlaythrough ChallengeRun ArenaCursor TacticsFlowTest SeasonHubTest
   ScreenshotReferenceTest)
-# The OpenGL pixel tests draw through the system's software driver, whose
-# allocations from code it compiles or unloads at run time the leak checker
-# can neither place nor suppress by name; our drawing code's own memory is
-# leak-checked by the device tests on the null device.
-set(SARVOK_NO_LEAK_CHECK test_device_gl)
 function(sarvok_register_test tname srcs)
   set(suites "")
   set(cases 0)
@@ -127,9 +122,6 @@ function(sarvok_register_test tname srcs)
   set(env "SDL_VIDEODRIVER=dummy" "SDL_AUDIODRIVER=dummy" "SARVOK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
     "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/Testing/data-home" "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/Testing/config-home")
-  if(tname IN_LIST SARVOK_NO_LEAK_CHECK)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
-  endif()
   if(groups LESS 2)
     add_test(NAME ${tname} COMMAND ${tname} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${tname} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600 COST ${cases})

@@ -49,7 +49,8 @@ private:
   // what the driver truly leaks is named by the suppressions.
   static void KeepGlDriverLoaded() {
     // SDL loads the X libraries and their extensions the same way.
-    for (const char* lib : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libGLdispatch.so.0", "libX11.so.6",
+    for (const char* lib : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libGLdispatch.so.0", "libEGL.so.1",
+                            "libEGL_mesa.so.0", "libgbm.so.1", "libX11.so.6",
                             "libXext.so.6", "libXrandr.so.2", "libXi.so.6", "libXcursor.so.1", "libXinerama.so.1",
                             "libXss.so.1", "libXxf86vm.so.1", "libXfixes.so.3", "libXrender.so.1"})
       ::dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
