@@ -77,20 +77,18 @@ void BM_MemcpyFullScreen16(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size()));
 }
 
-// The draw and the copy in turns within one run, so that both meet the same
-// moments of a shared machine; the ratio of their best times is the figure
-// the drawing is held to (at most 2).
-void BM_PlainDrawOverMemcpy(benchmark::State& state) {
-  std::vector<uint8_t> data = Image(false);
-  CPalettizedImage img;
-  img.SetData(data.data(), data.size());
+// The draw into a full-screen target and a copy of as many bytes, in turns
+// within one run, so that both meet the same moments of a shared machine:
+// the best time of each and their ratio.
+template <class DrawFn>
+void TimeAgainstMemcpy(benchmark::State& state, DrawFn draw) {
   std::vector<uint16_t> target(size_t(kW) * kH);
   std::vector<uint8_t> src(size_t(kW) * kH * 2, 3), dst(src.size());
   using Clock = std::chrono::steady_clock;
   double bestDraw = 1e30, bestCopy = 1e30;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    img.DrawToRaw(target.data(), {0, 0, kW - 1, kH - 1}, {0, 0, kW - 1, kH - 1}, kW, kH, 2 * kW, 16);
+    draw(target.data());
     benchmark::DoNotOptimize(target.data());
     benchmark::ClobberMemory();
     auto t1 = Clock::now();
@@ -104,6 +102,17 @@ void BM_PlainDrawOverMemcpy(benchmark::State& state) {
   state.counters["draw_us"] = bestDraw;
   state.counters["memcpy_us"] = bestCopy;
   state.counters["ratio"] = bestDraw / bestCopy;
+}
+
+// The full-screen draw against the copy; the ratio of their best times is
+// the figure the drawing is held to (at most 2).
+void BM_PlainDrawOverMemcpy(benchmark::State& state) {
+  std::vector<uint8_t> data = Image(false);
+  CPalettizedImage img;
+  img.SetData(data.data(), data.size());
+  TimeAgainstMemcpy(state, [&](uint16_t* target) {
+    img.DrawToRaw(target, {0, 0, kW - 1, kH - 1}, {0, 0, kW - 1, kH - 1}, kW, kH, 2 * kW, 16);
+  });
 }
 
 // Each form of the full-screen copy on its own, timed as the draw above:
@@ -122,13 +131,8 @@ void BM_PaletteCopyFormOverMemcpy(benchmark::State& state) {
   std::vector<uint32_t> pairs(256 * 256);
   for (size_t i = 0; i < 256; ++i)
     for (size_t j = 0; j < 256; ++j) pairs[i * 256 + j] = uint32_t(pal[i]) << 16 | pal[j];
-  std::vector<uint16_t> target(size_t(kW) * kH);
-  std::vector<uint8_t> src(size_t(kW) * kH * 2, 3), dst(src.size());
-  uint8_t* out = reinterpret_cast<uint8_t*>(target.data());
-  using Clock = std::chrono::steady_clock;
-  double bestDraw = 1e30, bestCopy = 1e30;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
+  TimeAgainstMemcpy(state, [&](uint16_t* target) {
+    uint8_t* out = reinterpret_cast<uint8_t*>(target);
     switch (form) {
       case 0:
         for (int y = 0; y < kH; ++y) DrawPalettizedRow(16, out + 2 * kW * y, nullptr, idx + kW * y, 0, kW, pal);
@@ -139,19 +143,7 @@ void BM_PaletteCopyFormOverMemcpy(benchmark::State& state) {
       case 2: CopyPaletteRect16Pairs(out, 2 * kW, idx, kW, kW, kH, pairs.data()); break;
       default: CopyPaletteRect16Wide(out, 2 * kW, idx, kW, kW, kH, pal); break;
     }
-    benchmark::DoNotOptimize(target.data());
-    benchmark::ClobberMemory();
-    auto t1 = Clock::now();
-    std::memcpy(dst.data(), src.data(), src.size());
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-    auto t2 = Clock::now();
-    bestDraw = std::min(bestDraw, std::chrono::duration<double, std::micro>(t1 - t0).count());
-    bestCopy = std::min(bestCopy, std::chrono::duration<double, std::micro>(t2 - t1).count());
-  }
-  state.counters["draw_us"] = bestDraw;
-  state.counters["memcpy_us"] = bestCopy;
-  state.counters["ratio"] = bestDraw / bestCopy;
+  });
 }
 
 void BM_DecodePacked300KB(benchmark::State& state) {

@@ -319,3 +319,13 @@ bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out, cons
   out.sText = text.str();
   return true;
 }
+
+void PlaceGeneratedImages(const GeneratedLayout& generated, std::vector<SpriteDesc>& sprites) {
+  size_t number = 0;
+  for (SpriteDesc& sprite : sprites)
+    for (SpriteFrameDesc& frame : sprite.vFrames)
+      for (SpriteImageDesc& image : frame.vImages) {
+        auto it = generated.images.find(number++);
+        if (it != generated.images.end()) image.vData = it->second;
+      }
+}

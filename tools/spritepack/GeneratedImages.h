@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/toolkit/sprite/SpriteSetWriter.h"
+
 struct GeneratedLayout {
   std::string sText;  // the layout with each generated image as a placeholder
   // Encoded images by the number of their image statement in the layout.
@@ -39,3 +41,7 @@ struct GeneratedLayout {
 // False (with sError naming the line) when a generated image is malformed.
 // artFolder: where the baked pictures are ("" for none).
 bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out, const std::string& artFolder = "");
+
+// Puts each generated picture in place of its placeholder in the sprites
+// parsed from out.sText: the placeholders stand in statement order.
+void PlaceGeneratedImages(const GeneratedLayout& generated, std::vector<SpriteDesc>& sprites);

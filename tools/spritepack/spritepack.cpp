@@ -37,14 +37,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "spritepack: %s: %s\n", layoutPath.c_str(), layout.sError.c_str());
     return 1;
   }
-  // The placeholders stand where the drawn pictures go, in statement order.
-  size_t number = 0;
-  for (SpriteDesc& sprite : layout.vSprites)
-    for (SpriteFrameDesc& frame : sprite.vFrames)
-      for (SpriteImageDesc& image : frame.vImages) {
-        auto it = generated.images.find(number++);
-        if (it != generated.images.end()) image.vData = it->second;
-      }
+  PlaceGeneratedImages(generated, layout.vSprites);
   if (!WriteSpriteSetFile(argv[2], layout.vSprites)) {
     std::fprintf(stderr, "spritepack: cannot write %s\n", argv[2]);
     return 1;

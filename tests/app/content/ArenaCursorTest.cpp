@@ -37,16 +37,8 @@ struct Rest {
 };
 void PrintTo(const Rest& r, std::ostream* os) { *os << r.x << "," << r.y; }
 
-class ArenaCursor : public testing::TestWithParam<Rest> {
+class ArenaCursor : public gendatatest::CGameFolderSuite<testing::TestWithParam<Rest>> {
 protected:
-  static void SetUpTestSuite() {
-    folder = new gendatatest::CGameFolder;
-    bBuilt = folder->BuildQuietly();
-  }
-  static void TearDownTestSuite() {
-    delete folder;
-    folder = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(bBuilt) << "the game folder could not be built";
     ASSERT_TRUE(program.Enter(folder->dir.Path(), true));
@@ -88,12 +80,7 @@ protected:
   }
 
   CNullProgram program;
-  static gendatatest::CGameFolder* folder;
-  static bool bBuilt;
 };
-
-gendatatest::CGameFolder* ArenaCursor::folder = nullptr;
-bool ArenaCursor::bBuilt = false;
 
 TEST_P(ArenaCursor, OrderedFightersStrike) {
   ASSERT_TRUE(StartFirstChallenge());

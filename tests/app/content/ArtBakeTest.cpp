@@ -9,7 +9,7 @@
 #include "game/match/audience/CrowdBakeDevice.h"
 #include "platform/PlatformFile.h"
 #include "scene/mesh/MeshWriter.h"
-#include "support/PrivateDisplay.h"
+#include "support/BakeDisplay.h"
 #include "support/TempDir.h"
 #include "tools/artbake/ArtShot.h"
 #include "tools/spritepack/GeneratedImages.h"
@@ -45,30 +45,6 @@ MeshDescription Block() {
   return d;
 }
 
-// OpenGL on the private display while it lives (a machine without Xvfb has
-// none).
-class CGlScope {
-public:
-  ~CGlScope() {
-    if (saved.empty())
-      ::unsetenv("DISPLAY");
-    else
-      ::setenv("DISPLAY", saved.c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-  }
-  bool Open(CCrowdBakeDevice& device) {
-    if (const char* d = std::getenv("DISPLAY")) saved = d;
-    const std::string& display = CPrivateDisplay::Get().Name();
-    if (display.empty()) return false;
-    ::setenv("DISPLAY", display.c_str(), 1);
-    ::unsetenv("SDL_VIDEODRIVER");
-    return device.OpenGl();
-  }
-
-private:
-  std::string saved;
-};
-
 // The encoded pictures of a layout's generated images.
 std::vector<uint8_t> Generated(const std::string& layout, const std::string& art) {
   GeneratedLayout out;
@@ -78,9 +54,9 @@ std::vector<uint8_t> Generated(const std::string& layout, const std::string& art
 }
 
 TEST(ArtBake, ABlockBakesIntoAFramedShadedPictureThatSpritepackFits) {
-  CGlScope gl;
+  CBakeDisplayScope display;
   CCrowdBakeDevice device;
-  if (!gl.Open(device)) GTEST_SKIP() << "no display for OpenGL";
+  if (!display.OpenGl(device)) GTEST_SKIP() << "no display for OpenGL";
   CTempDir dir;
   ASSERT_TRUE(WriteMesh(Block(), dir.File("block.mesh")));
   artbake::CArtBaker baker(device.GetRenderManager());

@@ -35,13 +35,7 @@ public:
       if (!ExpandGeneratedImages(std::string(text.begin(), text.end()), generated)) return false;
       SpriteLayoutResult layout;
       if (!ParseSpriteLayout(generated.sText, e.path().parent_path().string(), layout)) return false;
-      size_t number = 0;
-      for (SpriteDesc& sprite : layout.vSprites)
-        for (SpriteFrameDesc& frame : sprite.vFrames)
-          for (SpriteImageDesc& image : frame.vImages) {
-            auto it = generated.images.find(number++);
-            if (it != generated.images.end()) image.vData = it->second;
-          }
+      PlaceGeneratedImages(generated, layout.vSprites);
       fs::path out = fs::path(data) / fs::relative(e.path(), root);
       out.replace_extension(".bin");
       fs::create_directories(out.parent_path());
@@ -61,6 +55,23 @@ public:
     return built;
   }
   CTempDir dir;
+};
+
+// A test suite over one game folder, built once before its first test and
+// removed after its last. Base is the suite's own gtest fixture.
+template <class Base>
+class CGameFolderSuite : public Base {
+protected:
+  static void SetUpTestSuite() {
+    folder = new CGameFolder;
+    bBuilt = folder->BuildQuietly();
+  }
+  static void TearDownTestSuite() {
+    delete folder;
+    folder = nullptr;
+  }
+  static inline CGameFolder* folder = nullptr;
+  static inline bool bBuilt = false;
 };
 
 }  // namespace gendatatest

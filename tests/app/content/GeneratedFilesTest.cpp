@@ -231,13 +231,7 @@ class GeneratedLayouts : public testing::Test {
       SpriteLayoutResult layout;
       ASSERT_TRUE(ParseSpriteLayout(generated.sText, e.path().parent_path().string(), layout))
           << e.path() << ": " << layout.sError;
-      size_t number = 0;
-      for (SpriteDesc& sprite : layout.vSprites)
-        for (SpriteFrameDesc& frame : sprite.vFrames)
-          for (SpriteImageDesc& image : frame.vImages) {
-            auto it = generated.images.find(number++);
-            if (it != generated.images.end()) image.vData = it->second;
-          }
+      PlaceGeneratedImages(generated, layout.vSprites);
       std::filesystem::path out = std::filesystem::path(dir->File("data")) / std::filesystem::relative(e.path(), root);
       out.replace_extension(".bin");
       std::filesystem::create_directories(out.parent_path());

@@ -38,13 +38,7 @@ std::vector<uint8_t> BuildLabelSet() {
   EXPECT_TRUE(ExpandGeneratedImages(kLayout, generated)) << generated.sError;
   SpriteLayoutResult layout;
   EXPECT_TRUE(ParseSpriteLayout(generated.sText, "", layout)) << layout.sError;
-  size_t number = 0;
-  for (SpriteDesc& sprite : layout.vSprites)
-    for (SpriteFrameDesc& frame : sprite.vFrames)
-      for (SpriteImageDesc& image : frame.vImages) {
-        auto it = generated.images.find(number++);
-        if (it != generated.images.end()) image.vData = it->second;
-      }
+  PlaceGeneratedImages(generated, layout.vSprites);
   return BuildSpriteSetFile(layout.vSprites);
 }
 

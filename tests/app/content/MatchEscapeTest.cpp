@@ -22,16 +22,8 @@
 
 namespace {
 
-class MatchEscape : public FrontEndTest {
+class MatchEscape : public gendatatest::CGameFolderSuite<FrontEndTest> {
 protected:
-  static void SetUpTestSuite() {
-    folder = new gendatatest::CGameFolder;
-    bBuilt = folder->BuildQuietly();
-  }
-  static void TearDownTestSuite() {
-    delete folder;
-    folder = nullptr;
-  }
   // The program in the generated game folder at the front end's size; the
   // player's files and configuration in this test's own folder.
   void SetUp() override {
@@ -97,13 +89,7 @@ protected:
     ASSERT_NE(dynamic_cast<CYesNoDialog*>(Top()), nullptr) << button << " asks first";
     ClickCentred("YesNoDialog/YesNoDialog.bin", "background", "yes_button");
   }
-
-  static gendatatest::CGameFolder* folder;
-  static bool bBuilt;
 };
-
-gendatatest::CGameFolder* MatchEscape::folder = nullptr;
-bool MatchEscape::bBuilt = false;
 
 TEST_F(MatchEscape, EscapeOpensTheMenuAndEscapeOnItResumes) {
   StartFirstChallenge();

@@ -59,8 +59,6 @@ constexpr float kMatchBound = 600.0f;  // simulated seconds, as the challenge ru
 constexpr int kAttempts = 6;           // a lost challenge is played again
 constexpr uint32_t kTickMs = 132;     // four steps a frame while a match runs
 
-using gendatatest::CGameFolder;
-
 // What one challenge came to.
 struct Played {
   int iLeague = 0, iChallenge = 0, iAttempts = 0, iSpawned = 0, iStanding = 0, iCash = 0;
@@ -69,17 +67,8 @@ struct Played {
   float fSeconds = 0.0f;
 };
 
-class SeasonPlaythrough : public testing::Test {
+class SeasonPlaythrough : public gendatatest::CGameFolderSuite<testing::Test> {
 protected:
-  static void SetUpTestSuite() {
-    folder = new CGameFolder;
-    bBuilt = folder->BuildQuietly();
-  }
-  static void TearDownTestSuite() {
-    delete folder;
-    folder = nullptr;
-  }
-
   void SetUp() override {
     ASSERT_TRUE(bBuilt) << "the game folder could not be built";
     ASSERT_TRUE(program.Enter(folder->dir.Path(), true));
@@ -441,12 +430,7 @@ protected:
   }
 
   CNullProgram program;
-  static CGameFolder* folder;
-  static bool bBuilt;
 };
-
-CGameFolder* SeasonPlaythrough::folder = nullptr;
-bool SeasonPlaythrough::bBuilt = false;
 
 TEST_F(SeasonPlaythrough, ANewSeasonInOrderToTheFinalScreen) {
   const auto started = std::chrono::steady_clock::now();

@@ -11,16 +11,8 @@
 
 namespace {
 
-class SeasonRun : public testing::Test {
+class SeasonRun : public gendatatest::CGameFolderSuite<testing::Test> {
 protected:
-  static void SetUpTestSuite() {
-    folder = new gendatatest::CGameFolder;
-    bBuilt = folder->BuildQuietly();
-  }
-  static void TearDownTestSuite() {
-    delete folder;
-    folder = nullptr;
-  }
   static SeasonRunResult Run(const SeasonRunSettings& s) {
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
@@ -29,13 +21,7 @@ protected:
     testing::internal::GetCapturedStderr();
     return r;
   }
-
-  static gendatatest::CGameFolder* folder;
-  static bool bBuilt;
 };
-
-gendatatest::CGameFolder* SeasonRun::folder = nullptr;
-bool SeasonRun::bBuilt = false;
 
 // The season moves on only after a win, and a lost challenge is played
 // again under its next attempt number.

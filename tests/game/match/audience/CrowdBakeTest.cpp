@@ -16,7 +16,7 @@
 #include "scene/mesh/MeshWriter.h"
 #include "scene/render/Fog.h"
 #include "scene/texture/Texture.h"
-#include "support/PrivateDisplay.h"
+#include "support/BakeDisplay.h"
 #include "support/TempDir.h"
 #include "CrowdTestSupport.h"
 
@@ -56,39 +56,8 @@ TAabb RootBox(const std::string& level) {
   return box;
 }
 
-// Points the window at a private virtual display while it lives; the other
-// tests of the program keep the headless window they run with.
-class CDisplayScope {
-public:
-  CDisplayScope() {
-    for (int i = 0; i < 2; ++i)
-      if (const char* v = std::getenv(kNames[i])) asSaved[i] = v, abSet[i] = true;
-  }
-  ~CDisplayScope() {
-    for (int i = 0; i < 2; ++i)
-      if (abSet[i])
-        ::setenv(kNames[i], asSaved[i].c_str(), 1);
-      else
-        ::unsetenv(kNames[i]);
-  }
-  // The OpenGL device on the display; false where none can be had (no
-  // Xvfb, no OpenGL).
-  bool OpenGl(CCrowdBakeDevice& device) {
-    const std::string& display = CPrivateDisplay::Get().Name();
-    if (display.empty()) return false;
-    ::setenv("DISPLAY", display.c_str(), 1);
-    ::unsetenv("SDL_VIDEODRIVER");
-    return device.OpenGl();
-  }
-
-private:
-  static constexpr const char* kNames[2] = {"DISPLAY", "SDL_VIDEODRIVER"};
-  std::string asSaved[2];
-  bool abSet[2] = {false, false};
-};
-
 TEST(CrowdBake, ASpectatorDrawnOnTheDeviceBakesIntoASetTheAudienceLoads) {
-  CDisplayScope display;
+  CBakeDisplayScope display;
   CCrowdBakeDevice device;
   if (!display.OpenGl(device)) GTEST_SKIP() << "no display for OpenGL";
   CTempDir dir;
