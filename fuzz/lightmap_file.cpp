@@ -11,32 +11,11 @@
 #include "scene/instance/MeshInstance.h"
 #include "scene/lightmap/LightmapPacker.h"
 #include "scene/lightmap/Lightmaps.h"
-#include "scene/mesh/MeshWriter.h"
 #include "scene/texture/Texture.h"
+#include "support/LightmapRoot.h"
 #include "support/ScratchFolder.h"
 
 namespace {
-// A plain write: the store's own atomic write syncs, far too slow per input.
-bool WriteInput(const char* path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
-}
-
-MeshDescription Floor(const char* name) {
-  MeshDescription d;
-  d.sName = name;
-  d.AddVertex(0, 0, 0);
-  d.AddVertex(4, 0, 0);
-  d.AddVertex(4, 4, 0);
-  d.AddVertex(0, 4, 0);
-  d.AddFace(0, 2, 1, -1, 0, 0, 0);
-  d.AddFace(0, 3, 2, -1, 0, 0, 0);
-  d.bFaceGroups = true;
-  return d;
-}
-
 bool WritePages() {
   std::vector<uint32_t> texels(8 * 8, 0xFF808080u);
   for (int page = 0; page < 2; ++page) {
@@ -53,15 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnterFuzzScratchFolder("lightmap_file");
   static const bool pages = WritePages();
   if (!pages) __builtin_trap();
-  if (!WriteInput("data/arena_lightmaps.bin", data, size)) return 0;
-  MeshDescription d = Floor("floor");
-  d.AddMarker("hook", TVector3(0, 0, 0));
-  d.vChildren.push_back(Floor("part"));
-  d.vChildAttachment.push_back(uint32_t(d.vAttributes.size() - 1));
+  if (!WriteFuzzInput("data/arena_lightmaps.bin", data, size)) return 0;
   ShadedMesh mesh;
-  if (!BuildMesh(d, mesh)) return 0;
   CMeshInstance root;
-  if (!root.InitFromMesh(&mesh, false, false, false, 0, 0, nullptr, true, nullptr)) return 0;
+  if (!MakeLightmapRoot(mesh, root)) return 0;
   if (root.LoadLightmaps("data/arena")) {
     for (uint32_t f = 0; f < mesh.uFaceCount; ++f) {
       float uv[2];

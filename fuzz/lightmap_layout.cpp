@@ -7,32 +7,12 @@
 
 #include "scene/instance/MeshInstance.h"
 #include "scene/lightmap/Lightmaps.h"
-#include "scene/mesh/MeshWriter.h"
-
-namespace {
-MeshDescription Floor(const char* name) {
-  MeshDescription d;
-  d.sName = name;
-  d.AddVertex(0, 0, 0);
-  d.AddVertex(4, 0, 0);
-  d.AddVertex(4, 4, 0);
-  d.AddVertex(0, 4, 0);
-  d.AddFace(0, 2, 1, -1, 0, 0, 0);
-  d.AddFace(0, 3, 2, -1, 0, 0, 0);
-  d.bFaceGroups = true;
-  return d;
-}
-}  // namespace
+#include "support/LightmapRoot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  MeshDescription d = Floor("floor");
-  d.AddMarker("hook", TVector3(0, 0, 0));
-  d.vChildren.push_back(Floor("part"));
-  d.vChildAttachment.push_back(uint32_t(d.vAttributes.size() - 1));
   ShadedMesh mesh;
-  if (!BuildMesh(d, mesh)) return 0;
   CMeshInstance root;
-  if (!root.InitFromMesh(&mesh, false, false, false, 0, 0, nullptr, true, nullptr)) return 0;
+  if (!MakeLightmapRoot(mesh, root)) return 0;
   ApplyLightmapLayout(&root, data, size);
   for (uint32_t f = 0; f < mesh.uFaceCount; ++f) {
     float uv[2];

@@ -2,23 +2,12 @@
 // looked up, one is written back (which rewrites the whole file from what was
 // read) and must then read as written.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/PlatformFile.h"
 #include "platform/PlatformRegistry.h"
 #include "support/ScratchFolder.h"
-
-namespace {
-// A plain write: the store's own atomic write syncs, far too slow per input.
-bool WriteInput(const char* path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnterFuzzScratchFolder("registry_text");
@@ -27,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
-  if (!WriteInput("data/registry.txt", data, size)) return 0;
+  if (!WriteFuzzInput("data/registry.txt", data, size)) return 0;
   std::string value;
   plat::RegistryGetString("Software\\Sarvok", "Name", value);
   plat::RegistryGetString("", "", value);

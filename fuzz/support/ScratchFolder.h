@@ -5,6 +5,9 @@
 // the file lock would refuse the saves, so neither would see its input.
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,4 +24,13 @@ inline void EnterFuzzScratchFolder(const char* tag) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   });
+}
+
+// Writes the input where the target reads it. A plain write: the store's own
+// atomic write syncs, far too slow per input.
+inline bool WriteFuzzInput(const char* path, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && ok;
 }
