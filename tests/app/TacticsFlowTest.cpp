@@ -137,17 +137,6 @@ protected:
     w->PushLayer(hud);
     Step(2);
   }
-  // A click on a sprite of a layout that its screen centres in the client
-  // by its background panel.
-  void ClickCentred(const std::string& layout, const char* background, const char* sprite) {
-    int x = 0, y = 0;
-    ASSERT_TRUE(SpriteCentre(layout, sprite, x, y)) << sprite;
-    CUISpriteSet set;
-    ASSERT_TRUE(set.Load(("data/ui/" + layout).c_str()));
-    CSpriteAnimPlayer* bg = set.FindSprite(background);
-    ASSERT_NE(bg, nullptr);
-    Click(x + UIWorldInput::ClientWidth() / 2 - bg->GetWidth() / 2, y + UIWorldInput::ClientHeight() / 2 - bg->GetHeight() / 2);
-  }
   void RightClick(int x, int y) {
     synth::MouseButtonAt(x, y, true, 2);
     Step(1);

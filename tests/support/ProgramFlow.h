@@ -42,6 +42,7 @@
 #include "ui/toolkit/text/UITextField.h"
 #include "world/GameActionLayer.h"
 #include "ui/toolkit/layer/UIActionLayer.h"
+#include "ui/toolkit/layer/WorldInput.h"
 #include "support/RequireAll.h"
 
 namespace fs = std::filesystem;
@@ -206,6 +207,18 @@ protected:
     int x = 0, y = 0;
     ASSERT_TRUE(SpriteCentre(layout, sprite, x, y)) << layout << " " << sprite;
     Click(x, y);
+  }
+  // A click on a sprite of a layout that its screen centres in the client
+  // by its background panel.
+  void ClickCentred(const std::string& layout, const char* background, const char* sprite) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(SpriteCentre(layout, sprite, x, y)) << sprite;
+    CUISpriteSet set;
+    ASSERT_TRUE(set.Load(("data/ui/" + layout).c_str()));
+    CSpriteAnimPlayer* bg = set.FindSprite(background);
+    ASSERT_NE(bg, nullptr);
+    Click(x + UIWorldInput::ClientWidth() / 2 - bg->GetWidth() / 2,
+          y + UIWorldInput::ClientHeight() / 2 - bg->GetHeight() / 2);
   }
 
   // A screenshot of the next frame, checked for content and for the

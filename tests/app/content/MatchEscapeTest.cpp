@@ -71,17 +71,6 @@ protected:
     synth::Key(SDL_SCANCODE_ESCAPE, plat::VKey::Escape);
     Step(2);
   }
-  // A click on a sprite of a layout its screen centres by its background.
-  void ClickCentred(const std::string& layout, const char* background, const char* sprite) {
-    int x = 0, y = 0;
-    ASSERT_TRUE(SpriteCentre(layout, sprite, x, y)) << sprite;
-    CUISpriteSet set;
-    ASSERT_TRUE(set.Load(("data/ui/" + layout).c_str()));
-    CSpriteAnimPlayer* bg = set.FindSprite(background);
-    ASSERT_NE(bg, nullptr);
-    Click(x + UIWorldInput::ClientWidth() / 2 - bg->GetWidth() / 2,
-          y + UIWorldInput::ClientHeight() / 2 - bg->GetHeight() / 2);
-  }
   void OpenMenuAndConfirm(const char* button) {
     PressEscape();
     ASSERT_TRUE(CEscapeMenuScreen::IsOpen());
