@@ -378,9 +378,11 @@ TEST_F(ScreenshotReferenceTest, MatchOnTheFirstArena) {
   if (!fs::exists(generator)) SARVOK_SKIP_OR_FAIL() << "needs the data generator beside the tests";
   const std::string cmd = "'" + generator + "' '" + sSource + "/content/data' data >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "the arenas could not be generated";
-  // One crowd type: the tests' texture detail seats one.
+  // One crowd type baked, and the lowest texture detail, which seats that
+  // one type alone (the machine's own class would seat all twelve).
   const std::string baker = sOldDir + "/crowdbake";
   const bool baked = fs::exists(baker) && BakeCrowd(baker, "data/terrain/ColosseumC");
+  if (CSettings* s = GetCurrentSettings()) s->display.fDetail[5] = 0.0f;
   CSarvokTeamSettings* team = SeasonTeam(0, 0);
   ReplaceAll(new CSelectTeamScreen);
   ASSERT_EQ(TopName(), "CSelectTeamScreen");
