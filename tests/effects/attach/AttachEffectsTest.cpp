@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "audio/TestSounds.h"
 #include "AttachTestUtil.h"
 #include "effects/particles/ParticleSystemInstance.h"
 #include "effects/world/attach/AttachCarrier.h"
@@ -333,26 +334,9 @@ TEST_F(AttachFixture, EffectsRideTheirInstancesAttributeAndReadTheCarriersChanne
 }
 
 namespace {
-// A mono 16-bit WAV image of n samples.
+// A mono 16-bit WAV image of n samples, silent.
 std::vector<uint8_t> Wav(int n) {
-  std::vector<uint8_t> b(44 + 2 * static_cast<size_t>(n), 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = uint8_t(v >> (8 * i));
-  };
-  auto put16 = [&](size_t at, uint16_t v) { b[at] = uint8_t(v), b[at + 1] = uint8_t(v >> 8); };
-  std::memcpy(&b[0], "RIFF", 4);
-  put32(4, static_cast<uint32_t>(36 + 2 * n));
-  std::memcpy(&b[8], "WAVEfmt ", 8);
-  put32(16, 16);
-  put16(20, 1);
-  put16(22, 1);
-  put32(24, 22050);
-  put32(28, 44100);
-  put16(32, 2);
-  put16(34, 16);
-  std::memcpy(&b[36], "data", 4);
-  put32(40, static_cast<uint32_t>(2 * n));
-  return b;
+  return testsounds::MakeWav(std::vector<int16_t>(static_cast<size_t>(n), 0), 1, 22050);
 }
 
 // A sound record of one file on trigger 7: version, header, category,
