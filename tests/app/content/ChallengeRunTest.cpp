@@ -122,11 +122,15 @@ TEST_F(ChallengeRun, OneChallengeOfEachDecidingModeDecidesInsideTheBound) {
   ASSERT_TRUE(bGenerated);
   struct Case {
     int iLevelSet, iChallenge, iGameType;
+    bool bOrders = false;
   };
-  for (const Case& c : {Case{0, 0, 0}, Case{2, 3, 1}, Case{1, 4, 2}, Case{1, 5, 5}, Case{2, 5, 6}, Case{2, 7, 7},
-                        Case{2, 4, 8}}) {
+  // The final's champions hold their ground, as the player's own team AI
+  // does once its last fighter stands alone: two waiting sides can stand off
+  // for the whole bound, so there the player gives the orders a player would.
+  for (const Case& c : {Case{0, 0, 0}, Case{2, 3, 1}, Case{1, 4, 2}, Case{1, 5, 5}, Case{2, 5, 6},
+                        Case{2, 7, 7, true}, Case{2, 4, 8}}) {
     SCOPED_TRACE("level set " + std::to_string(c.iLevelSet) + " challenge " + std::to_string(c.iChallenge));
-    const ChallengeRunResult r = Run(c.iLevelSet, c.iChallenge);
+    const ChallengeRunResult r = Run(c.iLevelSet, c.iChallenge, c.bOrders);
     ASSERT_TRUE(r.bStarted);
     EXPECT_EQ(r.iGameType, c.iGameType);
     EXPECT_TRUE(r.bDecided) << "undecided after " << r.fSeconds << " s";
