@@ -136,6 +136,20 @@ MeshDescription CameraNode(const char* name, const TVector3& from, const TVector
   return c;
 }
 
+// The wall and the stands behind it. The stands start just over the wall
+// and rise gently, a row's height of a standing spectator's shoulders at a
+// time: seen from the match camera, a few man-heights up behind a fighter,
+// the rows stand above the far wall in the top of the picture. Steeper
+// tiers would lift all but the first row out of it.
+constexpr float kWallHeight = 4.0f;
+constexpr int kTiers = 5;
+constexpr float kTierDepth = 2.0f;
+constexpr float kTierRise = 0.8f;
+constexpr float kFirstTierAboveWall = 0.5f;
+
+float TierRadius(float wallRadius, int tier) { return wallRadius + 1.5f + float(tier) * kTierDepth; }
+float TierTop(int tier) { return kWallHeight + kFirstTierAboveWall + float(tier) * kTierRise; }
+
 void Ring(CMeshBuilder& m, float r0, float r1, float z0, float z1, int segs, float uScale) {
   // An annulus band between radii r0 (inner) and r1 (outer) rising from z0
   // to z1 on its inner face: wall faces, tops and stand tiers.
@@ -237,11 +251,9 @@ bool BuildTerrain(const ArenaStyle& st, MeshDescription& d) {
     }
   // The wall ring, then the stands rising behind it in tiers.
   m.SetTexture(kStone);
-  Ring(m, R, R + 1.5f, 0.0f, 4.0f, 48, 1.0f);
-  for (int tier = 0; tier < 5; ++tier) {
-    float r0 = R + 1.5f + float(tier) * 2.0f, z = 4.0f + float(tier + 1) * 1.2f;
-    Ring(m, r0, r0 + 2.0f, z - 1.2f, z, 48, 1.0f);
-  }
+  Ring(m, R, R + 1.5f, 0.0f, kWallHeight, 48, 1.0f);
+  for (int tier = 0; tier < kTiers; ++tier)
+    Ring(m, TierRadius(R, tier), TierRadius(R, tier + 1), TierTop(tier) - kTierRise, TierTop(tier), 48, 1.0f);
   // Gates in the wall: dark wooden doors on the inner face.
   m.SetTexture(kWood);
   for (int g = 0; g < 7; ++g) {
@@ -317,9 +329,9 @@ bool BuildTerrain(const ArenaStyle& st, MeshDescription& d) {
   // challenge's start-point mesh: the level takes the starts of every static
   // mesh, so a ring here would be pooled with the challenge's own places and
   // put fighters of a raised-platform challenge on the sand below it.
-  for (int tier = 0; tier < 5; ++tier) {
+  for (int tier = 0; tier < kTiers; ++tier) {
     const int seats = 36 + 4 * tier;
-    const float r = R + 2.5f + float(tier) * 2.0f, z = 4.0f + float(tier + 1) * 1.2f + 0.45f;
+    const float r = TierRadius(R, tier) + 0.5f * kTierDepth, z = TierTop(tier);
     for (int k = 0; k < seats; ++k) {
       float a = 2.0f * kPi * (float(k) + 0.5f * float(tier % 2)) / float(seats);
       AddStart(d, 0, TVector3(r * std::cos(a), r * std::sin(a), z));

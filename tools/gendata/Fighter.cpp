@@ -291,6 +291,23 @@ void AddSpectatorSkins(FighterKind kind, MeshDescription& d) {
   d.vAttributes.push_back(std::move(anim));
 }
 
+// Every length of a figure (its vertices, bones, the pelvis's keyed
+// offsets and its markers) times s: the same figure, smaller.
+void ScaleFigure(MeshDescription& d, float s) {
+  for (TVector3& p : d.vPositions) p = p * s;
+  for (SkinBone& b : d.vBones) b.bindLocal.origin = b.bindLocal.origin * s;
+  for (KeyTrack& t : d.vTracks)
+    for (PositionKey& k : t.vPositionKeys) k.vPosition = k.vPosition * s;
+  for (MeshDescription::Attribute& a : d.vAttributes) a.transform.origin = a.transform.origin * s;
+}
+
+// A spectator's sprites are drawn 0.03 units to the texel while the bake
+// renders them at 0.015 units to the texel (the stored sprite sets and the
+// crowd's drawing both rely on those two scales): a sprite shows at twice
+// its model's size. The spectator meshes are made at half a fighter's size,
+// so that the crowd stands as tall as the fighters below it.
+constexpr float kSpectatorScale = 0.5f;
+
 }  // namespace
 
 bool BuildSpectator(int look, MeshDescription& d) {
@@ -303,6 +320,7 @@ bool BuildSpectator(int look, MeshDescription& d) {
   MakeFigure(kLooks[look], kNames[look], d);
   AddSpectatorClips(SpectatorClips(), d);
   AddSpectatorSkins(kLooks[look], d);
+  ScaleFigure(d, kSpectatorScale);
   return true;
 }
 
