@@ -92,7 +92,7 @@ set(SARVOK_MAX_GROUPS 8)
 # Suites whose few cases each play whole matches or seasons: weighed as a
 # group's worth of cases, so each gets a group (and an early start) of its own.
 set(SARVOK_HEAVY_SUITES SeasonPlaythrough ChallengeRun ArenaCursor TacticsFlowTest SeasonHubTest
-  ScreenshotReferenceTest)
+  ScreenshotReferenceTest SeasonArenaCrowdTest)
 function(sarvok_register_test tname srcs)
   set(suites "")
   set(cases 0)

@@ -43,6 +43,7 @@
 #include "screens/season/SellSarvoksScreen.h"
 #include "screens/frontend/SavedSeasonScreen.h"
 #include "screens/match/SelectTeamScreen.h"
+#include "screens/tactics/TacticsScreen.h"
 #include "screens/season/MapScreen.h"
 #include "support/ScreenshotCompare.h"
 #include "support/SeasonScreens.h"
@@ -80,6 +81,50 @@ bool BakeCrowd(const std::string& baker, const std::string& arena) {
       "' --types 1 >crowdbake.log 2>&1; s=$?; kill $x 2>/dev/null; wait $x 2>/dev/null; exit $s";
   return std::system(script.c_str()) == 0;
 }
+
+// The generator's arenas, made once for the program into a folder of its
+// own, with one crowd type baked in the first arena and its sprite sets
+// linked into the others (as the game folder's script shares them). Each
+// case links them into its own data folder. sFolder is empty when the
+// generator is missing or failed; bBaked tells whether the crowd was baked.
+struct GeneratedArenas {
+  CTempDir dir;
+  std::string sFolder;
+  bool bBaked = false;
+};
+
+const GeneratedArenas& MakeArenas(const std::string& tools, const std::string& source) {
+  static GeneratedArenas made;
+  static bool tried = false;
+  if (tried) return made;
+  tried = true;
+  const std::string generator = tools + "/gendata", baker = tools + "/crowdbake";
+  if (!fs::exists(generator)) return made;
+  const std::string data = made.dir.File("data");
+  const std::string cmd = "'" + generator + "' '" + source + "/content/data' '" + data + "' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) return made;
+  made.sFolder = data;
+  const fs::path first = fs::path(data) / "terrain" / "ColosseumC";
+  made.bBaked = fs::exists(baker) && BakeCrowd(baker, first.string());
+  if (!made.bBaked) return made;
+  std::vector<fs::path> others;
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(data) / "terrain"))
+    if (e.is_directory() && fs::exists(e.path() / "audience" / "AudienceA.MESH") && e.path() != first)
+      others.push_back(e.path() / "audience");
+  for (const fs::path& audience : others) {
+    const std::string link = "cp -al '" + (first / "audience" / "sprites").string() + "' '" + audience.string() + "/'";
+    if (std::system(link.c_str()) != 0) made.bBaked = false;
+  }
+  return made;
+}
+
+// The season's arenas in the order of its leagues (a league's level set
+// picks its arena folder).
+struct SeasonArena {
+  int iLeague;
+  const char* sFolder;
+};
+constexpr SeasonArena kSeasonArenas[] = {{0, "ColosseumC"}, {1, "ColosseumB"}, {2, "Colosseum"}};
 
 // Thumbnails of this run in the order they were taken, for the contact
 // sheet.
@@ -219,6 +264,64 @@ protected:
     std::vector<std::string> blank;
     CollectBlankButtons(*layer->GetUIManager(), w, h, blank);
     for (const std::string& sprite : blank) ADD_FAILURE() << name << ": button " << sprite << " shows a blank bar";
+  }
+
+  bool HasGenerator() const { return fs::exists(sOldDir + "/gendata"); }
+  // The generated arenas linked into this case's data folder; false when
+  // they cannot be had.
+  bool UseGeneratedArenas(bool& baked) {
+    const GeneratedArenas& arenas = MakeArenas(sOldDir, sSource);
+    EXPECT_FALSE(arenas.sFolder.empty()) << "the arenas could not be generated";
+    if (arenas.sFolder.empty()) return false;
+    const std::string link = "cp -alf '" + arenas.sFolder + "/.' data/";
+    EXPECT_EQ(std::system(link.c_str()), 0) << "the arenas could not be linked into the case's data";
+    baked = arenas.bBaked;
+    return true;
+  }
+
+  // The first challenge of a league started from the team selection, as a
+  // player starts it, then the opening fly-over waited out (bounded) and a
+  // half second under the match camera, which is left as the match opens
+  // it (no zoom, no turn). The lowest texture detail seats the one baked
+  // crowd type alone (the machine's own class would seat all twelve).
+  CSarvokWorld* StartLeagueMatch(int league) {
+    if (CSettings* s = GetCurrentSettings()) s->display.fDetail[5] = 0.0f;
+    CSarvokTeamSettings* team = SeasonTeam(league, 0);
+    ReplaceAll(new CSelectTeamScreen);
+    EXPECT_EQ(TopName(), "CSelectTeamScreen");
+    for (int i = 0; i < 2; ++i) {
+      int x = 0, y = 0;
+      CSelectTeamScreen::TogglePosition(i, x, y);
+      Click(x + 40, y + 37);
+    }
+    ClickSprite("SelectTeam/SelectTeam.bin", "Button_Start");
+    EXPECT_EQ(team->SelectedFighters.size(), 2u);
+    EXPECT_NE(GetShellWorld()->GetCurrentGameLogic(), nullptr) << "no match took over";
+    ParkMouse();
+    auto* world = dynamic_cast<CSarvokWorld*>(GetShellWorld());
+    if (!world || !GetShellWorld()->GetCurrentGameLogic()) return nullptr;
+    Step(30);
+    for (int i = 0; i < 900 && IsOpeningCameraRunning(*world); ++i) Step(1);
+    EXPECT_FALSE(IsOpeningCameraRunning(*world)) << "the opening fly-over never ended";
+    Step(15);
+    // A mode's own layer may sit over the tactics screen.
+    bool tactics = false;
+    for (CGameActionLayer* l : world->GetLayers()) tactics = tactics || dynamic_cast<CTacticsScreen*>(l);
+    EXPECT_TRUE(tactics) << "no tactics screen; the top layer is " << TopName();
+    return world;
+  }
+
+  // The crowd from the camera the match opens with: seats in the picture,
+  // and spectators drawn on at least half of them, as counted by the
+  // audience's own drawing of the last frame.
+  static void ExpectCrowdInView(CSarvokWorld& world, const char* arena) {
+    const CAudience* audience = world.GetAudience();
+    ASSERT_NE(audience, nullptr) << arena;
+    std::printf("crowd in %s: %d of %d seats in view drawn\n", arena, audience->GetSpectatorsDrawn(),
+                audience->GetSeatsInView());
+    EXPECT_GT(audience->GetSeatsInView(), 0) << arena << ": no seat in the match camera's picture";
+    EXPECT_GE(2 * audience->GetSpectatorsDrawn(), audience->GetSeatsInView())
+        << arena << ": spectators on fewer than half of the seats in view";
   }
 
   // The mouse off every element, so that no button shows its hover frame.
@@ -371,61 +474,45 @@ TEST_F(ScreenshotReferenceTest, MatchResults) {
 }
 
 // The team selection's Start on the first arena, a few seconds played:
-// the arena under its light, the fighters and the HUD over them. The
-// arenas come from the data generator beside the tests.
+// the arena under its light, the fighters and the HUD over them, the
+// stands and their crowd at the top of the picture. The arenas come from
+// the data generator beside the tests.
 TEST_F(ScreenshotReferenceTest, MatchOnTheFirstArena) {
-  const std::string generator = sOldDir + "/gendata";
-  if (!fs::exists(generator)) SARVOK_SKIP_OR_FAIL() << "needs the data generator beside the tests";
-  const std::string cmd = "'" + generator + "' '" + sSource + "/content/data' data >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << "the arenas could not be generated";
-  // One crowd type baked, and the lowest texture detail, which seats that
-  // one type alone (the machine's own class would seat all twelve).
-  const std::string baker = sOldDir + "/crowdbake";
-  const bool baked = fs::exists(baker) && BakeCrowd(baker, "data/terrain/ColosseumC");
-  if (CSettings* s = GetCurrentSettings()) s->display.fDetail[5] = 0.0f;
-  CSarvokTeamSettings* team = SeasonTeam(0, 0);
-  ReplaceAll(new CSelectTeamScreen);
-  ASSERT_EQ(TopName(), "CSelectTeamScreen");
-  for (int i = 0; i < 2; ++i) {
-    int x = 0, y = 0;
-    CSelectTeamScreen::TogglePosition(i, x, y);
-    Click(x + 40, y + 37);
-  }
-  ClickSprite("SelectTeam/SelectTeam.bin", "Button_Start");
-  ASSERT_EQ(team->SelectedFighters.size(), 2u);
-  ASSERT_NE(GetShellWorld()->GetCurrentGameLogic(), nullptr) << "no match took over";
-  ParkMouse();
-  // Past the loading panel and the opening fly-over (bounded), then half a
-  // second under the chase camera, the fighters still in view.
-  auto* world = dynamic_cast<CSarvokWorld*>(GetShellWorld());
+  if (!HasGenerator()) SARVOK_SKIP_OR_FAIL() << "needs the data generator beside the tests";
+  bool baked = false;
+  ASSERT_TRUE(UseGeneratedArenas(baked));
+  CSarvokWorld* world = StartLeagueMatch(kSeasonArenas[0].iLeague);
   ASSERT_NE(world, nullptr);
-  Step(30);
-  for (int i = 0; i < 900 && IsOpeningCameraRunning(*world); ++i) Step(1);
-  EXPECT_FALSE(IsOpeningCameraRunning(*world)) << "the opening fly-over never ended";
-  Step(15);
-  ASSERT_EQ(TopName(), "CTacticsScreen");
-  // The crowd from the match camera: spectators on at least half of the
-  // seats in view, as counted by the audience's own drawing. The camera
-  // opens on the fighters with the stands above the picture; it is zoomed
-  // out (the HUD's Zoom Out, as a player would) until seats come into view,
-  // and the reference is taken from there.
-  const CAudience* audience = world->GetAudience();
-  ASSERT_NE(audience, nullptr);
-  for (int i = 0; i < 12 && audience->GetSeatsInView() == 0; ++i) {
-    Click(604, 358);  // Zoom Out on a 640-wide HUD
-    Step(4);
-  }
-  ParkMouse();
-  if (baked) {
-    std::printf("crowd: %d of %d seats in view drawn\n", audience->GetSpectatorsDrawn(), audience->GetSeatsInView());
-    EXPECT_GT(audience->GetSeatsInView(), 0);
-    EXPECT_GE(2 * audience->GetSpectatorsDrawn(), audience->GetSeatsInView());
-  }
+  if (baked) ExpectCrowdInView(*world, kSeasonArenas[0].sFolder);
   // Shaded 3D with moving fighters: wider than the flat screens.
   shotcmp::Tolerance loose;
   loose.fMeanPerChannel = 16.0;
   loose.fCellPerChannel = 48.0;
   CompareWithReference("match", loose);
 }
+
+// The crowd from the match camera of the season's other arenas (the first
+// one is the case above): each arena's stands rise into the picture the
+// match opens with.
+class SeasonArenaCrowdTest : public ScreenshotReferenceTest, public ::testing::WithParamInterface<SeasonArena> {};
+
+TEST_P(SeasonArenaCrowdTest, SpectatorsOnTheSeatsInView) {
+  if (!HasGenerator()) SARVOK_SKIP_OR_FAIL() << "needs the data generator beside the tests";
+  bool baked = false;
+  ASSERT_TRUE(UseGeneratedArenas(baked));
+  if (!baked) SARVOK_SKIP_OR_FAIL() << "the crowd could not be baked (no X server or no OpenGL device)";
+  const SeasonArena& arena = GetParam();
+  CSarvokWorld* world = StartLeagueMatch(arena.iLeague);
+  ASSERT_NE(world, nullptr);
+  const std::string* folder = world->GetArenaFolder(world->matchSettings.uLevelSet);
+  ASSERT_NE(folder, nullptr);
+  EXPECT_NE(folder->find(std::string("/") + arena.sFolder + "/"), std::string::npos) << *folder;
+  ExpectCrowdInView(*world, arena.sFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(OtherArenas, SeasonArenaCrowdTest, ::testing::Values(kSeasonArenas[1], kSeasonArenas[2]),
+                         [](const ::testing::TestParamInfo<SeasonArena>& info) {
+                           return std::string(info.param.sFolder);
+                         });
 
 }  // namespace
