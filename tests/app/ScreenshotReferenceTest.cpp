@@ -70,16 +70,29 @@ bool IsKeyColour(const uint8_t* p) { return p[0] >= 0xF8 && p[1] <= 0x07 && p[2]
 // The crowd of an arena folder baked by crowdbake through the OpenGL device
 // on an X server of its own (as the game folder's script bakes it), so that
 // its window never takes the focus from the program's: an inactive window
-// holds the match still. False when no server or no OpenGL device came up.
-bool BakeCrowd(const std::string& baker, const std::string& arena) {
+// holds the match still. False when no server or no OpenGL device came up;
+// the baker's output goes to the log. The system's graphics libraries keep
+// allocations a leak check would count against a sanitized baker.
+bool BakeCrowd(const std::string& baker, const std::string& arena, const std::string& log) {
+  const std::string display = log + ".display";
   const std::string script =
-      "rm -f crowd-xvfb.display; "
-      "Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>crowd-xvfb.display >/dev/null 2>&1 & x=$!; "
-      "i=0; while [ ! -s crowd-xvfb.display ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done; "
-      "[ -s crowd-xvfb.display ] || { kill $x 2>/dev/null; exit 3; }; "
-      "DISPLAY=:$(cat crowd-xvfb.display) env -u SDL_VIDEODRIVER '" + baker + "' '" + arena +
-      "' --types 1 >crowdbake.log 2>&1; s=$?; kill $x 2>/dev/null; wait $x 2>/dev/null; exit $s";
+      "rm -f '" + display + "'; "
+      "Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>'" + display + "' >/dev/null 2>&1 & x=$!; "
+      "i=0; while [ ! -s '" + display + "' ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done; "
+      "[ -s '" + display + "' ] || { kill $x 2>/dev/null; exit 3; }; "
+      "DISPLAY=:$(cat '" + display + "') ASAN_OPTIONS=detect_leaks=0 env -u SDL_VIDEODRIVER '" + baker + "' '" +
+      arena + "' --types 1 >'" + log + "' 2>&1; s=$?; kill $x 2>/dev/null; wait $x 2>/dev/null; exit $s";
   return std::system(script.c_str()) == 0;
+}
+
+// The last lines of a text file, for a failure message.
+std::string Tail(const std::string& file, size_t lines) {
+  std::ifstream in(file);
+  std::vector<std::string> all;
+  for (std::string line; std::getline(in, line);) all.push_back(line);
+  std::string out;
+  for (size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i) out += all[i] + "\n";
+  return out;
 }
 
 // The generator's arenas, made once for the program into a folder of its
@@ -91,6 +104,7 @@ struct GeneratedArenas {
   CTempDir dir;
   std::string sFolder;
   bool bBaked = false;
+  std::string sBakeLog;
 };
 
 const GeneratedArenas& MakeArenas(const std::string& tools, const std::string& source) {
@@ -105,7 +119,8 @@ const GeneratedArenas& MakeArenas(const std::string& tools, const std::string& s
   if (std::system(cmd.c_str()) != 0) return made;
   made.sFolder = data;
   const fs::path first = fs::path(data) / "terrain" / "ColosseumC";
-  made.bBaked = fs::exists(baker) && BakeCrowd(baker, first.string());
+  made.sBakeLog = made.dir.File("crowdbake.log");
+  made.bBaked = fs::exists(baker) && BakeCrowd(baker, first.string(), made.sBakeLog);
   if (!made.bBaked) return made;
   std::vector<fs::path> others;
   for (const auto& e : fs::recursive_directory_iterator(fs::path(data) / "terrain"))
@@ -275,7 +290,9 @@ protected:
     if (arenas.sFolder.empty()) return false;
     const std::string link = "cp -alf '" + arenas.sFolder + "/.' data/";
     EXPECT_EQ(std::system(link.c_str()), 0) << "the arenas could not be linked into the case's data";
+    // The program's window is real here: an X server and OpenGL are at hand.
     baked = arenas.bBaked;
+    EXPECT_TRUE(baked) << "the crowd could not be baked:\n" << Tail(arenas.sBakeLog, 12);
     return true;
   }
 
@@ -500,7 +517,7 @@ TEST_P(SeasonArenaCrowdTest, SpectatorsOnTheSeatsInView) {
   if (!HasGenerator()) SARVOK_SKIP_OR_FAIL() << "needs the data generator beside the tests";
   bool baked = false;
   ASSERT_TRUE(UseGeneratedArenas(baked));
-  if (!baked) SARVOK_SKIP_OR_FAIL() << "the crowd could not be baked (no X server or no OpenGL device)";
+  ASSERT_TRUE(baked);
   const SeasonArena& arena = GetParam();
   CSarvokWorld* world = StartLeagueMatch(arena.iLeague);
   ASSERT_NE(world, nullptr);

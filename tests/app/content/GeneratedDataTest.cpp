@@ -435,6 +435,29 @@ TEST_F(GeneratedData, ModeItemsCarryTheClipsAndNodesTheirCodeLooksFor) {
   EXPECT_NEAR(box.max.z - box.min.z, 1.0f, 0.01f);
 }
 
+// The crowd's sprites are drawn at twice the size the bake renders them:
+// each spectator mesh is half as tall as the fighter of its look, so that
+// the crowd on the stands stands as tall as the fighters on the sand.
+TEST_F(GeneratedData, SpectatorsAreHalfTheirFightersHeight) {
+  const std::pair<char, const char*> looks[] = {{'A', "creatures/Senator/Senator.mesh"},
+                                                {'B', "creatures/WendoFriend/WendoFriend.mesh"},
+                                                {'C', "creatures/Tamsk/poisonblade.mesh"},
+                                                {'D', "creatures/SarvokRaven/Raven.mesh"}};
+  for (const auto& [look, fighterPath] : looks) {
+    SCOPED_TRACE(fighterPath);
+    auto spectator = Load(std::string("terrain/ColosseumC/audience/Audience") + look + ".MESH");
+    auto fighter = Load(fighterPath);
+    ASSERT_TRUE(spectator);
+    ASSERT_TRUE(fighter);
+    const TAabb s = spectator->GetBoundingBox(), f = fighter->GetBoundingBox();
+    const float fighterHeight = f.max.z - f.min.z;
+    ASSERT_GT(fighterHeight, 1.0f);
+    EXPECT_NEAR(2.0f * (s.max.z - s.min.z), fighterHeight, 0.05f * fighterHeight);
+    // Feet on the seat: the sprite's anchor is the model's origin.
+    EXPECT_NEAR(s.min.z, 0.0f, 0.05f);
+  }
+}
+
 TEST_F(GeneratedData, SpectatorsCarryEveryReactionClip) {
   for (const gendata::ArenaStyle& st : gendata::ArenaStyles())
     for (char look : {'A', 'B', 'C', 'D'}) {
