@@ -137,10 +137,10 @@ MeshDescription CameraNode(const char* name, const TVector3& from, const TVector
 }
 
 // The wall and the stands behind it. The stands start just over the wall
-// and rise gently, a row's height of a standing spectator's shoulders at a
-// time: seen from the match camera, a few man-heights up behind a fighter,
-// the rows stand above the far wall in the top of the picture. Steeper
-// tiers would lift all but the first row out of it.
+// and rise gently: seen from the match camera, some two fighters' heights
+// up behind the fighter it follows, their rows stand above the far wall in
+// the top of the picture. Steeper tiers would lift all but the first row
+// out of it.
 constexpr float kWallHeight = 4.0f;
 constexpr int kTiers = 5;
 constexpr float kTierDepth = 2.0f;

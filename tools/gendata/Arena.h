@@ -37,7 +37,7 @@ bool BuildStartPoints(const ArenaStyle& style, const ChallengeInfo& challenge, M
 TVector3 TerrainTeamStart(const ArenaStyle& style, int team);
 TVector3 TerrainWeaponSpot(const ArenaStyle& style, int spot);
 // The top of the "camerabounds" box: the scrolling cameras' pan point may
-// rise over the wall, not over the stands.
+// rise over the wall and the stands, not far above them.
 constexpr float kCameraBoundsTop = 10.0f;
 
 // The markers every terrain carries (text markers; start markers are
