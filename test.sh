@@ -39,9 +39,9 @@ stage "ctest build-asan" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-20}
-# Each target runs on one core; a few at once keep the run short without
-# crowding the memory limit each is given.
-FUZZ_JOBS=${FUZZ_JOBS:-$(( JOBS > 1 ? JOBS / 2 : 1 ))}
+# Each target runs on one core, one target a core; the memory limit each
+# is given is far above what they use.
+FUZZ_JOBS=${FUZZ_JOBS:-$JOBS}
 export FUZZ_SECONDS ROOT="$PWD"
 # Undefined behaviour ends a target as a crash does.
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "image/BlendTables.h"
 #include "image/ImageFormat.h"
 #include "image/PaletteCopyWide.h"
 
@@ -16,20 +15,24 @@ inline uint16_t Load16(const uint8_t* p) {
 }
 inline void Store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 
+// The blend and darken tables' values by arithmetic: the same numbers
+// without three table reads a pixel, which translucent panels drawn every
+// frame would pay for.
+inline unsigned Mix(unsigned s, unsigned d, unsigned level) { return ((s * level) >> 5) + d - ((d * level) >> 5); }
+inline unsigned Dim(unsigned c, unsigned level) { return ((31 - level) * c) >> 5; }
+
 // 5-6-5 target: green's top 5 bits take part, its lowest bit comes out 0.
 struct Ops565 {
   static constexpr int kBytes = 2;
   static void Put(uint8_t* p, uint16_t c) { Store16(p, c); }
   static void Blend(uint8_t* p, uint16_t c, int level) {
-    uint16_t d = Load16(p);
-    const uint8_t(*b)[32] = g_aBlendTable[level];
-    unsigned r = b[c >> 11][d >> 11], g = b[(c >> 6) & 31][(d >> 6) & 31], bl = b[c & 31][d & 31];
+    const unsigned d = Load16(p), l = static_cast<unsigned>(level);
+    unsigned r = Mix(c >> 11, d >> 11, l), g = Mix((c >> 6) & 31, (d >> 6) & 31, l), bl = Mix(c & 31, d & 31, l);
     Store16(p, static_cast<uint16_t>((r << 11) | (g << 6) | bl));
   }
   static void Darken(uint8_t* p, int level) {
-    uint16_t d = Load16(p);
-    const uint16_t* t = g_aDarkenTable[level];
-    Store16(p, static_cast<uint16_t>((t[d >> 11] << 11) | (t[(d >> 6) & 31] << 6) | t[d & 31]));
+    const unsigned d = Load16(p), l = static_cast<unsigned>(level);
+    Store16(p, static_cast<uint16_t>((Dim(d >> 11, l) << 11) | (Dim((d >> 6) & 31, l) << 6) | Dim(d & 31, l)));
   }
 };
 
@@ -37,15 +40,14 @@ struct Ops555 {
   static constexpr int kBytes = 2;
   static void Put(uint8_t* p, uint16_t c) { Store16(p, c); }
   static void Blend(uint8_t* p, uint16_t c, int level) {
-    uint16_t d = Load16(p);
-    const uint8_t(*b)[32] = g_aBlendTable[level];
-    unsigned r = b[(c >> 10) & 31][(d >> 10) & 31], g = b[(c >> 5) & 31][(d >> 5) & 31], bl = b[c & 31][d & 31];
+    const unsigned d = Load16(p), l = static_cast<unsigned>(level);
+    unsigned r = Mix((c >> 10) & 31, (d >> 10) & 31, l), g = Mix((c >> 5) & 31, (d >> 5) & 31, l),
+             bl = Mix(c & 31, d & 31, l);
     Store16(p, static_cast<uint16_t>((r << 10) | (g << 5) | bl));
   }
   static void Darken(uint8_t* p, int level) {
-    uint16_t d = Load16(p);
-    const uint16_t* t = g_aDarkenTable[level];
-    Store16(p, static_cast<uint16_t>((t[(d >> 10) & 31] << 10) | (t[(d >> 5) & 31] << 5) | t[d & 31]));
+    const unsigned d = Load16(p), l = static_cast<unsigned>(level);
+    Store16(p, static_cast<uint16_t>((Dim((d >> 10) & 31, l) << 10) | (Dim((d >> 5) & 31, l) << 5) | Dim(d & 31, l)));
   }
 };
 
@@ -59,14 +61,13 @@ struct Ops24 {
     p[2] = static_cast<uint8_t>(((c >> 10) & 31) << 3);
   }
   static void Blend(uint8_t* p, uint16_t c, int level) {
-    const uint8_t(*b)[32] = g_aBlendTable[level];
-    p[0] = static_cast<uint8_t>(b[c & 31][p[0] >> 3] << 3);
-    p[1] = static_cast<uint8_t>(b[(c >> 5) & 31][p[1] >> 3] << 3);
-    p[2] = static_cast<uint8_t>(b[(c >> 10) & 31][p[2] >> 3] << 3);
+    const unsigned l = static_cast<unsigned>(level);
+    p[0] = static_cast<uint8_t>(Mix(c & 31u, p[0] >> 3, l) << 3);
+    p[1] = static_cast<uint8_t>(Mix((c >> 5) & 31u, p[1] >> 3, l) << 3);
+    p[2] = static_cast<uint8_t>(Mix((c >> 10) & 31u, p[2] >> 3, l) << 3);
   }
   static void Darken(uint8_t* p, int level) {
-    const uint16_t* t = g_aDarkenTable[level];
-    for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(t[p[i] >> 3] << 3);
+    for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(Dim(p[i] >> 3, static_cast<unsigned>(level)) << 3);
   }
 };
 
@@ -83,17 +84,17 @@ struct Ops32 {
   static void Blend(uint8_t* p, uint16_t c, int level) {
     uint32_t d;
     std::memcpy(&d, p, 4);
-    const uint8_t(*b)[32] = g_aBlendTable[level];
-    uint32_t r = b[(c >> 10) & 31][(d >> 19) & 31], g = b[(c >> 5) & 31][(d >> 11) & 31], bl = b[c & 31][(d >> 3) & 31];
+    const unsigned l = static_cast<unsigned>(level);
+    uint32_t r = Mix((c >> 10) & 31u, (d >> 19) & 31, l), g = Mix((c >> 5) & 31u, (d >> 11) & 31, l),
+             bl = Mix(c & 31u, (d >> 3) & 31, l);
     uint32_t v = (r << 19) | (g << 11) | (bl << 3);
     std::memcpy(p, &v, 4);
   }
   static void Darken(uint8_t* p, int level) {
     uint32_t d;
     std::memcpy(&d, p, 4);
-    const uint16_t* t = g_aDarkenTable[level];
-    uint32_t v = (static_cast<uint32_t>(t[(d >> 19) & 31]) << 19) | (static_cast<uint32_t>(t[(d >> 11) & 31]) << 11) |
-                 (static_cast<uint32_t>(t[(d >> 3) & 31]) << 3);
+    const unsigned l = static_cast<unsigned>(level);
+    uint32_t v = (Dim((d >> 19) & 31, l) << 19) | (Dim((d >> 11) & 31, l) << 11) | (Dim((d >> 3) & 31, l) << 3);
     std::memcpy(p, &v, 4);
   }
 };
@@ -234,7 +235,6 @@ void Row(uint8_t* dst, ptrdiff_t pitch, const uint8_t* rowCode, const uint8_t* p
 template <bool kDouble>
 void Dispatch(int bits, uint8_t* dst, ptrdiff_t pitch, const uint8_t* rowCode, const uint8_t* plainRow, int firstX,
               int count, const uint16_t* pal) {
-  EnsureBlendTables();
   switch (bits) {
     case 16:
       Row<Ops565, kDouble>(dst, pitch, rowCode, plainRow, firstX, count, pal);

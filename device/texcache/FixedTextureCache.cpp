@@ -194,14 +194,24 @@ void CFixedTextureCache::EnsureLevels() {
   if (!bLevelsBuilt) Report();
 }
 
+namespace {
+// The bitmap level of the surface's size, or -1 when the chain lacks it.
+int BitmapLevelFor(const TextureBitmap& bitmap, const CGfxSurface& surface) {
+  uint32_t level = 0;
+  while (level < bitmap.uMipCount && bitmap.GetMipWidth(level) > surface.Width()) ++level;
+  if (level >= bitmap.uMipCount || bitmap.GetMipWidth(level) != surface.Width() ||
+      bitmap.GetMipHeight(level) != surface.Height())
+    return -1;
+  return int(level);
+}
+}  // namespace
+
 void CFixedTextureCache::FillSurface(CCachedTexture* entry, CGfxSurface* surface) {
   TextureBitmap* bitmap = entry->pTexture ? entry->pTexture->GetBitmap() : nullptr;
   if (!bitmap || !bitmap->HasPixels() || !surface) return;
-  uint32_t level = 0;
-  while (level < bitmap->uMipCount && bitmap->GetMipWidth(level) > surface->Width()) ++level;
-  if (level >= bitmap->uMipCount || bitmap->GetMipWidth(level) != surface->Width() ||
-      bitmap->GetMipHeight(level) != surface->Height())
-    return;
+  int found = BitmapLevelFor(*bitmap, *surface);
+  if (found < 0) return;
+  uint32_t level = uint32_t(found);
   FormatDescription f = DescribeFormat(surface->GetFormat());
   if (surface->GetFormat() == FMT_DXT3 || f.uBytes == 0) {
     // No block compressor here; the format check keeps the cache off it.
@@ -246,10 +256,45 @@ bool CFixedTextureCache::AdoptEntry(CCachedTexture* e, TextureBitmap* bitmap, bo
   return true;
 }
 
+void CFixedTextureCache::MakeLevelFromAbove(CGfxSurface* above, CGfxSurface* below) {
+  FormatDescription f = DescribeFormat(below->GetFormat());
+  // Block-compressed levels cannot be averaged here; FillSurface has
+  // already reported that the format has no compressor.
+  if (below->GetFormat() == FMT_DXT3 || f.uBytes == 0 || above->GetFormat() != below->GetFormat()) return;
+  uint8_t *source = nullptr, *target = nullptr;
+  int32_t sourcePitch = 0, targetPitch = 0;
+  Result r = above->Lock(&source, &sourcePitch, lock::kReadOnly);
+  if (!Failed(r)) {
+    r = below->Lock(&target, &targetPitch, 0);
+    if (Failed(r)) above->Unlock();
+  }
+  if (Failed(r)) {
+    DebugPrintf("CFixedTextureCache: Error in texture surface lock!\n");
+    DebugPrintf("%s", GetD3DErrorText(r));
+    return;
+  }
+  BuildMipLevel(source, size_t(sourcePitch), target, size_t(targetPitch), above->Width(), above->Height(), f.uBytes,
+                {f.uRed, f.uGreen, f.uBlue, f.uAlpha});
+  below->Unlock();
+  above->Unlock();
+}
+
+void CFixedTextureCache::FillSystemChain(CCachedTexture* entry) {
+  const TextureBitmap* b = entry->pTexture ? entry->pTexture->GetBitmap() : nullptr;
+  if (!b || !b->HasPixels()) return;
+  for (size_t i = 0; i < entry->vSystemLevels.size(); ++i) {
+    CGfxSurface* s = entry->vSystemLevels[i];
+    if (i == 0 || BitmapLevelFor(*b, *s) >= 0)
+      FillSurface(entry, s);
+    else
+      MakeLevelFromAbove(entry->vSystemLevels[i - 1], s);
+  }
+}
+
 void CFixedTextureCache::Refill(CCachedTexture* entry) {
   TextureBitmap* b = entry->pTexture->GetBitmap();
   if (b && !b->HasPixels()) entry->pTexture->Load(nullptr, true);
-  for (CGfxSurface* s : entry->vSystemLevels) FillSurface(entry, s);
+  FillSystemChain(entry);
   b = entry->pTexture->GetBitmap();
   if (b) {
     if (!(b->uFlags & kBitmapKeepPixels) && b->HasPixels()) entry->pTexture->ReleasePixels();
@@ -272,7 +317,9 @@ CCachedTexture* CFixedTextureCache::CreateEntry(CTexture* texture) {
   auto* e = new CCachedTexture;
   e->pTexture = texture;
   e->format = standardFormat;
-  e->iLevelCount = std::min<int>(iLevels, int(b->uMipCount));
+  // The system copy makes whatever levels the bitmap lacks, so a chain
+  // spans down from the full size however few levels the bitmap carries.
+  e->iLevelCount = b->uMipCount > 1 ? std::min<int>(iLevels, int(FloorLog2(b->uWidth)) + 1) : 1;
   if (e->iLevelCount == 1) {
     int level = LevelOfSize(b->uWidth);
     if (level >= 0 && level < iLevels && !vProcedural[size_t(level)].empty()) {
@@ -694,7 +741,9 @@ bool CFixedTextureCache::AttachCustomTexture(CTexture* texture, int index) {
   e->format = r.format;
   e->uSize = uint32_t(std::min(r.iWidth, r.iHeight));
   e->iLevel = int(FloorLog2(e->uSize));
-  e->iLevelCount = r.bMipChain ? int(b->uMipCount) : 1;
+  // A chained record's slot has every level down to 4 x 4 whatever the
+  // bitmap carries: the system copy makes the levels the bitmap lacks.
+  e->iLevelCount = r.bMipChain ? int(FloorLog2(e->uSize)) + 1 : 1;
   e->bRenderTarget = !b->HasPixels() && r.bRenderTarget;
   if (!AdoptEntry(e, b, r.bMipChain)) return false;
   Refill(e);

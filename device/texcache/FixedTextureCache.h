@@ -132,6 +132,11 @@ private:
   gfx::CGfxTexture* CreateDeviceTexture(gfx::Format format, uint32_t size, bool mipChain, bool defaultPool,
                                         bool renderTarget);
   void FillSurface(CCachedTexture* entry, gfx::CGfxSurface* surface);
+  // Every level of the system copy: from the bitmap where it holds that
+  // size, else a 2x2 box average of the level above in the surface's own
+  // format, so no level of a chain is left blank.
+  void FillSystemChain(CCachedTexture* entry);
+  void MakeLevelFromAbove(gfx::CGfxSurface* above, gfx::CGfxSurface* below);
   // Makes the entry's system copy and registers it with the cache and the
   // bitmap; on failure the entry is deleted.
   bool AdoptEntry(CCachedTexture* entry, TextureBitmap* bitmap, bool mipChain);

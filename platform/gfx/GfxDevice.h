@@ -56,9 +56,14 @@ public:
   Result Lock(uint8_t** pixels, int32_t* pitch, uint32_t flags);
   Result Unlock();
   bool IsLocked() const { return bLocked; }
-  // The CPU copy (pixels, or 4x4 blocks for the block formats).
-  uint8_t* Data() { return vData.data(); }
-  size_t DataSize() const { return vData.size(); }
+  // The CPU copy (pixels, or 4x4 blocks for the block formats), zeroed.
+  // It is made on first use: the texture cache creates far more slot
+  // levels than a frame ever touches, and creates them anew on every flush.
+  uint8_t* Data() {
+    if (vData.size() != uDataSize) vData.assign(uDataSize, 0);
+    return vData.data();
+  }
+  size_t DataSize() const { return uDataSize; }
 
   // Set when the CPU copy changed since the backend last took it.
   bool bCpuDirty = true;
@@ -82,6 +87,7 @@ private:
   bool bLocked = false;
   uint32_t uLockFlags = 0;
   int32_t iPitch = 0;
+  size_t uDataSize = 0;
   std::vector<uint8_t> vData;
 };
 

@@ -69,10 +69,10 @@ CGfxSurface::CGfxSurface(CGfxDevice* device, SurfaceKind k, uint32_t width, uint
   if (IsBlockFormat(f)) {
     uint32_t bw = std::max(1u, (width + 3) / 4), bh = std::max(1u, (height + 3) / 4);
     iPitch = int32_t(bw * 16);
-    vData.assign(size_t(bw) * bh * 16, 0);
+    uDataSize = size_t(bw) * bh * 16;
   } else {
     iPitch = int32_t(width * FormatBytes(f));
-    vData.assign(size_t(iPitch) * height, 0);
+    uDataSize = size_t(iPitch) * height;
   }
   bRenderTarget = (k == SurfaceKind::RenderTarget || k == SurfaceKind::BackBuffer);
   if (pDevice) pDevice->liveObjects.insert(this);
@@ -95,7 +95,7 @@ Result CGfxSurface::Lock(uint8_t** pixels, int32_t* pitch, uint32_t flags) {
   if (pDevice) pDevice->OnSurfaceLock(*this, flags);
   bLocked = true;
   uLockFlags = flags;
-  *pixels = vData.data();
+  *pixels = Data();
   *pitch = iPitch;
   return kOk;
 }

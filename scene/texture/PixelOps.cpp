@@ -148,8 +148,12 @@ void BuildMipLevel(const uint8_t* source, uint8_t* destination, uint32_t sw, uin
     BoxFilterMip32(source, destination, sw, sh);
     return;
   }
+  BuildMipLevel(source, size_t(sw) * bpp, destination, size_t(NextMipSize(sw)) * bpp, sw, sh, bpp, m);
+}
+
+void BuildMipLevel(const uint8_t* source, size_t pitch, uint8_t* destination, size_t destinationPitch, uint32_t sw,
+                   uint32_t sh, uint32_t bpp, const PixelMasks& m) {
   uint32_t w = NextMipSize(sw), h = NextMipSize(sh);
-  size_t pitch = size_t(sw) * bpp;
   for (uint32_t y = 0; y < h; ++y) {
     uint32_t y0 = y * 2, y1 = y0 + 1 < sh ? y0 + 1 : y0;
     for (uint32_t x = 0; x < w; ++x) {
@@ -165,7 +169,7 @@ void BuildMipLevel(const uint8_t* source, uint8_t* destination, uint32_t sw, uin
       }
       uint32_t out = Place8BitsInMask(r >> 2, m.uRed) | Place8BitsInMask(g >> 2, m.uGreen) |
                      Place8BitsInMask(b >> 2, m.uBlue) | Place8BitsInMask(a >> 2, m.uAlpha);
-      WritePixel(destination + (size_t(y) * w + x) * bpp, bpp, out);
+      WritePixel(destination + size_t(y) * destinationPitch + size_t(x) * bpp, bpp, out);
     }
   }
 }

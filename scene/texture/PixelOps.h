@@ -47,6 +47,9 @@ inline uint32_t NextMipSize(uint32_t size) { return size > 1 ? size / 2 : 1; }
 // below it, per channel through the masks (alpha counts as 255 without a mask).
 void BuildMipLevel(const uint8_t* source, uint8_t* destination, uint32_t sourceWidth, uint32_t sourceHeight,
                    uint32_t bytesPerPixel, const PixelMasks& masks);
+// The same between rows of their own pitch (a locked surface's levels).
+void BuildMipLevel(const uint8_t* source, size_t sourcePitch, uint8_t* destination, size_t destinationPitch,
+                   uint32_t sourceWidth, uint32_t sourceHeight, uint32_t bytesPerPixel, const PixelMasks& masks);
 // The same on 32-bit pixels, byte by byte, ignoring any masks.
 void BoxFilterMip32(const uint8_t* source, uint8_t* destination, uint32_t sourceWidth, uint32_t sourceHeight);
 

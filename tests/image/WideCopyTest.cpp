@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "image/BlendTables.h"
 #include "image/ImageFormat.h"
 #include "image/PaletteCopyPairs.h"
 #include "image/PaletteCopyWide.h"
@@ -105,6 +106,64 @@ TEST(PairPaletteCopy, MatchesThePortablePairCopy) {
     DrawPlainRowPairs16(portable.data() + r * pitch + 1, idx.data() + r * width + 5, count, pairs.data());
   CopyPaletteRect16Pairs(vector.data() + 1, pitch, idx.data() + 5, width, count, rows, pairs.data());
   EXPECT_EQ(vector, portable);
+}
+
+// Translucent and shadow pixels come out as the blend and darken tables
+// give them, for every level, source and target component, on 15, 16 and
+// 32-bit targets.
+TEST(PalettizedRowBlend, TranslucentAndShadowPixelsFollowTheTables) {
+  BuildBlendTables();
+  struct Depth {
+    int bits, bytes;
+    int shift[3];  // of the three components' top five bits
+  };
+  for (const Depth& t : {Depth{15, 2, {10, 5, 0}}, Depth{16, 2, {11, 6, 0}}, Depth{32, 4, {19, 11, 3}}}) {
+    SCOPED_TRACE(t.bits);
+    // Palette entry s is grey s in 5-5-5 (the form 32-bit targets read)
+    // or in the 16-bit target's own form.
+    std::vector<uint16_t> pal(256, 0);
+    for (unsigned s = 0; s < 32; ++s)
+      pal[s] = t.bits == 16 ? uint16_t(s << 11 | s << 6 | s) : uint16_t(s << 10 | s << 5 | s);
+    auto grey = [&](unsigned d) {
+      uint32_t v = 0;
+      for (int shift : t.shift) v |= d << shift;
+      return v;
+    };
+    auto component = [&](const uint8_t* p, int c) {
+      uint32_t v = 0;
+      std::memcpy(&v, p, size_t(t.bytes));
+      return (v >> t.shift[c]) & 31;
+    };
+    for (unsigned level = 0; level < 32; ++level) {
+      std::vector<uint8_t> blend = {kRowTranslucent, 0, 0}, shadow = {kRowShadow, 0, 0};
+      WriteU16(blend.data() + 1, 32);
+      WriteU16(shadow.data() + 1, 32);
+      for (unsigned s = 0; s < 32; ++s) {
+        blend.push_back(uint8_t(s));
+        blend.push_back(uint8_t(level));
+        shadow.push_back(uint8_t(level));
+      }
+      blend.push_back(kRowEnd);
+      shadow.push_back(kRowEnd);
+      for (unsigned d = 0; d < 32; ++d) {
+        std::vector<uint8_t> row(size_t(32 * t.bytes)), dark(size_t(32 * t.bytes));
+        for (int i = 0; i < 32; ++i) {
+          const uint32_t v = grey(d);
+          std::memcpy(row.data() + i * t.bytes, &v, size_t(t.bytes));
+          std::memcpy(dark.data() + i * t.bytes, &v, size_t(t.bytes));
+        }
+        DrawPalettizedRow(t.bits, row.data(), blend.data(), nullptr, 0, 32, pal.data());
+        DrawPalettizedRow(t.bits, dark.data(), shadow.data(), nullptr, 0, 32, pal.data());
+        for (unsigned s = 0; s < 32; ++s)
+          for (int c = 0; c < 3; ++c) {
+            ASSERT_EQ(component(row.data() + s * t.bytes, c), g_aBlendTable[level][s][d])
+                << "level " << level << " source " << s << " target " << d;
+            ASSERT_EQ(component(dark.data() + s * t.bytes, c), g_aDarkenTable[level][d])
+                << "level " << level << " target " << d;
+          }
+      }
+    }
+  }
 }
 
 }  // namespace

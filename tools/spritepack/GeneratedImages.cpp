@@ -300,16 +300,24 @@ bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out, cons
       out.sError = "line " + std::to_string(lineNumber) + ": " + error;
       return false;
     }
+    Painted layer;
+    ReadAt(line, layer.iX, layer.iY);
+    layer.iW = w;
+    layer.iH = h;
+    if (HasWord(line, "beneath")) {
+      // Only ground for the pictures after it: a frame the screens place by
+      // its single picture stays a single picture.
+      --imageNumber;
+      layer.vPixels = std::move(px);
+      canvas.vLayers.push_back(std::move(layer));
+      continue;
+    }
     std::vector<uint8_t> encoded;
     if (!EncodeSpriteImageArgb(px.data(), w, h, false, encoded)) {
       out.sError = "line " + std::to_string(lineNumber) + ": the picture could not be encoded";
       return false;
     }
     out.images[number] = std::move(encoded);
-    Painted layer;
-    ReadAt(line, layer.iX, layer.iY);
-    layer.iW = w;
-    layer.iH = h;
     layer.vPixels = std::move(px);
     canvas.vLayers.push_back(std::move(layer));
     text << "image fill=" << w << 'x' << h << " color=FF000000";

@@ -13,6 +13,10 @@
 //   image art=NAME fit=WxH [grey] [alt="text" size=PX color=AARRGGBB bold]
 //         [at=X,Y]
 //
+// Any of them with the word beneath is painted for the pictures after it
+// in its frame to draw over (text with bg=panel, art) and is not a picture
+// of the frame itself.
+//
 // Panels, grain, skulls and medals are the look of panelart (PanelArt.h). Text
 // with bg=panel is blended onto what its frame has painted under it so
 // far; so is a baked picture: NAME.tga of the art folder (made by

@@ -55,11 +55,11 @@ void CCrowdSpriteCache::MakePageTextures(int typeCount, CD3DRasterizer* ownSurfa
                               kArgbBlue, kArgbAlpha, 0, "Alpha Sprite Texture", true);
     int entry = -1;
     if (surfaces) {
-      // One level: a page is read with its top level only and the cache
-      // copies only that level in, so a chain's smaller levels would stay
-      // blank and every spectator seen from further than a page's size
-      // would sample nothing but transparent texels.
-      entry = surfaces->AddCustomTexture(gfx::FMT_A4R4G4B4, kCrowdPageSize, kCrowdPageSize, 0, false, false, 1);
+      // A chain: spectators are mostly drawn far smaller than a page, and
+      // without the smaller levels they would shimmer. A page record holds
+      // its top level only; the cache averages every smaller level from
+      // it, so a distant spectator still samples its own opaque texels.
+      entry = surfaces->AddCustomTexture(gfx::FMT_A4R4G4B4, kCrowdPageSize, kCrowdPageSize, 0, false, true, 1);
       if (entry >= 0 && surfaces->AttachCustomTexture(texture.get(), entry))
         ++iOwnSurfaces;
       else

@@ -314,6 +314,26 @@ TEST_F(GeneratedLayouts, MatchLayoutsHoldTheSpritesAndBarsTheModesDrawOn) {
 }
 
 // The generator's sound and music writers on their own.
+// The map places each challenge's marker, medal and won tile by the tile's
+// own picture, which a frame has only while it is one picture: the tiles'
+// panels and skulls are painted beneath their labels.
+TEST_F(GeneratedLayouts, MapTilesAreSinglePicturesInsideTheirPanel) {
+  std::string log;
+  auto map = Open("data/ui/MapScreen/MapScreen.bin", log);
+  ASSERT_TRUE(map) << log;
+  for (const char* league : {"Germania", "Morocco", "Quarn"})
+    for (int i = 0; i < 7; ++i) {
+      const std::string name = std::string(league) + std::to_string(i) + "Normal";
+      CSpriteAnimPlayer* tile = map->FindSprite(name.c_str());
+      if (!tile) continue;
+      SCOPED_TRACE(name);
+      EXPECT_GE(tile->GetImageX(), 290);
+      EXPECT_LE(tile->GetImageX() + tile->GetWidth(), 620);
+      EXPECT_GE(tile->GetImageY(), 60);
+      EXPECT_EQ(tile->GetWidth(), 64);
+    }
+}
+
 TEST(GendataSounds, WavesAreCanonicalAndLoopsJoinTheirStart) {
   gendata::SoundRecipe r;
   r.fSeconds = 0.5f, r.fNoise = 0.5f, r.bLoop = true, r.fDecay = 0.0f;

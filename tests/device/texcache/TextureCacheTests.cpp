@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "device/d3d/D3DFormat.h"
 #include "device/d3d/D3DRasterizer.h"
 #include "device/texcache/FixedTextureCache.h"
+#include "scene/texture/PixelOps.h"
 #include "scene/texture/Texture.h"
+#include "scene/texture/TextureBitmap.h"
 
 using namespace gfx;
 
@@ -18,6 +22,44 @@ std::unique_ptr<CTexture> MakeTexture(uint32_t w, uint32_t h, bool mips = true, 
   t->CreateFromPixels(pixels.data(), 4, w, h, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u, mips ? 0x10 : 0, "t", true);
   t->uFlags = 0;
   return t;
+}
+
+// A 256 x 256 page of one level, alpha-tested so its alpha is kept.
+std::unique_ptr<CTexture> MakePage(const std::vector<uint32_t>& pixels) {
+  auto t = std::make_unique<CTexture>();
+  t->CreateFromPixels(pixels.data(), 4, 256, 256, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u, 0, "page", true);
+  t->uFlags = 0x4;
+  return t;
+}
+
+// Texel (x, y) of a 4-4-4-4 surface, as 0xARGB.
+uint32_t Texel4444(CGfxSurface* s, uint32_t x, uint32_t y) {
+  const uint8_t* p = s->Data() + size_t(y) * size_t(s->Pitch()) + size_t(x) * 2;
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+
+uint32_t SlotTexel(CGfxTexture* t, uint32_t level, uint32_t x, uint32_t y) {
+  CGfxSurface* s = t->GetSurfaceLevel(level);
+  if (!s) return 0xDEADu;
+  uint32_t v = Texel4444(s, x, y);
+  s->Release();
+  return v;
+}
+
+// Texel (x, y) of a surface of any plain format, as 8-bit ARGB.
+uint32_t Argb(CGfxSurface* s, uint32_t x, uint32_t y) {
+  FormatDescription f = DescribeFormat(s->GetFormat());
+  uint32_t p = ReadPixel(s->Data() + size_t(y) * size_t(s->Pitch()) + size_t(x) * f.uBytes, f.uBytes);
+  return MaskedChannelTo8Bits(p, f.uAlpha) << 24 | MaskedChannelTo8Bits(p, f.uRed) << 16 |
+         MaskedChannelTo8Bits(p, f.uGreen) << 8 | MaskedChannelTo8Bits(p, f.uBlue);
+}
+
+uint32_t SlotArgb(CGfxTexture* t, uint32_t level) {
+  CGfxSurface* s = t->GetSurfaceLevel(level);
+  if (!s) return 0xDEADu;
+  uint32_t v = Argb(s, 0, 0);
+  s->Release();
+  return v;
 }
 
 class TextureCacheTest : public ::testing::Test {
@@ -256,4 +298,88 @@ TEST_F(TextureCacheTest, CustomTextures) {
   EXPECT_FALSE(cache->AttachCustomTexture(other.get(), index));  // slot taken
   cache->ReleaseCustomTextures();
   EXPECT_EQ(t->GetBitmap()->pDeviceTexture, nullptr);
+}
+
+// A record that asks for a chain gets every device level filled even from
+// a bitmap of one level: each smaller level is the 2x2 average of the one
+// above, colour and alpha.
+TEST_F(TextureCacheTest, ACustomChainFromOneLevelFillsEveryDeviceLevel) {
+  std::vector<uint32_t> checker(256 * 256), block(256 * 256, 0);
+  for (uint32_t y = 0; y < 256; ++y)
+    for (uint32_t x = 0; x < 256; ++x) checker[y * 256 + x] = ((x + y) & 1) ? 0xFF0000F0u : 0xFFF00000u;
+  for (uint32_t y = 12; y < 16; ++y)
+    for (uint32_t x = 8; x < 12; ++x) block[y * 256 + x] = 0xFFF0A050u;
+  auto opaque = MakePage(checker), sprite = MakePage(block);
+  int first = cache->AddCustomTexture(FMT_A4R4G4B4, 256, 256, 0, false, true, 1);
+  int second = cache->AddCustomTexture(FMT_A4R4G4B4, 256, 256, 0, false, true, 1);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(cache->AttachCustomTexture(opaque.get(), first));
+  ASSERT_TRUE(cache->AttachCustomTexture(sprite.get(), second));
+  CGfxTexture* a = cache->Bind(opaque.get());
+  CGfxTexture* b = cache->Bind(sprite.get());
+  std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(log.find("Error in mipmap filling"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Error in surface blt"), std::string::npos) << log;
+  EXPECT_EQ(Entry(opaque.get())->iLevelCount, 9);
+  ASSERT_EQ(a->LevelCount(), 7u);  // 256 down to 4
+
+  EXPECT_EQ(SlotTexel(a, 0, 0, 0), 0xFF00u);
+  EXPECT_EQ(SlotTexel(a, 0, 1, 0), 0xF00Fu);
+  for (uint32_t level = 1; level < a->LevelCount(); ++level) {
+    uint32_t size = 256u >> level;
+    for (uint32_t y = 0; y < size; y += 3)
+      for (uint32_t x = 0; x < size; x += 3)
+        ASSERT_EQ(SlotTexel(a, level, x, y), 0xF707u) << level << " " << x << "," << y;  // opaque, half red, half blue
+  }
+  // The block stays opaque in its own colour down to the level where it is
+  // one texel, and still shows below that; the rest stays transparent.
+  for (uint32_t level = 0; level <= 2; ++level) {
+    EXPECT_EQ(SlotTexel(b, level, 8 >> level, 12 >> level), 0xFFA5u) << level;
+    EXPECT_EQ(SlotTexel(b, level, 20 >> level, 12 >> level) >> 12, 0u) << level;
+  }
+  EXPECT_EQ(SlotTexel(b, 3, 1, 1) >> 12, 0x3u);
+  cache->ReleaseCustomTextures();
+}
+
+// An ordinary texture whose bitmap stops short of the chain keeps its own
+// levels; the cache makes the rest from its last one, and every slot level
+// gets the system level of its own size.
+TEST_F(TextureCacheTest, AShortBitmapChainIsCompletedBelowItsLastLevel) {
+  auto t = MakeTexture(64, 64);
+  TextureBitmap* bitmap = t->GetBitmap();
+  bitmap->SetLayout(64, 64, 3);
+  bitmap->AllocatePixels(true);
+  const uint32_t colours[3] = {0xFFF00000u, 0xFF00F000u, 0xFF0000F0u};
+  for (uint32_t level = 0; level < 3; ++level) {
+    uint8_t* p = bitmap->GetMipData(level);
+    for (uint32_t i = 0; i < bitmap->GetMipWidth(level) * bitmap->GetMipHeight(level); ++i)
+      WritePixel(p + i * 4, 4, colours[level]);
+  }
+  testing::internal::CaptureStderr();
+  cache->Age(64 * 10);
+  ASSERT_NE(cache->Bind(t.get()), nullptr);
+  CCachedTexture* e = Entry(t.get());
+  EXPECT_EQ(e->iLevelCount, 7);
+  ASSERT_EQ(e->vSystemLevels.size(), 5u);
+  const uint32_t want[5] = {colours[0], colours[1], colours[2], colours[2], colours[2]};
+  for (size_t level = 0; level < 5; ++level)
+    EXPECT_EQ(Argb(e->vSystemLevels[level], 1, 1), want[level]) << std::hex << level;
+  EXPECT_EQ(SlotArgb(cache->SlotTexture(e), 0), colours[2]);  // first at 4 x 4
+  for (int epoch = 11; epoch < 20; ++epoch) {
+    e->RequestScale(64.0f);
+    cache->Age(uint32_t(64 * epoch));
+    cache->Bind(t.get());
+  }
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.find("Error in mipmap filling"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Error in surface blt"), std::string::npos) << log;
+  CGfxTexture* slot = cache->SlotTexture(e);
+  ASSERT_NE(slot, nullptr);
+  ASSERT_EQ(slot->Size(), 64u);
+  for (uint32_t level = 0; level < slot->LevelCount(); ++level)
+    EXPECT_EQ(SlotArgb(slot, level), want[level]) << level;
 }

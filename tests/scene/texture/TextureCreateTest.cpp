@@ -106,6 +106,13 @@ TEST(CreateFromPixels, MipLevelsAreBoxAverages) {
   uint32_t v = ReadPixel(out.data(), 2);
   EXPECT_EQ(v >> 11, 0x0fu);   // half of full red, at 5 bits
   EXPECT_EQ(v & 0x1f, 0x0fu);  // half of full blue
+  // Rows of their own pitch (a locked surface): 4-4-4-4 alpha and colour
+  // average, and the bytes past each row are left alone.
+  const uint8_t rows[2][6] = {{0x0f, 0xf0, 0x00, 0x00, 0xee, 0xee}, {0x0f, 0xf0, 0x00, 0x00, 0xee, 0xee}};
+  uint8_t half[4] = {0x55, 0x55, 0x55, 0x55};
+  BuildMipLevel(rows[0], 6, half, 2, 2, 2, 2, {0xf00, 0xf0, 0xf, 0xf000});
+  EXPECT_EQ(ReadPixel(half, 2), 0x7007u);  // alpha and blue halved, red and green nil
+  EXPECT_EQ(half[2], 0x55);
 }
 
 TEST(ConvertPixels, LayoutsBetweenTwoAndFourBytes) {
