@@ -15,7 +15,7 @@ namespace WeaponTrails {
 namespace {
 // The names are fixed: formatted once.
 const char* SegmentName(int n) {
-  static char names[kMaxSegmentPoints][20];
+  static char names[kMaxSegmentPoints][24];
   static bool made = false;
   if (!made) {
     for (int i = 0; i < kMaxSegmentPoints; ++i)

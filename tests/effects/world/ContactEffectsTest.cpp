@@ -122,7 +122,8 @@ TEST(ContactEffectsFile, MissingFileLeavesNoContacts) {
 }
 
 TEST_F(ContactFixture, SystemsThatShadeWithTheEmitterTakeTheTerrainsTexelColour) {
-  const std::string shaded = std::string(kSparks) + "ShadeWithEmitterColor\n";
+  std::string shaded(kSparks);
+  shaded.append("ShadeWithEmitterColor\n");
   context.resources.AddPsys("data/particles/shaded.psys", shaded.c_str());
   CWorldEffectManager m(nullptr);
   m.LoadContactEffectsText(

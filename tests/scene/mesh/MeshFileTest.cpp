@@ -114,7 +114,9 @@ TEST(MeshFile, MaterialPackEntriesFollowTheSlotsAndAnEmptySlotHasNoBytes) {
 TEST(MeshFile, PackNameComesFromTheFileNameNotADottedFolder) {
   EXPECT_EQ(ShadedMesh::MakeMaterialPackName("data/v1.2/tree.big.mesh"), "tree_materials.mob");
   EXPECT_EQ(ShadedMesh::MakeMaterialPackName("data\\arena.old\\terrain.mesh"), "terrain_materials.mob");
-  EXPECT_EQ(ShadedMesh::MakeMaterialPackName(std::string(80, 'x') + ".mesh").size(), 63u);
+  std::string longName(80, 'x');
+  longName.append(".mesh");
+  EXPECT_EQ(ShadedMesh::MakeMaterialPackName(longName).size(), 63u);
 }
 
 TEST(MeshFile, ChildFilesAreNamedInBaseTwentySixAndNotLoadedAlone) {

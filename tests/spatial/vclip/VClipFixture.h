@@ -13,7 +13,7 @@ inline Polyhedron* MakeBox(const TVector3& mn, const TVector3& mx) {
   Vertex* v[8];
   for (int i = 0; i < 8; ++i) {
     Vertex x(TVector3((i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z));
-    char n[8];
+    char n[16];
     std::snprintf(n, sizeof(n), "v%d", i);
     x.SetName(n);
     v[i] = p->AddVertex(x);
