@@ -128,7 +128,7 @@ TEST_F(InventoryState, MalformedStatesAreRefusedAndChangeNothing) {
     void (*spoil)(std::vector<uint8_t>&);
   } cases[] = {
       {"short", [](std::vector<uint8_t>& b) { b.resize(16); }},
-      {"fewer bytes than its size", [](std::vector<uint8_t>& b) { b.resize(b.size() - 1); }},
+      {"fewer bytes than its size", [](std::vector<uint8_t>& b) { b.pop_back(); }},
       {"oversized",
        [](std::vector<uint8_t>& b) {
          b.push_back(0);

@@ -125,7 +125,7 @@ TEST(StaticLightsFile, DamagedFilesFailAndAreRebuilt) {
       {"other version", [](auto& b) { b[0] = 3; }},
       {"other light shift", [](auto& b) { b[4] = 1; }},
       {"count beyond the file", [](auto& b) { b[10] = 0xff; }},
-      {"one record short", [](auto& b) { b.resize(b.size() - 4); }},
+      {"one record short", [](auto& b) { b.erase(b.end() - 4, b.end()); }},
       {"bytes after the last record", [](auto& b) { b.push_back(0); }},
       {"box moved", [](auto& b) { b[12] ^= 0x01; }},
       {"other mesh stamp", [](auto& b) { b[12 + 24] ^= 0x01; }},

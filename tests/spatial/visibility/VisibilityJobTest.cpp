@@ -150,7 +150,7 @@ TEST_F(VisibilityJobFolder, DamagedChunkStopsTheMergeAndKeepsTheChunks) {
   VisibilityJobParams p = Params(2, 4, true);
   WriteAllChunks(p);
   std::vector<uint8_t> cut = OneRecord(5);
-  cut.resize(cut.size() - 2);
+  cut.erase(cut.end() - 2, cut.end());
   tmp.Write("visnodes_map3_depth2_rays4_Nodes04.bin", cut);
   CVisibilityScene scene(false);
   VisibilityJobResult r = RunVisibilityJob(scene.tree, p, nullptr, &scene.faces);

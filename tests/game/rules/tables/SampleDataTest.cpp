@@ -2,7 +2,7 @@
 // content follows, checked on the loaded tables.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstring>
 #include <set>
 
 #include "core/ini/PrivateProfile.h"
@@ -105,14 +105,26 @@ TEST_F(SampleData, ItemNamesInTheLevelFilesExist) {
   std::set<std::string> known;
   for (int type = 0; type < kEquipTypeCount; ++type)
     for (int i = 0; i < r.GetItemCount(type); ++i) known.insert(r.GetItem(type, i)->sId);
-  const std::regex itemKey("(Weapon|Shield|Helm|ArmWear|LegWear|NeckWear|Armor)[0-9]+_[0-9]+");
+  // A kind, a number, '_' and a number: "Weapon3_1".
+  auto itemKey = [](const std::string& key) {
+    for (const char* kind : {"Weapon", "Shield", "Helm", "ArmWear", "LegWear", "NeckWear", "Armor"}) {
+      const size_t n = std::strlen(kind);
+      if (key.compare(0, n, kind) != 0) continue;
+      const size_t bar = key.find('_', n);
+      auto digits = [&](size_t from, size_t to) {
+        return to > from && key.find_first_not_of("0123456789", from) >= to;
+      };
+      return bar != std::string::npos && digits(n, bar) && digits(bar + 1, key.size());
+    }
+    return false;
+  };
   int checked = 0;
   for (const char* file : {"data/Levels_Pit.ini", "data/Levels_Mor.ini", "data/Levels_Col.ini"}) {
     IniDocument doc;
     ASSERT_TRUE(LoadIniFile(file, doc)) << file;
     for (const IniSection& s : doc.vSections)
       for (const IniKeyValue& kv : s.vKeys)
-        if (std::regex_match(kv.sKey, itemKey)) {
+        if (itemKey(kv.sKey)) {
           ++checked;
           EXPECT_TRUE(known.count(kv.sValue)) << file << " " << kv.sKey;
         }
