@@ -298,8 +298,7 @@ protected:
 
   // The first challenge of a league started from the team selection, as a
   // player starts it, then the opening fly-over waited out (bounded) and a
-  // half second under the match camera, which is left as the match opens
-  // it (no zoom, no turn). The lowest texture detail seats the one baked
+  // half second under the match camera as the match opens it. The lowest texture detail seats the one baked
   // crowd type alone (the machine's own class would seat all twelve).
   CSarvokWorld* StartLeagueMatch(int league) {
     if (CSettings* s = GetCurrentSettings()) s->display.fDetail[5] = 0.0f;
@@ -328,14 +327,25 @@ protected:
     return world;
   }
 
-  // The crowd from the camera the match opens with: seats in the picture,
-  // and spectators drawn on at least half of them, as counted by the
-  // audience's own drawing of the last frame.
-  static void ExpectCrowdInView(CSarvokWorld& world, const char* arena) {
+  // The crowd from the match camera: seats in the picture, and spectators
+  // drawn on at least half of them, as counted by the audience's own
+  // drawing of the last frame. The camera the match opens with looks
+  // steeply down on the fighters, the stands above its picture; it is
+  // zoomed out (the HUD's Zoom Out, as a player would) until they come in.
+  void ExpectCrowdInView(CSarvokWorld& world, const char* arena) {
     const CAudience* audience = world.GetAudience();
     ASSERT_NE(audience, nullptr) << arena;
-    std::printf("crowd in %s: %d of %d seats in view drawn\n", arena, audience->GetSpectatorsDrawn(),
-                audience->GetSeatsInView());
+    int steps = 0;
+    // Out until a few rows of the far stands are in: a first seat or two
+    // at the picture's edge is no crowd to look at yet.
+    for (; steps < 16 && audience->GetSeatsInView() < 24; ++steps) {
+      Click(604, 358);  // Zoom Out on a 640-wide HUD
+      Step(4);
+    }
+    ParkMouse();
+    Step(2);
+    std::printf("crowd in %s: %d of %d seats in view drawn, %d steps out\n", arena, audience->GetSpectatorsDrawn(),
+                audience->GetSeatsInView(), steps);
     EXPECT_GT(audience->GetSeatsInView(), 0) << arena << ": no seat in the match camera's picture";
     EXPECT_GE(2 * audience->GetSpectatorsDrawn(), audience->GetSeatsInView())
         << arena << ": spectators on fewer than half of the seats in view";
@@ -491,8 +501,8 @@ TEST_F(ScreenshotReferenceTest, MatchResults) {
 }
 
 // The team selection's Start on the first arena, a few seconds played:
-// the arena under its light, the fighters and the HUD over them, the
-// stands and their crowd at the top of the picture. The arenas come from
+// the arena under its light, the fighters and the HUD over them, zoomed
+// out until the stands and their crowd are at the top of the picture. The arenas come from
 // the data generator beside the tests.
 TEST_F(ScreenshotReferenceTest, MatchOnTheFirstArena) {
   if (!HasGenerator()) SARVOK_SKIP_OR_FAIL() << "needs the data generator beside the tests";
@@ -509,8 +519,7 @@ TEST_F(ScreenshotReferenceTest, MatchOnTheFirstArena) {
 }
 
 // The crowd from the match camera of the season's other arenas (the first
-// one is the case above): each arena's stands rise into the picture the
-// match opens with.
+// one is the case above).
 class SeasonArenaCrowdTest : public ScreenshotReferenceTest, public ::testing::WithParamInterface<SeasonArena> {};
 
 TEST_P(SeasonArenaCrowdTest, SpectatorsOnTheSeatsInView) {

@@ -137,10 +137,10 @@ MeshDescription CameraNode(const char* name, const TVector3& from, const TVector
 }
 
 // The wall and the stands behind it. The stands start just over the wall
-// and rise gently: seen from the match camera, some two fighters' heights
-// up behind the fighter it follows, their rows stand above the far wall in
-// the top of the picture. Steeper tiers would lift all but the first row
-// out of it.
+// and rise gently, so that the match camera, which looks steeply down on
+// the fighter it follows, has their rows above the far wall in the top of
+// its picture after a few steps out; steeper tiers would lift all but the
+// first row out of it.
 constexpr float kWallHeight = 4.0f;
 constexpr int kTiers = 5;
 constexpr float kTierDepth = 2.0f;

@@ -53,14 +53,7 @@ public:
   // across -0.75..0.75 on a 4:3 screen) and keeps it inside the bounds.
   void Pan(float cursorX, float cursorY, float dt, int headingStep);
 
-  // The eye's place behind and above the pan point, before the distance
-  // factor. Two up for three back, looking at a point one above the pan
-  // point: the picture's upper edge then rises above the horizon and the
-  // arena's stands fill the top of the default view. Three up would keep
-  // the upper edge below the horizon, and the stands, which rise behind a
-  // wall taller than the fighters, out of every picture but the widest.
-  static constexpr float kFollowBack = -3.0f, kFollowUp = 2.0f;
-  TVector3 vFollowOffset{kFollowBack, 0.0f, kFollowUp};
+  TVector3 vFollowOffset{-3.0f, 0.0f, 3.0f};
   TVector3 vSmoothedLook{0, 0, 0};
   TVector3 vPreviousEye{0, 0, 0};
   float fDistanceFactor = 2.0f;

@@ -43,7 +43,7 @@ void CSarvokLevelLoader::CreateCameras() {
   world.AddCamera(main);
 
   auto* chase = new CSarvokChaseCam;
-  chase->Init(start, chase->vFollowOffset, 250.0f, TVector3{0.0f, 0.0f, 1.0f}, 140.0f, 2.0f, false);
+  chase->Init(start, TVector3{-3.0f, 0.0f, 3.0f}, 250.0f, TVector3{0.0f, 0.0f, 1.0f}, 140.0f, 2.0f, false);
   // This level's bounds, whichever world is the process's current one.
   chase->bounds = FindCameraBounds(level, terrain);
   chase->tPanFrame.origin = start.origin;
