@@ -17,6 +17,7 @@
 #include "scene/mesh/MeshFlags.h"
 #include "scene/mesh/ShadedMesh.h"
 #include "session/SessionManager.h"
+#include "session/Team.h"
 
 namespace {
 void Reapply(CSarvokAvatar& fighter) {
@@ -64,6 +65,16 @@ bool CThunderdomeGameLogic::StripFirstFighter(CSessionManager& session) {
   }
   savedRecord = first->record;
   bHaveSavedRecord = true;
+  vOtherKits.clear();
+  if (CTeam* team = modes::TeamAt(session, 1))
+    for (size_t i = 1; i < team->GetMemberCount(); ++i) {
+      SavedKit kit{};
+      if (auto* f = dynamic_cast<CSarvokAvatar*>(team->GetMember(i))) {
+        std::memcpy(kit.aiInventory, f->record.iInventory, sizeof kit.aiInventory);
+        std::memcpy(kit.auWorn, f->record.uWorn, sizeof kit.auWorn);
+      }
+      vOtherKits.push_back(kit);
+    }
   for (int slot = 0; slot < FighterRecord::kInventorySlots; ++slot) {
     first->record.TakeOffItem(slot);
     first->record.iInventory[slot] = -1;
@@ -132,6 +143,18 @@ void CThunderdomeGameLogic::RestoreRecord(CSessionManager& session) {
   std::memcpy(first->record.uWorn, savedRecord.uWorn, sizeof savedRecord.uWorn);
   std::memcpy(first->record.iInventory, savedRecord.iInventory, sizeof savedRecord.iInventory);
   Reapply(*first);
+  CTeam* team = modes::TeamAt(session, 1);
+  for (size_t i = 0; team && i < vOtherKits.size() && i + 1 < team->GetMemberCount(); ++i) {
+    auto* f = dynamic_cast<CSarvokAvatar*>(team->GetMember(i + 1));
+    if (!f) continue;
+    const SavedKit& kit = vOtherKits[i];
+    if (std::memcmp(f->record.iInventory, kit.aiInventory, sizeof kit.aiInventory) == 0 &&
+        std::memcmp(f->record.uWorn, kit.auWorn, sizeof kit.auWorn) == 0)
+      continue;
+    std::memcpy(f->record.iInventory, kit.aiInventory, sizeof kit.aiInventory);
+    std::memcpy(f->record.uWorn, kit.auWorn, sizeof kit.auWorn);
+    Reapply(*f);
+  }
 }
 
 bool CThunderdomeGameLogic::IsMatchDecided() {

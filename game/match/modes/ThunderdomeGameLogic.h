@@ -3,7 +3,9 @@
 // equipment; weapons lie on the level's "weapon" and "powerfulweapon"
 // markers for the taking, and a picked-up weapon wears out after a few
 // landed hits. The last team standing wins; once the match is decided the
-// player's first fighter gets back the equipment it began with.
+// player's first fighter gets back the equipment it began with, and the
+// team's other fighters the kit they came with: a weapon of their own that
+// wore out here, or one they picked up, is the match's, not the season's.
 #include <vector>
 
 #include "core/math/Matrix.h"
@@ -30,9 +32,10 @@ public:
   // The power-up list's entry nearest to the point (-1 for none).
   int FindNearestPowerup(const TVector3& at, bool powerful) const;
   // Saves the player's first fighter's record and strips it of all its
-  // equipment; the team's other fighters keep theirs. False without it.
+  // equipment; the team's other fighters keep theirs, and their kit is
+  // saved too. False without a first fighter.
   bool StripFirstFighter(CSessionManager& session);
-  // The player's first fighter wears its saved equipment again; its match
+  // The player's fighters wear their saved equipment again; their match
   // counts stay.
   void RestoreRecord();
   void RestoreRecord(CSessionManager& session);
@@ -49,5 +52,11 @@ public:
   std::vector<Placed> vPowerups;
   FighterRecord savedRecord{};
   bool bHaveSavedRecord = false;
+  // The other members' kit, by member index from 1.
+  struct SavedKit {
+    int32_t aiInventory[FighterRecord::kInventorySlots];
+    uint8_t auWorn[sizeof(FighterRecord::uWorn)];
+  };
+  std::vector<SavedKit> vOtherKits;
   bool bRestored = false;
 };

@@ -422,6 +422,33 @@ TEST(WeaponScramble, OnlyTheFirstFighterStartsBareAndEndsWithItsOwnKitAndTheMatc
   EXPECT_EQ(first->record.uMatchKills, 2);
 }
 
+// A weapon of the player's own that wore out in the scramble, or one picked
+// up there, is the match's: the season keeps the kit each fighter came with.
+TEST(WeaponScramble, TheOtherFightersEndWithTheKitTheyCameWith) {
+  ModeWorld m(2);
+  CThunderdomeGameLogic logic;
+  CSarvokAvatar* first = m.AddFighter(1);
+  CSarvokAvatar* worn = m.AddFighter(1);
+  CSarvokAvatar* bare = m.AddFighter(1);
+  worn->record.iInventory[0] = 7;
+  worn->record.uWorn[0] = 0;
+  bare->record.iInventory[0] = -1;
+  first->record.iInventory[0] = 4;
+  ASSERT_TRUE(logic.StripFirstFighter(m.Session()));
+  // In the match: the bought weapon wears out, the bare fighter picks one up.
+  for (uint8_t& w : worn->record.uWorn)
+    if (w == 0) w = FighterRecord::kNotWorn;
+  worn->record.iInventory[0] = -1;
+  worn->record.uMatchKills = 1;
+  bare->record.iInventory[0] = 3;
+  logic.RestoreRecord(m.Session());
+  EXPECT_EQ(first->record.iInventory[0], 4);
+  EXPECT_EQ(worn->record.iInventory[0], 7);
+  EXPECT_EQ(worn->record.uWorn[0], 0);
+  EXPECT_EQ(worn->record.uMatchKills, 1);
+  EXPECT_EQ(bare->record.iInventory[0], -1);
+}
+
 TEST(GameLogicFactory, EachGameTypeMakesItsMode) {
   const char* names[] = {"CTeamEliminationGameLogic", "CSenatorGameLogic",     "CMinotaurGameLogic",
                          "CSwitchGameLogic",          "CMarveliskGameLogic",   "CThunderdomeGameLogic",
