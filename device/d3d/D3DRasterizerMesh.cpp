@@ -20,10 +20,10 @@ using namespace gfx;
 namespace {
 // Marks an instance that waits for its mesh's buffers; leaving takes it off
 // the waiting list.
-class CPlaceholderDeviceData : public CInstanceDeviceData {
+class CPendingBuffersMark : public CInstanceDeviceData {
 public:
-  CPlaceholderDeviceData(CD3DRasterizer* r, CMeshInstance* instance) : pRasterizer(r), pInstance(instance) {}
-  ~CPlaceholderDeviceData() override {
+  CPendingBuffersMark(CD3DRasterizer* r, CMeshInstance* instance) : pRasterizer(r), pInstance(instance) {}
+  ~CPendingBuffersMark() override {
     if (pRasterizer) pRasterizer->RemovePendingInstance(pInstance);
   }
   CD3DRasterizer* pRasterizer;
@@ -81,7 +81,7 @@ void CD3DRasterizer::RegisterMeshDraw(const DeviceMeshDraw& draw) {
       std::find(vPending.begin(), vPending.end(), draw.pInstance) == vPending.end()) {
     vPending.push_back(draw.pInstance);
     vPendingSlots.push_back(draw.pDeviceData);
-    if (draw.pDeviceData) *draw.pDeviceData = std::make_unique<CPlaceholderDeviceData>(this, draw.pInstance);
+    if (draw.pDeviceData) *draw.pDeviceData = std::make_unique<CPendingBuffersMark>(this, draw.pInstance);
   }
   // The textures become resident now, not at the first draw: a texture that
   // has neither pixels nor a cache entry is read from its source first, so
@@ -105,7 +105,7 @@ void CD3DRasterizer::RemovePendingInstance(CMeshInstance* instance) {
 }
 
 void CD3DRasterizer::ReleasePending() {
-  // The placeholders' destructors edit the list: take it first.
+  // The marks' destructors edit the list: take it first.
   std::vector<std::unique_ptr<CInstanceDeviceData>*> slots = std::move(vPendingSlots);
   vPendingSlots.clear();
   vPending.clear();

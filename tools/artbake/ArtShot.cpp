@@ -15,6 +15,7 @@
 #include "scene/light/Light.h"
 #include "scene/light/LightManager.h"
 #include "scene/mesh/ShadedMesh.h"
+#include "scene/render/OffscreenDraw.h"
 #include "scene/render/RasterizerInterface.h"
 #include "scene/render/RenderManager.h"
 #include "scene/texture/Texture.h"
@@ -118,13 +119,6 @@ bool CArtBaker::Init() {
 bool CArtBaker::Draw(CMeshInstance& model, const View& view) {
   std::vector<uint32_t> blank(size_t(kTarget) * kTarget, 0);
   pScratch->SetPixels(blank.data());
-  CRasterizerInterface* rast = rm.GetRasterizer();
-  if (!rast || !rast->SetRenderTarget(pTarget.get(), -1, -1, true)) return false;
-  const CameraView saved = rm.GetCamera();
-  CFog* fog = rm.GetFog();
-  const bool hardware = rast->UseHardwareTnL();
-  rast->SetSoftwareVertexProcessing(true);
-  rm.SetFog(nullptr);
   CameraView camera;
   camera.SetOrthographic();
   camera.near = 0.01f;
@@ -132,19 +126,7 @@ bool CArtBaker::Draw(CMeshInstance& model, const View& view) {
   camera.view = view.camera;
   camera.SetOrthographicSize(view.fSize);
   camera.SetAspect(1.0f);
-  rm.SetCamera(camera, nullptr);
-  if (rm.BeginScene(nullptr, nullptr, true)) {
-    rm.Clear(true, true, TColor(kClearColour));
-    rm.DrawMesh(&model);
-    rm.FlushSortedPrimitives();
-  }
-  rm.EndScene();
-  rast->SetRenderTarget(nullptr, -1, -1, false);
-  rast->SetSoftwareVertexProcessing(!hardware);
-  rm.SetFog(fog);
-  rm.SetCamera(saved, nullptr);
-  rast->CopyTextureColorKeyed(pTarget.get(), pScratch.get());
-  return true;
+  return DrawMeshOffscreen(rm, model, camera, pTarget.get(), pScratch.get(), kClearColour);
 }
 
 bool CArtBaker::Bake(const ArtShot& shot, ArtPicture& out) {

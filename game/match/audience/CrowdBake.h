@@ -23,7 +23,7 @@ struct CrowdBakeReport {
   bool bBaked = false;
   uint32_t uFrames = 0;
   uint32_t uPages = 0;
-  uint32_t uSprites = 0;  // views packed (placeholders and empty views not counted)
+  uint32_t uSprites = 0;  // views packed (unused frames and empty views not counted)
   std::string sFolder;
 };
 

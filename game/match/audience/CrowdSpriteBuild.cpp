@@ -12,6 +12,7 @@
 #include "scene/instance/MeshInstance.h"
 #include "scene/light/Light.h"
 #include "scene/light/LightManager.h"
+#include "scene/render/OffscreenDraw.h"
 #include "scene/render/RenderManager.h"
 #include "scene/texture/Texture.h"
 
@@ -121,21 +122,7 @@ bool CCrowdSpriteCache::RenderDirection(CMeshInstance& model, int d) {
   // A copy that fails leaves the scratch as it was: blank it, so a view
   // never stands in for another.
   ClearScratch();
-  CRasterizerInterface* rast = pRenderManager ? pRenderManager->GetRasterizer() : nullptr;
-  if (!rast || vRenderTargets.empty()) return false;
-  CTexture* target = vRenderTargets[0].get();
-  if (!rast->SetRenderTarget(target, -1, -1, true)) {
-    DebugPrintf("Crowd sprites: the sprite render target cannot be made current.\n");
-    return false;
-  }
-  CRenderManager& rm = *pRenderManager;
-  savedView = rm.GetCamera();
-  pSavedFog = rm.GetFog();
-  bSavedHardwareVertices = rast->UseHardwareTnL();
-  // The render manager transforms and lights the model itself.
-  rast->SetSoftwareVertexProcessing(true);
-  rm.SetFog(nullptr);
-
+  if (!pRenderManager || !pRenderManager->GetRasterizer() || vRenderTargets.empty()) return false;
   TTransform place = TTransform::Identity();
   place.origin = vCentre;
   model.SetLocalTransform(place, true);
@@ -144,20 +131,11 @@ bool CCrowdSpriteCache::RenderDirection(CMeshInstance& model, int d) {
   spriteCamera.view = PlaceDirectionCamera(d, vCentre);
   spriteCamera.SetOrthographicSize(float(kSpriteTargetSize) * kSpriteTexelWorldSize);
   spriteCamera.SetAspect(1.0f);
-  rm.SetCamera(spriteCamera, nullptr);
-  if (rm.BeginScene(nullptr, nullptr, true)) {
-    rm.Clear(true, true, TColor(kClearColour));
-    rm.DrawMesh(&model);
-    rm.FlushSortedPrimitives();
+  if (!DrawMeshOffscreen(*pRenderManager, model, spriteCamera, vRenderTargets[0].get(), GetScratchTexture(),
+                         kClearColour)) {
+    DebugPrintf("Crowd sprites: the sprite render target cannot be made current.\n");
+    return false;
   }
-  rm.EndScene();
-
-  // The screen first: the view takes its viewport from the current target.
-  rast->SetRenderTarget(nullptr, -1, -1, false);
-  rast->SetSoftwareVertexProcessing(!bSavedHardwareVertices);
-  rm.SetFog(pSavedFog);
-  rm.SetCamera(savedView, nullptr);
-  rast->CopyTextureColorKeyed(target, GetScratchTexture());
   return true;
 }
 
@@ -182,7 +160,7 @@ void CCrowdSpriteCache::RenderSpriteSet(CrowdSpriteSet& set, CCrowdSpritePacker&
   for (uint32_t i = 0; i < frames; ++i) {
     if (keyInterval > 0.0f) model.PlayAnimation(&pose, float(i) * keyInterval, 0.0f, true, nullptr, 1.0f);
     if (!IsFrameUsedByReactions(model, reactions, int(i))) {
-      for (int d = 0; d < kCrowdDirections; ++d) packer.PackPlaceholder(set, d, i);
+      for (int d = 0; d < kCrowdDirections; ++d) packer.PackUnusedFrame(set, d, i);
       continue;
     }
     for (int d = 0; d < kCrowdDirections; ++d) {

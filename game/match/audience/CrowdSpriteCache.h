@@ -19,7 +19,6 @@ class CTexture;
 class CRasterizerInterface;
 class CD3DRasterizer;
 class CRenderManager;
-class CFog;
 class CMeshInstance;
 class CCrowdSpritePacker;
 struct ReactionTable;
@@ -59,7 +58,7 @@ public:
   // Build mode: lights the model with one ambient and one directional light
   // (the light manager's own ones switched off meanwhile), poses it at every
   // frame of the set, draws each frame a reaction uses from the twelve
-  // directions and packs the views; the other frames get the placeholder.
+  // directions and packs the views; the other frames get the 2 by 2 mark.
   // Fills the twelve direction vectors. The set must have been prepared.
   void RenderSpriteSet(CrowdSpriteSet& set, CCrowdSpritePacker& packer, CMeshInstance& model,
                        const ReactionTable& reactions, float keyInterval);
@@ -103,9 +102,6 @@ private:
   std::vector<std::unique_ptr<CTexture>> vRenderTargets;
   CRenderManager* pRenderManager = nullptr;
   CameraView spriteCamera;
-  CameraView savedView;
-  CFog* pSavedFog = nullptr;
-  bool bSavedHardwareVertices = false;
   TVector3 vCentre{0, 0, 0};
 
   std::vector<std::unique_ptr<CTexture>> vTextures;

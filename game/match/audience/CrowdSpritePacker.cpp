@@ -83,7 +83,7 @@ bool CCrowdSpritePacker::PackSprite(CrowdSpriteSet& set, const uint32_t* argb, i
   return Pack(set, argb, width, &crop, crop.Width(), crop.Height(), width, height, d, frame);
 }
 
-bool CCrowdSpritePacker::PackPlaceholder(CrowdSpriteSet& set, int d, uint32_t frame) {
+bool CCrowdSpritePacker::PackUnusedFrame(CrowdSpriteSet& set, int d, uint32_t frame) {
   return Pack(set, nullptr, 0, nullptr, 2, 2, 0, 0, d, frame);
 }
 

@@ -38,8 +38,8 @@ public:
   // d of frame i; an all-transparent view is not packed. False when the
   // sprite could not be placed even on a fresh page.
   bool PackSprite(CrowdSpriteSet& set, const uint32_t* argb, int width, int height, int d, uint32_t frame);
-  // The 2 by 2 placeholder of a frame that no reaction uses.
-  bool PackPlaceholder(CrowdSpriteSet& set, int d, uint32_t frame);
+  // The 2 by 2 mark of a frame that no reaction uses.
+  bool PackUnusedFrame(CrowdSpriteSet& set, int d, uint32_t frame);
   void AddPage();
 
   const std::vector<CrowdAtlasPage>& GetPages() const { return vPages; }

@@ -81,7 +81,7 @@ TEST(CrowdBake, ASpectatorDrawnOnTheDeviceBakesIntoASetTheAudienceLoads) {
       const SpriteFrameRecord& r = set.avTables[d][f];
       EXPECT_NEAR(r.fTime, 0.1f * float(f), 1e-5f);
       if (f > 6) {
-        EXPECT_EQ(Width(r), 1.0f) << d << " " << f;  // the placeholder
+        EXPECT_EQ(Width(r), 1.0f) << d << " " << f;  // the unused frame's mark
         continue;
       }
       // About 0.4 to 0.75 units wide and 1.8 to 2.8 tall, at 0.015 a texel.
@@ -130,7 +130,7 @@ TEST(CrowdBake, ASpectatorDrawnOnTheDeviceBakesIntoASetTheAudienceLoads) {
 }
 
 // On the null device nothing is drawn: every used view comes back empty and
-// is not packed, the unused frames keep their placeholders, and the render
+// is not packed, the unused frames keep their 2 by 2 marks, and the render
 // manager, its lights and the device's vertex processing are as before.
 TEST(CrowdBake, OnTheNullDeviceNothingIsPackedAndTheSceneIsLeftAsItWas) {
   CCrowdBakeDevice device;

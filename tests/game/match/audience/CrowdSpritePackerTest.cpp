@@ -70,7 +70,7 @@ TEST(CrowdSpritePacker, SpritesArePlacedCroppedWithTheirAnchor) {
   ASSERT_TRUE(packer.PackSprite(set, clear.data(), 256, 256, 1, 0));
   EXPECT_EQ(set.avTables[1][0].fX1, 0.0f);
 
-  ASSERT_TRUE(packer.PackPlaceholder(set, 2, 1));
+  ASSERT_TRUE(packer.PackUnusedFrame(set, 2, 1));
   const SpriteFrameRecord& p = set.avTables[2][1];
   EXPECT_EQ(p.fX0, 0.0f);
   EXPECT_EQ(p.fX1, 1.0f);
@@ -101,11 +101,11 @@ TEST(CrowdSpritePacker, TheFirstSpriteOfASetStartsOnPageZero) {
   CrowdSpriteSet set;
   CCrowdSpritePacker packer;
   packer.PrepareFrames(set, 1, 0.1f);
-  ASSERT_TRUE(packer.PackPlaceholder(set, 0, 0));
+  ASSERT_TRUE(packer.PackUnusedFrame(set, 0, 0));
   EXPECT_EQ(set.avTables[0][0].uPage, 0u);
   EXPECT_EQ(packer.GetPages().size(), 1u);
-  EXPECT_FALSE(packer.PackPlaceholder(set, 12, 0));
-  EXPECT_FALSE(packer.PackPlaceholder(set, 0, 1));
+  EXPECT_FALSE(packer.PackUnusedFrame(set, 12, 0));
+  EXPECT_FALSE(packer.PackUnusedFrame(set, 0, 1));
 }
 
 }  // namespace
