@@ -8,7 +8,7 @@
 // target cannot be made current.
 #include <cstdint>
 
-class CameraView;
+struct CameraView;
 class CMeshInstance;
 class CRenderManager;
 class CTexture;

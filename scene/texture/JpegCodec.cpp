@@ -47,7 +47,8 @@ bool ReadAlphaBlock(CByteReader& reader, size_t pixelCount, std::vector<uint8_t>
       DebugPrintf("CTexture: Alpha runs exceed the %zu pixels of the texture.\n", pixelCount);
       return false;
     }
-    std::memset(plane.data() + at, data[i], run);
+    // An empty run (and so an empty plane) writes nothing.
+    if (run) std::memset(plane.data() + at, data[i], run);
     at += run;
   }
   return true;

@@ -69,6 +69,18 @@ TEST(AlphaRuns, DamagedBlocksAreRefused) {
   }
 }
 
+// A texture of no pixels with a run-coded alpha block of empty runs: read,
+// nothing written (the plane has no memory to write to).
+TEST(AlphaRuns, EmptyRunsOfAnEmptyPlaneReadAsNothing) {
+  const std::vector<uint8_t> bytes = {4, 0, 0, 0, 0xFF, 0, 0x10, 0};
+  CByteReader r(bytes.data(), bytes.size());
+  std::vector<uint8_t> plane;
+  size_t block = 0;
+  EXPECT_TRUE(ReadAlphaBlock(r, 0, plane, block));
+  EXPECT_TRUE(plane.empty());
+  EXPECT_EQ(block, 8u);
+}
+
 TEST(JpegPayload, SplitAndMergeAreInverse) {
   auto src = MakeArgb(Gradient(4, 4, -1), 4, 4, 0x10);
   const TextureBitmap& a = *src->GetBitmap();
