@@ -95,13 +95,20 @@ const Page kPages[CRulesScreen::kPageCount] = {
 
 constexpr int kFirstWeaponPage = 15;
 
+// The pages of special attacks by weapon class; the blades' page also
+// lists the swords, which train a skill of their own.
+constexpr int kSwordClass = 6;
+
 const char* const kClassIntro[6] = {
-    "Knives and swords are quick and strike often; their specials catch an enemy off guard.",
-    "Bows strike from afar and cannot be answered in kind by a melee fighter; their specials cover a wide area.",
+    "Knives and swords are quick and strike often; their specials strike where the enemy is open, bleed it "
+    "or cut at all who stand close.",
+    "Bows strike from afar and cannot be answered in kind by a melee fighter; their specials loose a quick "
+    "flight of arrows or slow the enemy down.",
     "Maces crush armour; their specials stun and drive the enemy back.",
-    "Hammers are slow and heavy; their specials knock enemies to the ground.",
-    "Axes cleave through shields; their specials wound several enemies at once.",
-    "Spears keep the enemy at a distance; their specials thrust and sweep.",
+    "Hammers are slow and heavy; their specials send enemies flying and break their shields.",
+    "Axes bite deep; their specials wound several enemies at once and dent the armour they meet.",
+    "Spears keep the enemy at a distance; their specials reach further than expected and blunt the enemy's "
+    "weapon.",
 };
 
 std::string SpecialName(const CSarvokWeaponInfo& weapon, int role) {
@@ -115,7 +122,9 @@ std::string WeaponPage(int weaponClass) {
   body += "\n\n";
   bool any = false;
   for (const auto& w : CGameRules::Get().vWeapons) {
-    if (!w || w->iWeaponClass != weaponClass) continue;
+    if (!w) continue;
+    const bool listed = w->iWeaponClass == weaponClass || (weaponClass == 0 && w->iWeaponClass == kSwordClass);
+    if (!listed) continue;
     body += w->sName + ": " + SpecialName(*w, kAttackSpecial1) + ", " + SpecialName(*w, kAttackSpecial2) + "\n";
     any = true;
   }

@@ -2,10 +2,14 @@
 // stand in a small arena, the HUD is up, and the test clicks and types.
 // A right click on the enemy opens the enemy menu at the cursor, F1 gives
 // the attack and the fighter strikes; Space pauses; the escape menu's
-// Abort ends the match with the result code of an aborted match.
+// Abort ends the match with the result code of an aborted match. With the
+// content's own weapons every special has its button and its menu row, and
+// ordering one makes the fighter's next swing that special.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "game/fighters/ai/GridMovementScripts.h"
 #include "game/fighters/ai/ZubControlAI.h"
@@ -18,6 +22,7 @@
 #include "scene/instance/MeshInstance.h"
 #include "screens/tactics/ContextMenu.h"
 #include "screens/tactics/EscapeMenuScreen.h"
+#include "screens/tactics/HudLayout.h"
 #include "screens/tactics/TacticsMatchLink.h"
 #include "screens/tactics/TacticsScreen.h"
 #include "session/SessionManager.h"
@@ -26,8 +31,11 @@
 #include "support/CombatTestWorld.h"
 #include "support/PhysicsMeshes.h"
 #include "support/ProgramFlow.h"
+#include "ui/toolkit/button/UIButton.h"
 #include "ui/toolkit/dialog/YesNoDialog.h"
+#include "ui/toolkit/element/UISprite.h"
 #include "ui/toolkit/layer/WorldInput.h"
+#include "ui/toolkit/sprite/SpriteAnimPlayer.h"
 #include "world/camera/GenericCam.h"
 
 namespace {
@@ -99,7 +107,7 @@ protected:
   }
   // The match as the match start leaves it: the fighters, the arena camera
   // over the enemy, and the HUD on top of the match's own layer.
-  void StartMatch() {
+  void StartMatch(float enemyX = 1.5f) {
     CSarvokWorld* w = GetShellWorld();
     for (CGameActionLayer* l : w->GetLayers())
       if (l != w->GetMessageLayer()) l->MarkForDeletion();
@@ -122,26 +130,69 @@ protected:
       if (sm->GetTeam(static_cast<int>(i)) != mine) theirs = sm->GetTeam(static_cast<int>(i));
     ASSERT_NE(theirs, nullptr);
     fighter = AddFighter(mine, {0, 0, 0}, 0.0f);
-    enemy = AddFighter(theirs, {1.5f, 0, 0}, 3.14159265f);
+    enemy = AddFighter(theirs, {enemyX, 0, 0}, 3.14159265f);
     enemy->fMaxDamage = 10000.0f;
     enemy->fInvMaxDamage = 1.0f / 10000.0f;
-    CGenericCam* cam = w->GetCurrentCamera();
-    ASSERT_NE(cam, nullptr);
-    cam->view.view.rot.rows[0] = TVector3(0, 0, -1);
-    cam->view.view.rot.rows[1] = TVector3(0, 1, 0);
-    cam->view.view.rot.rows[2] = TVector3(1, 0, 0);
-    cam->view.view.origin = TVector3(1.5f, 0, 12);
+    LookDownAt(enemy);
     TacticsMatch::Get().bMatchNotStarted = true;
     w->PushLayer(new CObjectStepLayer);
     hud = new CTacticsScreen;
     w->PushLayer(hud);
     Step(2);
   }
+  // The camera straight above a fighter, so that the middle of the display
+  // sees it.
+  static void LookDownAt(CSarvokAvatar* f) {
+    CGenericCam* cam = GetShellWorld()->GetCurrentCamera();
+    ASSERT_NE(cam, nullptr);
+    TVector3 p{0, 0, 0};
+    f->GetPosition(&p);
+    cam->view.view.rot.rows[0] = TVector3(0, 0, -1);
+    cam->view.view.rot.rows[1] = TVector3(0, 1, 0);
+    cam->view.view.rot.rows[2] = TVector3(1, 0, 0);
+    cam->view.view.origin = TVector3(p.x, p.y, 12);
+  }
   void RightClick(int x, int y) {
     synth::MouseButtonAt(x, y, true, 2);
     Step(1);
     synth::MouseButtonAt(x, y, false, 2);
     Step(2);
+  }
+  // The content's rule tables in place of the test sword.
+  static void LoadContentRules() {
+    CGameRules::Get().ClearAll();
+    CGameRules::Load();
+  }
+  // The fighter as the roster hands it over with the weapon in its hand.
+  static void Arm(CSarvokAvatar* f, const CSarvokWeaponInfo* weapon) {
+    FighterRecord r = FighterRecord::Make("Fighter", 10, 10, 10, 0);
+    r.AddItem(weapon, true);
+    f->ApplyFighterRecord(&r, false);
+  }
+  // The index in the specials' names of the attack type of a weapon entry.
+  static int SpecialIndex(const CSarvokWeaponInfo& w, size_t entry) {
+    const AttackInfo* a = w.vAttacks.size() > entry ? CGameRules::Get().GetAttackType(w.vAttacks[entry].iAttackType)
+                                                    : nullptr;
+    return a ? FindSpecialAttackIndex(a->sSpriteName.c_str()) : -1;
+  }
+  // A click on the middle of a button, its group's offset added.
+  void ClickButton(const CUIButton* b, int dx = 0, int dy = 0) {
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->pPlayer, nullptr);
+    Click(dx + b->iX + b->pPlayer->GetWidth() / 2, dy + b->iY + b->pPlayer->GetHeight() / 2);
+  }
+  // Steps until the fighter starts its next special strike, at most n: the
+  // command and the attack type it strikes with, -1 and -1 when none came.
+  std::pair<int, int> StepToNextSpecialSwing(int n) {
+    const int before = fighter->iSpecialsUsed;
+    for (int i = 0; i < n; ++i) {
+      Step(1);
+      if (fighter->iSpecialsUsed == before) continue;
+      for (const PendingHit& h : GetControlAI(*fighter)->GetCombat().GetPendingHits())
+        if (h.bStarted && (h.iCommand == kAttackSpecial1 || h.iCommand == kAttackSpecial2))
+          return {h.iCommand, h.iAttackType};
+    }
+    return {-1, -1};
   }
 
   combattest::CRecordingMatchLink link;
@@ -198,6 +249,138 @@ TEST_F(TacticsFlowTest, SpacePausesAndTheEscapeMenusAbortEndsTheMatch) {
   EXPECT_EQ(GetSessionManager(GetShellWorld())->iMatchResult, TacticsMatch::kResultAborted);
   EXPECT_EQ(TacticsMatch::Get().iPlayerTeamResult, TacticsMatch::kTeamLost);
   EXPECT_FALSE(CEscapeMenuScreen::IsOpen());
+}
+
+// Every special a weapon of the content carries is named for its slot, has
+// its gauge and button in the layouts of the three widths, shows its button
+// on the HUD once recharged and its row in the enemy menu.
+TEST_F(TacticsFlowTest, EveryContentWeaponsSpecialsHaveTheirHudButtonAndEnemyMenuRow) {
+  LoadContentRules();
+  const CGameRules& rules = CGameRules::Get();
+  ASSERT_FALSE(rules.vWeapons.empty());
+  for (int width : {640, 800, 1024}) {
+    CUISpriteSet set;
+    ASSERT_TRUE(set.Load(FindHudLayout(width)->szSpecialLayout)) << width;
+    for (const auto& w : rules.vWeapons)
+      for (size_t entry : {3u, 4u}) {
+        const int k = SpecialIndex(*w, entry);
+        ASSERT_GE(k, 0) << w->sName << " entry " << entry << " carries no special's name";
+        EXPECT_EQ(k / kSpecialSlotSize, static_cast<int>(entry) - 3)
+            << w->sName << ": " << SpecialAttackNames[k] << " is named for the other special's slot";
+        for (const char* part : {"Base", "Bar", "Button"})
+          EXPECT_NE(set.FindSprite((std::string(SpecialAttackNames[k]) + part).c_str()), nullptr)
+              << width << " " << SpecialAttackNames[k] << part;
+      }
+  }
+  // Beyond the longest reach while it walks up, so that the fighter stays
+  // free for orders.
+  StartMatch(35.0f);
+  const HudLayout* L = FindHudLayout(hud->iDisplayWidth);
+  ASSERT_NE(L, nullptr);
+  // The weapons that share a pair of specials are one case.
+  std::vector<const CSarvokWeaponInfo*> cases;
+  std::set<std::pair<int, int>> pairs;
+  for (const auto& w : rules.vWeapons)
+    if (pairs.insert({w->vAttacks[3].iAttackType, w->vAttacks[4].iAttackType}).second) cases.push_back(w.get());
+  for (const CSarvokWeaponInfo* w : cases) {
+    Arm(fighter, w);
+    fighter->fSpecialMeter1 = fighter->fSpecialMeter2 = 0.0f;  // both recharged
+    Step(2);
+    for (int slot = 0; slot < 2; ++slot) {
+      const CUIButton* b = hud->apSpecialButtons[SpecialIndex(*w, 3 + slot)];
+      ASSERT_NE(b, nullptr) << w->sName;
+      EXPECT_EQ(hud->apShownSpecial[slot], b) << w->sName << " special " << slot + 1;
+      EXPECT_NE(b->iState, UIElementState::Hidden) << w->sName << " special " << slot + 1;
+      EXPECT_EQ(b->iY, slot == 0 ? L->iFirstSpecialY : L->iSecondSpecialY) << w->sName;
+    }
+  }
+  if (const char* keep = bReal ? std::getenv("SARVOK_SCREENSHOT_DIR") : nullptr) {
+    GetD3DRasterizer()->SetScreenshotFileName((std::string(keep) + "/tactics-specials.bmp").c_str());
+    Step(1);
+  }
+  const int cx = hud->iDisplayWidth / 2, cy = hud->iDisplayHeight / 2;
+  CEnemyContextMenu& menu = *hud->pEnemyMenu;
+  for (const CSarvokWeaponInfo* w : cases) {
+    Arm(fighter, w);
+    fighter->fSpecialMeter1 = fighter->fSpecialMeter2 = 0.0f;
+    LookDownAt(enemy);  // it walks towards the fighter
+    RightClick(cx, cy);
+    ASSERT_EQ(hud->OpenMenu(), &menu) << w->sName;
+    for (int slot = 0; slot < 2; ++slot) {
+      const int row = CEnemyContextMenu::kFirstSpecialRow + SpecialIndex(*w, 3 + slot);
+      EXPECT_EQ(slot == 0 ? menu.iFirstSpecialRowId : menu.iSecondSpecialRowId, row) << w->sName;
+      const CUIElement* button = menu.FindById(row);
+      const CUIElement* icon = menu.FindById(row + CContextMenu::kIconOffset);
+      ASSERT_NE(button, nullptr) << w->sName;
+      ASSERT_NE(icon, nullptr) << w->sName;
+      EXPECT_NE(button->iState, UIElementState::Hidden) << w->sName << " special " << slot + 1;
+      EXPECT_NE(icon->iState, UIElementState::Hidden) << w->sName << " special " << slot + 1;
+    }
+    Click(cx, 40);  // the ground away from the menu closes it
+    ASSERT_EQ(hud->OpenMenu(), nullptr) << w->sName;
+  }
+}
+
+// The specials ordered as a player does: the HUD's button clicked, F8 in
+// the enemy menu, a click on the menu's row. Each time the fighter's next
+// swing is that special's attack, and its gauge fills again afterwards.
+TEST_F(TacticsFlowTest, ClickF8AndTheMenuRowOrderTheSpecialsAndTheFighterSwingsThem) {
+  LoadContentRules();
+  // Out of reach: the HUD offers commands to a fighter not yet engaged.
+  StartMatch(6.0f);
+  const CSarvokWeaponInfo* mace = nullptr;  // both its specials strike whoever stands in front
+  for (const auto& w : CGameRules::Get().vWeapons)
+    if (!mace && w->iWeaponClass == 2) mace = w.get();
+  ASSERT_NE(mace, nullptr);
+  Arm(fighter, mace);
+  fighter->fSpecialMeter2 = 0.0f;  // recharged, as after the match's first twenty seconds
+  Step(2);
+  const int first = SpecialIndex(*mace, 3), second = SpecialIndex(*mace, 4);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  const int cx = hud->iDisplayWidth / 2, cy = hud->iDisplayHeight / 2;
+  CEnemyContextMenu& menu = *hud->pEnemyMenu;
+
+  LookDownAt(enemy);
+  RightClick(cx, cy);
+  ASSERT_EQ(hud->OpenMenu(), &menu);
+  ClickButton(hud->apSpecialButtons[first]);
+  EXPECT_EQ(hud->OpenMenu(), nullptr);
+  ASSERT_FALSE(fighter->lCommandQueue.empty());
+  EXPECT_EQ(fighter->lCommandQueue.front(), kAttackSpecial1);
+  EXPECT_EQ(StepToNextSpecialSwing(150), std::make_pair(int(kAttackSpecial1), mace->vAttacks[3].iAttackType));
+  EXPECT_GT(fighter->fSpecialMeter1, 0.9f) << "the first special was used";
+  EXPECT_EQ(fighter->fSpecialMeter2, 0.0f);
+  // Its gauge replaces its button and fills as it recharges.
+  Step(1);
+  ASSERT_EQ(hud->apChargingBar[0], hud->apSpecialBars[first]);
+  ASSERT_NE(hud->apChargingBar[0], nullptr);
+  EXPECT_NE(hud->apChargingBar[0]->iState, UIElementState::Hidden);
+  EXPECT_EQ(hud->apSpecialButtons[first]->iState, UIElementState::Hidden);
+  const int filled = hud->apChargingBar[0]->GetPlayer()->rClip.right;
+  Step(60);
+  EXPECT_GT(hud->apChargingBar[0]->GetPlayer()->rClip.right, filled);
+
+  LookDownAt(enemy);
+  RightClick(cx, cy);
+  ASSERT_EQ(hud->OpenMenu(), &menu);
+  synth::Key(SDL_SCANCODE_F8, plat::VKey::F1 + 7);
+  Step(2);
+  EXPECT_EQ(hud->OpenMenu(), nullptr);
+  EXPECT_EQ(StepToNextSpecialSwing(150), std::make_pair(int(kAttackSpecial2), mace->vAttacks[4].iAttackType));
+  EXPECT_GT(fighter->fSpecialMeter2, 0.9f) << "the second special was used";
+
+  fighter->fSpecialMeter1 = 0.0f;  // recharged again
+  LookDownAt(enemy);
+  RightClick(cx, cy);
+  ASSERT_EQ(hud->OpenMenu(), &menu);
+  const auto* row = dynamic_cast<const CUIButton*>(menu.FindById(CEnemyContextMenu::kFirstSpecialRow + first));
+  ASSERT_NE(row, nullptr);
+  ASSERT_NE(row->iState, UIElementState::Hidden);
+  ClickButton(row, menu.iDx, menu.iDy);
+  EXPECT_EQ(hud->OpenMenu(), nullptr);
+  EXPECT_EQ(StepToNextSpecialSwing(150), std::make_pair(int(kAttackSpecial1), mace->vAttacks[3].iAttackType));
+  EXPECT_EQ(fighter->iSpecialsUsed, 3);
 }
 
 }  // namespace
