@@ -23,9 +23,10 @@ public:
   static constexpr int kGroupId = 2;
   static constexpr int kFirstChallengeId = 2000;
   static constexpr int kFirstMedalId = 3000;
-  // The status of a next challenge that cannot be played.
-  static constexpr const char* kUnknownGameText = "This challenge cannot be played: its game type is unknown.";
-  static constexpr const char* kDamagedArenaText = "This challenge cannot be played: its arena's files are damaged.";
+  // The status of a next challenge that cannot be played (the log says
+  // which file and what in it): two lines of the status field.
+  static constexpr const char* kUnknownGameText = "Its rules are damaged: it cannot be played.";
+  static constexpr const char* kDamagedArenaText = "Its arena is damaged: it cannot be played.";
 
   struct LeagueLayout {
     int iChallenges;
