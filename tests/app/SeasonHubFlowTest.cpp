@@ -3,8 +3,6 @@
 // and the results and resurrection screens after a won and a lost match.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -108,17 +106,6 @@ protected:
 
 std::string Line(const CUITextField* f) { return f && f->GetLineCount() > 0 ? f->GetLine(0) : std::string(); }
 
-// A text without the breaks and blanks a field's wrapping chose.
-std::string Words(std::string text) {
-  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
-             text.end());
-  return text;
-}
-std::string Words(const CUITextField* f) {
-  std::string text;
-  for (int i = 0; f && i < f->GetLineCount(); ++i) text += f->GetLine(i);
-  return Words(text);
-}
 
 // The figure's three stats boxes where the screen puts them, side by side
 // (row) or stacked (column), drawn in a font and holding the fighter's
@@ -599,13 +586,13 @@ TEST_F(SeasonHubTest, AChallengeOfAnUnknownGameTypeIsRefusedOnTheMap) {
   g_iClientWidth = 640;
   g_iClientHeight = 480;
   ASSERT_EQ(CGameRules::Get().GetLevel(0, 0)->iGameType, 99);
-  const std::string refused = Words(CMapScreen::kUnknownGameText);
+  const std::string refused = uitest::Words(CMapScreen::kUnknownGameText);
 
   AtHeadquarters({Fighter("Brutus"), Fighter("Cassius")}, 100);
   ClickSprite("headquarters/hq.bin", "Button_Back");
   auto* map = TopAs<CMapScreen>();
   ASSERT_NE(map, nullptr) << TopName();
-  EXPECT_EQ(Words(map->pStatus), refused);
+  EXPECT_EQ(uitest::Words(map->pStatus), refused);
 
   ClickSprite("MapScreen/MapScreen.bin", "NextButton0");
   ClickSprite("headquarters/hq.bin", "Button_Continue");
@@ -618,10 +605,10 @@ TEST_F(SeasonHubTest, AChallengeOfAnUnknownGameTypeIsRefusedOnTheMap) {
   ASSERT_NE(map, nullptr) << TopName();
   EXPECT_TRUE(GetShellWorld()->lastRefusal.Refuses(0, 0));
   EXPECT_EQ(GetShellWorld()->GetCurrentGameLogic(), nullptr);
-  EXPECT_EQ(Words(map->pStatus), refused);
+  EXPECT_EQ(uitest::Words(map->pStatus), refused);
   // The challenge itself, clicked, says it again.
   ClickSprite("MapScreen/MapScreen.bin", "Germania0Normal");
-  EXPECT_EQ(Words(map->pStatus), refused);
+  EXPECT_EQ(uitest::Words(map->pStatus), refused);
   CheckScreen("refused_map", "MapScreen/MapScreen.bin", {"Germania0Normal", "NextButton0"});
 }
 

@@ -171,12 +171,13 @@ void CheckNamedSections(const char* file, const char* key,
   const std::unordered_set<std::string> names = SectionNames(doc);
   // Each missing section once, with every record that names it.
   std::vector<std::pair<std::string, CNameList>> missing;
-  for (const auto& [record, section] : named) {
+  for (const auto& entry : named) {
+    const std::string& section = entry.second;
     if (names.count(Lower(section))) continue;
     auto it = std::find_if(missing.begin(), missing.end(),
                            [&](const auto& m) { return IniNameEquals(m.first.c_str(), section.c_str()); });
     if (it == missing.end()) it = missing.insert(missing.end(), {section, CNameList{}});
-    it->second.Add(record);
+    it->second.Add(entry.first);
   }
   for (const auto& [section, records] : missing)
     DebugPrintf("GameRules: %s lacks [%s], named in %s of %s; their values from it are the defaults.\n", file,

@@ -5,8 +5,6 @@
 // fighter's step).
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +29,7 @@
 #include "world/level/LevelFiles.h"
 #include "app/content/GeneratedData.h"
 #include "support/TempDir.h"
+#include "support/UITestSupport.h"
 #include "tools/gendata/Generate.h"
 
 namespace {
@@ -301,17 +300,6 @@ int RunInFolder(const fs::path& game, const std::string& command, std::string& o
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A text without the breaks and blanks a field's wrapping chose.
-std::string Words(std::string text) {
-  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
-             text.end());
-  return text;
-}
-std::string Words(const CUITextField* field) {
-  std::string text;
-  for (int i = 0; field && i < field->GetLineCount(); ++i) text += field->GetLine(i);
-  return Words(text);
-}
 
 constexpr const char* kFirstStartPoints = "data/terrain/ColosseumC/startpoints_pit0.mesh";
 
@@ -418,7 +406,7 @@ TEST_F(ChallengeRun, RefusedStartPointsFromTheTeamSelectionLeadBackToTheMap) {
   ASSERT_NE(map, nullptr) << shelltest::TopLayerName() << "\n" << log;
   EXPECT_TRUE(w->lastRefusal.Refuses(0, 0));
   EXPECT_TRUE(w->GetStaticMeshes().empty());
-  EXPECT_EQ(Words(map->pStatus), Words(CMapScreen::kDamagedArenaText));
+  EXPECT_EQ(uitest::Words(map->pStatus), uitest::Words(CMapScreen::kDamagedArenaText));
   EXPECT_NE(log.find(std::string("Error: the start points '") + kFirstStartPoints), std::string::npos) << log;
 }
 
