@@ -246,7 +246,13 @@ ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRu
   request.iLevelSet = settings.iLevelSet;
   request.iChallenge = settings.iChallenge;
   request.pTeam = player;
-  if (!StartMatch(world, request)) return result;
+  if (!StartMatch(world, request)) {
+    if (world.lastRefusal.Refuses(settings.iLevelSet, settings.iChallenge))
+      result.sRefusal = world.lastRefusal.eReason == ChallengeRefusal::kUnknownGameType
+                            ? "no match logic plays its game type"
+                            : "its level did not load";
+    return result;
+  }
   result.bStarted = true;
   // What the tactics screen does once the fighters are up in a window.
   StartLocalFighters(world);
@@ -282,7 +288,10 @@ std::string DescribeChallengeRun(const ChallengeRunSettings& settings, const Cha
   std::string living;
   for (size_t i = 0; i < r.vLiving.size(); ++i) living += (i ? "/" : "") + std::to_string(r.vLiving[i]);
   char text[320];
-  if (!r.bStarted)
+  if (!r.sRefusal.empty())
+    std::snprintf(text, sizeof text, "level set %d challenge %d '%s' (type %d): refused, %s", settings.iLevelSet,
+                  settings.iChallenge, r.sLevelName.c_str(), r.iGameType, r.sRefusal.c_str());
+  else if (!r.bStarted)
     std::snprintf(text, sizeof text, "level set %d challenge %d: not started", settings.iLevelSet, settings.iChallenge);
   else
     std::snprintf(text, sizeof text,

@@ -34,6 +34,9 @@ struct ChallengeRunSettings {
 
 struct ChallengeRunResult {
   bool bStarted = false;  // false: the challenge is missing or did not load
+  // Why the match start refused the challenge (the log names the file):
+  // empty when it was not refused.
+  std::string sRefusal;
   bool bDecided = false;
   float fSeconds = 0.0f;
   int iSteps = 0;
@@ -71,5 +74,7 @@ ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRu
 // the program could not be opened).
 int CountChallenges(const std::string& gameFolder, int levelSet);
 // "level set 0 challenge 0 'First Blood' (type 0): decided after 41.2 s,
-// living 0/2, won by 'Tavern Louts', trace 0123456789abcdef"
+// living 0/2, won by 'Tavern Louts', trace 0123456789abcdef"; a refused
+// one "level set 0 challenge 0 'First Blood' (type 99): refused, no match
+// logic plays its game type".
 std::string DescribeChallengeRun(const ChallengeRunSettings& settings, const ChallengeRunResult& result);

@@ -333,7 +333,9 @@ void InitGame(void* window, void* instance, const char* arguments) {
     gWorld->roster.MakeNetworkTeams(m.uBlueBots, m.uRedBots);
     bool loaded = false;
     if (!gOptions.IsVisibilityPrecompute()) loaded = StartDirectMatch(gOptions.iLevelIndex);
-    if (!loaded) {
+    // A challenge the match start refused stays refused: the plain level
+    // start is for an arena without a challenge.
+    if (!loaded && gWorld->lastRefusal.eReason == ChallengeRefusal::kNone) {
       CSarvokLevelLoader loader(*gWorld);
       loaded = loader.Load(m);
       // A level without a challenge still runs, with the plain match logic.
@@ -343,7 +345,8 @@ void InitGame(void* window, void* instance, const char* arguments) {
       DebugPrintf("Level %d could not be loaded.\n", gOptions.iLevelIndex);
       // An index without an arena folder is a bad command line; a missing
       // terrain or data folder has already asked for the end with its own
-      // status; any other failure ends the run with a failure too.
+      // status; any other failure (a refused challenge among them) ends the
+      // run with a failure too.
       if (!gWorld->GetArenaFolder(gOptions.iLevelIndex))
         gWorld->RequestExit(2);
       else if (CGameWorld::GetRequestedExitCode() == 0)

@@ -31,6 +31,17 @@ bool StartLocalMatch(CSarvokWorld& world, const MatchStartRequest& request) {
     DebugPrintf("MatchStart: no challenge %d in level set %d; no match.\n", request.iChallenge, request.iLevelSet);
     return false;
   }
+  world.lastRefusal = ChallengeRefusal{};
+  // A game type without a match logic would load the level and then start
+  // nothing: the challenge is refused before anything is changed.
+  if (!IsKnownGameType(level->iGameType)) {
+    DebugPrintf("MatchStart: challenge %d '%s' ([%s] of %s) has GameType %d, which no match logic plays; the "
+                "challenge is refused.\n",
+                request.iChallenge, level->sName.c_str(), LevelSectionName(request.iLevelSet, request.iChallenge).c_str(),
+                LevelSetFile(request.iLevelSet), level->iGameType);
+    world.lastRefusal = {request.iLevelSet, request.iChallenge, ChallengeRefusal::kUnknownGameType};
+    return false;
+  }
   world.dGameTime = 0.0;
   world.bMatchNotStarted = 1;
   MatchSettings& settings = world.matchSettings;
@@ -56,7 +67,10 @@ bool StartLocalMatch(CSarvokWorld& world, const MatchStartRequest& request) {
   {
     CSarvokLevelLoader loader(world);
     if (!loader.Load(settings)) {
-      DebugPrintf("MatchStart: the level of level set %d did not load.\n", request.iLevelSet);
+      DebugPrintf("MatchStart: the level of challenge %d '%s' of level set %d did not load; the challenge is "
+                  "refused.\n",
+                  request.iChallenge, level->sName.c_str(), request.iLevelSet);
+      world.lastRefusal = {request.iLevelSet, request.iChallenge, ChallengeRefusal::kLevelNotLoaded};
       return false;
     }
   }

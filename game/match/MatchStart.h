@@ -22,6 +22,9 @@ void SetMatchStarter(MatchStarter starter);
 bool StartMatch(CSarvokWorld& world, const MatchStartRequest& request);
 
 // The local match start. False, with a log line, when the challenge does
-// not exist or its level does not load.
+// not exist, has a game type without a match logic, or its level does not
+// load; the last two are kept in the world's refusal (lastRefusal), and
+// after a refused load the caller takes the world back from the half-made
+// level.
 bool StartLocalMatch(CSarvokWorld& world, const MatchStartRequest& request);
 

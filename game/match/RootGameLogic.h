@@ -174,3 +174,5 @@ private:
 
 // The match logic of a challenge's GameType; null for a type without one.
 CRootGameLogic* CreateGameLogic(int gameType);
+// True for the game types that have a match logic (0 to 9).
+bool IsKnownGameType(int gameType);

@@ -42,6 +42,18 @@ struct VisibilityJob {
   void* pWindow = nullptr;
 };
 
+// The challenge the match start refused last, kept so the map can tell
+// the player why it cannot be played; each start clears it first.
+struct ChallengeRefusal {
+  enum Reason : uint8_t { kNone, kUnknownGameType, kLevelNotLoaded };
+  int32_t iLevelSet = -1;
+  int32_t iChallenge = -1;
+  Reason eReason = kNone;
+  bool Refuses(int levelSet, int challenge) const {
+    return eReason != kNone && iLevelSet == levelSet && iChallenge == challenge;
+  }
+};
+
 class CSarvokWorld : public CGameWorld {
 public:
   static constexpr size_t kPlayerNameLength = 50;
@@ -164,6 +176,7 @@ public:
   // main menu.
   uint8_t bFlaggedForNuking = 0;
   uint32_t uLastMatchResult = 0;
+  ChallengeRefusal lastRefusal;
   // Keeps at most kPlayerNameLength characters.
   void SetPlayerName(const std::string& name);
 

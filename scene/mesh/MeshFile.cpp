@@ -1,5 +1,6 @@
 // The .mesh image: a 240-byte header followed by the blocks its counts and
 // flags call for, read and written field by field; and the material pack.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -167,6 +168,15 @@ bool ShadedMesh::ReadBlocks(CByteReader& r, bool& lightNormalsSkipped) {
     }
   vAllPositions.resize(V * N);
   ReadVectors(r, vAllPositions.data(), vAllPositions.size());
+  // A point that is no number has no place: every box built over it is
+  // refused by the octree, and whatever stands on it is nowhere.
+  for (size_t i = 0; i < vAllPositions.size(); ++i) {
+    const TVector3& v = vAllPositions[i];
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+      DebugPrintf("ShadedMesh: Vertex %u of frame %u is not a finite point.\n", unsigned(i % V), unsigned(i / V));
+      return false;
+    }
+  }
   const uint32_t faceTextures = pTop ? pTop->uFaceTextureCount : uFaceTextureCount;
   vFaces.resize(F);
   const uint8_t* p = r.Current();

@@ -6,8 +6,10 @@
 #include "game/match/SarvokWorld.h"
 #include "game/rules/GameRules.h"
 #include "screens/common/ScreenKit.h"
+#include "screens/match/MatchOutcome.h"
 #include "screens/season/FighterPreview.h"
 #include "screens/season/HeadQuartersScreen.h"
+#include "screens/season/MapScreen.h"
 #include "ui/toolkit/button/UIAniButton.h"
 #include "ui/toolkit/element/UIManager.h"
 #include "ui/toolkit/sprite/UISpriteSet.h"
@@ -128,6 +130,17 @@ void CSelectTeamScreen::StartMatch() {
   request.iChallenge = iChallenge;
   request.pTeam = pTeam;
   if (w && ::StartMatch(*w, request)) return;
+  if (w && w->lastRefusal.Refuses(iLevelSet, iChallenge)) {
+    // What a load made of the level goes, as after a match, with its
+    // fight music; the map tells the player why the challenge cannot be
+    // played.
+    if (w->lastRefusal.eReason == ChallengeRefusal::kLevelNotLoaded) {
+      LeaveMatchWorld(nullptr);
+      ScreenKit::StopAllMusic();
+    }
+    w->InsertLayerAtBottom(new CMapScreen);
+    return;
+  }
   if (CGameWorld* gw = GetGameWorld()) gw->InsertLayerAtBottom(new CHeadQuartersScreen);
 }
 

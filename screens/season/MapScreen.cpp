@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/debug/DebugFlags.h"
+#include "game/match/RootGameLogic.h"
 #include "game/match/SarvokWorld.h"
 #include "game/rules/GameRules.h"
 #include "screens/common/ScreenKit.h"
@@ -153,7 +154,17 @@ void CMapScreen::ShowChallengeTexts(int challenge) {
     ScreenKit::SetLabel(pStatus, "You have already completed this challenge.");
   } else if (challenge > next) {
     ScreenKit::SetLabel(pStatus, "You are not yet ready to attempt this challenge.");
+  } else if (const char* refusal = RefusalText(ClampLeague(team->record.uLeague), challenge)) {
+    ScreenKit::SetLabel(pStatus, refusal);
   }
+}
+
+const char* CMapScreen::RefusalText(int league, int challenge) {
+  const LevelInfo* level = CGameRules::Get().GetLevel(league, challenge);
+  if (level && !IsKnownGameType(level->iGameType)) return kUnknownGameText;
+  const CSarvokWorld* w = ScreenKit::World();
+  if (!w || !w->lastRefusal.Refuses(league, challenge)) return nullptr;
+  return w->lastRefusal.eReason == ChallengeRefusal::kUnknownGameType ? kUnknownGameText : kDamagedArenaText;
 }
 
 void CMapScreen::ApplyTextRule() {

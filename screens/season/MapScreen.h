@@ -1,7 +1,8 @@
 #pragma once
 // The season map: the challenges of the player's league, medals on the
 // ones won, the texts of the next (or the hovered) challenge; Next leads to
-// the headquarters, Back to the saved seasons.
+// the headquarters, Back to the saved seasons. A next challenge that
+// cannot be played says so in the status.
 #include <cstdint>
 #include <memory>
 
@@ -22,6 +23,10 @@ public:
   static constexpr int kGroupId = 2;
   static constexpr int kFirstChallengeId = 2000;
   static constexpr int kFirstMedalId = 3000;
+  // The status of a next challenge that cannot be played (the log says
+  // which file and what in it): two lines of the status field.
+  static constexpr const char* kUnknownGameText = "Its rules are damaged: it cannot be played.";
+  static constexpr const char* kDamagedArenaText = "Its arena is damaged: it cannot be played.";
 
   struct LeagueLayout {
     int iChallenges;
@@ -45,6 +50,10 @@ public:
   // built again. True when the chord was held.
   bool ApplyCheatChords();
   void ShowChallengeTexts(int challenge);
+  // Why a challenge cannot be played (its game type has no match logic,
+  // or the match start refused it), or null when nothing is known
+  // against it.
+  static const char* RefusalText(int league, int challenge);
 
   std::unique_ptr<CUISpriteSet> pFlagSet;
   CUIButtonGroup* pGroup = nullptr;

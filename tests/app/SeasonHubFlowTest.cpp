@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/debug/DebugFlags.h"
+#include "core/ini/IniCacheStore.h"
 #include "game/match/SarvokWorld.h"
 #include "game/match/audience/Audience.h"
 #include "game/rules/GameRules.h"
@@ -104,6 +105,7 @@ protected:
 };
 
 std::string Line(const CUITextField* f) { return f && f->GetLineCount() > 0 ? f->GetLine(0) : std::string(); }
+
 
 // The figure's three stats boxes where the screen puts them, side by side
 // (row) or stacked (column), drawn in a font and holding the fighter's
@@ -559,6 +561,55 @@ TEST_F(SeasonHubTest, HubScreensMends) {
   EXPECT_EQ(CArmoryScreen::ShopIndexOfButton(2012), 12);
   EXPECT_EQ(CArmoryScreen::ShopIndexOfButton(2013), -1);
   EXPECT_EQ(CArmoryScreen::SlotOfButton(2013), -1);
+}
+
+// The level table damaged as a damaged-data run found it: its first
+// challenge names a game type that no match logic plays. The map says the
+// challenge cannot be played, and Start on the team selection comes back
+// to it with the same word rather than starting nothing.
+TEST_F(SeasonHubTest, AChallengeOfAnUnknownGameTypeIsRefusedOnTheMap) {
+  // The ini cache keeps what it read for the whole process: it forgets the
+  // damaged table after this case, whatever way it ends.
+  struct FreshTables {
+    ~FreshTables() { CIniCache::Instance().Reset(); }
+  } fresh;
+  CloseProgram();
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(plat::ReadWholeFile("data/Levels_Pit.ini", bytes));
+  std::string table(bytes.begin(), bytes.end());
+  const size_t type = table.find("GameType=", table.find("[Pit0]"));
+  ASSERT_NE(type, std::string::npos);
+  table.replace(type, table.find('\n', type) - type, "GameType=99");
+  dir.WriteText("data/Levels_Pit.ini", table);
+  CIniCache::Instance().Reset();
+  OpenProgram();
+  g_iClientWidth = 640;
+  g_iClientHeight = 480;
+  ASSERT_EQ(CGameRules::Get().GetLevel(0, 0)->iGameType, 99);
+  const std::string refused = uitest::Words(CMapScreen::kUnknownGameText);
+
+  AtHeadquarters({Fighter("Brutus"), Fighter("Cassius")}, 100);
+  ClickSprite("headquarters/hq.bin", "Button_Back");
+  auto* map = TopAs<CMapScreen>();
+  ASSERT_NE(map, nullptr) << TopName();
+  EXPECT_EQ(uitest::Words(map->pStatus), refused);
+
+  ClickSprite("MapScreen/MapScreen.bin", "NextButton0");
+  ClickSprite("headquarters/hq.bin", "Button_Continue");
+  ASSERT_EQ(TopName(), "CSelectTeamScreen");
+  int x, y;
+  CSelectTeamScreen::TogglePosition(0, x, y);
+  Click(x + 40, y + 37);
+  ClickSprite("SelectTeam/SelectTeam.bin", "Button_Start");
+  map = TopAs<CMapScreen>();
+  ASSERT_NE(map, nullptr) << TopName();
+  EXPECT_TRUE(GetShellWorld()->lastRefusal.Refuses(0, 0));
+  EXPECT_EQ(GetShellWorld()->GetCurrentGameLogic(), nullptr);
+  EXPECT_EQ(uitest::Words(map->pStatus), refused);
+  // The challenge itself, clicked, says it again.
+  ClickSprite("MapScreen/MapScreen.bin", "Germania0Normal");
+  EXPECT_EQ(uitest::Words(map->pStatus), refused);
+  CheckScreen("refused_map", "MapScreen/MapScreen.bin", {"Germania0Normal", "NextButton0"});
 }
 
 // Every figure screen shows the figure's own stats boxes where its layout

@@ -5,6 +5,7 @@
 // whose back buffer is a plain memory surface.
 #include <cstdint>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ui/toolkit/sprite/SpriteSetWriter.h"
 #include "ui/toolkit/text/Font.h"
 #include "ui/toolkit/text/TextWrap.h"
+#include "ui/toolkit/text/UITextField.h"
 
 namespace uitest {
 
@@ -176,5 +178,18 @@ public:
   std::vector<uint16_t> pixels;
   int iLocks = 0, iUnlocks = 0, iClears = 0;
 };
+
+// A text without the breaks and blanks a field's wrapping chose, so a
+// field's lines compare with the text it was given.
+inline std::string Words(std::string text) {
+  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+             text.end());
+  return text;
+}
+inline std::string Words(const CUITextField* field) {
+  std::string text;
+  for (int i = 0; field && i < field->GetLineCount(); ++i) text += field->GetLine(i);
+  return Words(text);
+}
 
 }  // namespace uitest

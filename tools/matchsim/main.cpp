@@ -9,7 +9,8 @@
 // With --data it plays real challenges of the game folder DIR (the one
 // holding "data") instead: one, or every challenge of every level set; the
 // status is 3 when any challenge stayed undecided, 1 when one did not start
-// or (with --all) a level set has no challenges.
+// (the match start refused it, or it is missing) or (with --all) a level set
+// has no challenges.
 // --trace prints every fighter's state that often. The player's team AI
 // only answers enemies that come within reach and otherwise waits for the
 // player's orders, so a challenge run plays the player's part as the

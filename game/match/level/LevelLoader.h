@@ -25,6 +25,8 @@ struct LevelLoadReport {
   bool bLightsFromCache = false;
   bool bLightsWritten = false;
   bool bVisibilityLoaded = false;
+  // The challenge's start-point mesh is there but its reader refused it.
+  bool bStartPointsRefused = false;
   int iProgressShown = -1;       // the last progress step presented
 };
 
@@ -45,7 +47,9 @@ public:
 
   // The whole load. False when the arena index names no folder or the
   // terrain is missing: the program is then asked to end (the missing-data
-  // prompt or the "Environment not found" box came first).
+  // prompt or the "Environment not found" box came first). False too when
+  // the challenge's start points are refused: the log names the file, the
+  // level is left half made and the caller takes the world back.
   bool Load(const MatchSettings& settings);
 
   void ShowLoadingScreen();

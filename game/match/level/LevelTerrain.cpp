@@ -120,8 +120,18 @@ bool CSarvokLevelLoader::LoadTerrain() {
   const CSarvokTeamSettings* player = world.roster.FindTeam(1);
   const LevelInfo* challenge = player ? CGameRules::Get().GetLevel(league, player->record.uNextChallenge) : nullptr;
   if (challenge && !challenge->sStartPointMesh.empty()) {
-    pStartPointMesh = FetchMesh(LevelFile(challenge->sStartPointMesh.c_str()));
-    if (pStartPointMesh) PlaceLevelMesh(pStartPointMesh);
+    const std::string name = LevelFile(challenge->sStartPointMesh.c_str());
+    pStartPointMesh = FetchMesh(name);
+    if (pStartPointMesh) {
+      PlaceLevelMesh(pStartPointMesh);
+    } else if (world.GetResourceCache() && world.GetResourceCache()->GetIndex(name.c_str()) >= 0) {
+      // A file that is there but refused leaves the teams without their
+      // places: they would stand outside the arena and respawn for ever.
+      DebugPrintf("Error: the start points '%s' of challenge '%s' are damaged and were refused; the level cannot load.\n",
+                  name.c_str(), challenge->sName.c_str());
+      report.bStartPointsRefused = true;
+      return false;
+    }
   }
   if (ShadedMesh* sounds = FetchMesh(LevelFile("sounds.mesh"))) PlaceLevelMesh(sounds);
 

@@ -10,8 +10,14 @@
 #include "game/match/modes/TagTeamGameLogic.h"
 #include "game/match/modes/ThunderdomeGameLogic.h"
 
-// Game types 0 to 9 each have their logic; an unknown type makes none and
-// the match loads without one.
+namespace {
+constexpr int kGameTypeCount = 10;
+}  // namespace
+
+bool IsKnownGameType(int gameType) { return gameType >= 0 && gameType < kGameTypeCount; }
+
+// Game types 0 to 9 each have their logic; an unknown type makes none (the
+// match start refuses such a challenge before it loads anything).
 CRootGameLogic* CreateGameLogic(int gameType) {
   switch (gameType) {
     case 0:

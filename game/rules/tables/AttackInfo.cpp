@@ -16,7 +16,8 @@ constexpr float kPi = 3.14159265358979f;
 bool ReadAngle(const char* section, const char* key, float& degrees) {
   std::string v = ReadRuleText(kAttacksFile, section, key, kJunkText);
   if (IsSentinel(v, kJunkText)) return false;
-  degrees = RuleTextToFloat(v.c_str());
+  const RuleKey where{kAttacksFile, section, key};
+  degrees = RuleTextToFloat(v.c_str(), &where);
   return true;
 }
 
@@ -122,7 +123,8 @@ void CSarvokEffectInfo::ReadFromIni(const char* section) {
   CEffectInfo::ReadFromIni(section);
   const char* f = kEffectsFile;
   std::string id = ReadRuleText(f, section, "EffectEventID", kJunkText);
-  iEffectEventID = IsSentinel(id, kJunkText) ? -1 : RuleTextToInt(id.c_str());
+  const RuleKey idAt{f, section, "EffectEventID"};
+  iEffectEventID = IsSentinel(id, kJunkText) ? -1 : RuleTextToInt(id.c_str(), &idAt);
   fDamageOverTime = ReadRuleFloat(f, section, "DamageOverTime", "0.0");
   fAttackFactor = ReadRuleFloat(f, section, "AttackFactor", "-1.0");
   fDefendFactor = ReadRuleFloat(f, section, "DefendFactor", "-1.0");

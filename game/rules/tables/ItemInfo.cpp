@@ -1,6 +1,8 @@
 #include "game/rules/tables/ItemInfo.h"
 
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "core/Crc32.h"
 #include "core/ini/PrivateProfile.h"
@@ -38,11 +40,19 @@ template <class T>
 void ReadItemRow(std::vector<std::unique_ptr<T>>& list, const char* file, const char* countKey,
                  const char* sectionFormat, int iconMode) {
   int count = ReadTableCount(file, countKey, sectionFormat);
+  // Weapons read the most of their values from the section their details
+  // name, which a cut file can lose while the items naming it remain.
+  std::vector<std::pair<std::string, std::string>> details;
   for (int n = 0; n < count; ++n) {
     std::string section = FormatName(sectionFormat, n);
     list.push_back(std::make_unique<T>());
-    list.back()->ReadFromIni(file, section.c_str(), iconMode);
+    T& item = *list.back();
+    item.ReadFromIni(file, section.c_str(), iconMode);
+    if constexpr (std::is_same_v<T, CSarvokWeaponInfo>)
+      if (!IniNameEquals(item.sDetailsSection.c_str(), section.c_str()))
+        details.emplace_back("[" + section + "] '" + item.sName + "'", item.sDetailsSection);
   }
+  CheckNamedSections(file, "SectionNameOfDetails", details);
 }
 
 template <class T>
@@ -117,8 +127,10 @@ namespace {
 
 // A damage bound of one attack: its own key when present, else the weapon's.
 float AttackBound(const char* file, const char* section, const char* key, int n, float weaponValue) {
-  std::string v = ReadRuleText(file, section, FormatName("%s%d", key, n).c_str(), kJunkText);
-  return IsSentinel(v, kJunkText) ? weaponValue : RuleTextToFloat(v.c_str());
+  const std::string name = FormatName("%s%d", key, n);
+  std::string v = ReadRuleText(file, section, name.c_str(), kJunkText);
+  const RuleKey where{file, section, name.c_str()};
+  return IsSentinel(v, kJunkText) ? weaponValue : RuleTextToFloat(v.c_str(), &where);
 }
 
 }  // namespace
@@ -170,10 +182,13 @@ void CSarvokWeaponInfo::ReadFromIni(const char* file, const char* section, int i
     a.iProjectileType = iProjectileType;
     a.fProjectileReleaseTime = 0.0f;
     if (bRanged) {
-      std::string pt = ReadRuleText(file, d, FormatName("ProjectileType%d", n).c_str(), kJunkText);
-      if (!IsSentinel(pt, kJunkText)) a.iProjectileType = RuleTextToInt(pt.c_str());
-      std::string rt = ReadRuleText(file, d, FormatName("ProjectileReleaseTime%d", n).c_str(), kJunkText);
-      if (!IsSentinel(rt, kJunkText)) a.fProjectileReleaseTime = RuleTextToFloat(rt.c_str());
+      const std::string typeKey = FormatName("ProjectileType%d", n);
+      const std::string timeKey = FormatName("ProjectileReleaseTime%d", n);
+      const RuleKey typeAt{file, d, typeKey.c_str()}, timeAt{file, d, timeKey.c_str()};
+      std::string pt = ReadRuleText(file, d, typeKey.c_str(), kJunkText);
+      if (!IsSentinel(pt, kJunkText)) a.iProjectileType = RuleTextToInt(pt.c_str(), &typeAt);
+      std::string rt = ReadRuleText(file, d, timeKey.c_str(), kJunkText);
+      if (!IsSentinel(rt, kJunkText)) a.fProjectileReleaseTime = RuleTextToFloat(rt.c_str(), &timeAt);
     }
     a.fMinPierce = AttackBound(file, d, "MinPierce", n, fMinPierce);
     a.fMaxPierce = AttackBound(file, d, "MaxPierce", n, fMaxPierce);

@@ -76,23 +76,23 @@ void CSarvokOpponentInfo::ReadFromIni(const char* file, const char* section, int
   bNoAI = ReadRuleFlag(file, section, MemberKey("NoAI", team, member).c_str(), "0");
 }
 
-void ParseTeamList(const std::string& text, std::vector<int>& out) {
+void ParseTeamList(const std::string& text, std::vector<int>& out, const RuleKey* where) {
   out.clear();
   size_t start = 0;
   for (;;) {
     size_t comma = text.find(',', start);
     std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     if (comma == std::string::npos) {
-      if (!piece.empty()) out.push_back(RuleTextToInt(piece.c_str()));
+      if (!piece.empty()) out.push_back(RuleTextToInt(piece.c_str(), where));
       break;
     }
-    out.push_back(RuleTextToInt(piece.c_str()));
+    out.push_back(RuleTextToInt(piece.c_str(), where));
     start = comma + 1;
   }
   for (int& t : out) t = t > INT32_MAX - 2 ? INT32_MAX : t + 2;
 }
 
-void ParseAttackParams(const std::string& text, float params[kAttackParamCount]) {
+void ParseAttackParams(const std::string& text, float params[kAttackParamCount], const RuleKey* where) {
   int n = 0;
   size_t i = 0;
   while (n < kAttackParamCount && i < text.size()) {
@@ -100,7 +100,7 @@ void ParseAttackParams(const std::string& text, float params[kAttackParamCount])
     if (i >= text.size()) break;
     size_t end = text.find_first_of(", ", i);
     std::string token = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
-    params[n++] = RuleTextToFloat(token.c_str());
+    params[n++] = RuleTextToFloat(token.c_str(), where);
     i = end == std::string::npos ? text.size() : end;
   }
 }
@@ -117,13 +117,17 @@ void ReadLevelTeamInfo(LevelTeamInfo& team, const char* file, const char* sectio
   team.iTeamAIType = ReadRuleInt(file, section, key("TeamAIType").c_str(), "0");
   team.bAvoidTeam = ReadRuleFlag(file, section, key("AvoidTeam").c_str(), "0");
   team.bPlayerTruce = ReadRuleFlag(file, section, key("PlayerTruce").c_str(), "0");
-  std::string truce = ReadRuleText(file, section, key("TruceBreaksIfTeamDies").c_str(), kGarbageText);
-  if (truce != kGarbageText) ParseTeamList(truce, team.viTruceBreaksIfTeamDies);
-  std::string params = ReadRuleText(file, section, key("AttackParams").c_str(), kGarbageText);
-  if (params != kGarbageText) ParseAttackParams(params, team.fAttackParams);
+  const std::string truceKey = key("TruceBreaksIfTeamDies"), paramsKey = key("AttackParams"),
+                    alliesKey = key("TeamAlliances");
+  const RuleKey truceAt{file, section, truceKey.c_str()}, paramsAt{file, section, paramsKey.c_str()},
+      alliesAt{file, section, alliesKey.c_str()};
+  std::string truce = ReadRuleText(file, section, truceKey.c_str(), kGarbageText);
+  if (truce != kGarbageText) ParseTeamList(truce, team.viTruceBreaksIfTeamDies, &truceAt);
+  std::string params = ReadRuleText(file, section, paramsKey.c_str(), kGarbageText);
+  if (params != kGarbageText) ParseAttackParams(params, team.fAttackParams, &paramsAt);
   team.sTeamName = ReadRuleText(file, section, key("TeamName").c_str(), kGarbageText);
-  std::string allies = ReadRuleText(file, section, key("TeamAlliances").c_str(), kGarbageText);
-  if (allies != kGarbageText) ParseTeamList(allies, team.viTeamAlliances);
+  std::string allies = ReadRuleText(file, section, alliesKey.c_str(), kGarbageText);
+  if (allies != kGarbageText) ParseTeamList(allies, team.viTeamAlliances, &alliesAt);
   team.vOpponents.clear();
   for (int i = 0; i < members; ++i) {
     team.vOpponents.push_back(CreateOpponentInfo(file, section, t, i));
@@ -156,10 +160,33 @@ void ClearLevelSets() {
   r.vQuarnLevels.clear();
 }
 
+namespace {
+
+struct LevelSetTable {
+  const char* pszFile;
+  const char* pszCountKey;
+  const char* pszSection;
+};
+constexpr LevelSetTable kLevelSetTables[3] = {
+    {"data/Levels_Pit.ini", "NumPitLevels", "Pit%d"},
+    {"data/Levels_Mor.ini", "NumMoroccanLevels", "Morocco%d"},
+    {"data/Levels_Col.ini", "NumQuarnanLevels", "Quarn%d"},
+};
+
+const LevelSetTable& TableOf(int league) {
+  return kLevelSetTables[league == kLeaguePit ? 0 : league == kLeagueMoroccan ? 1 : 2];
+}
+
+}  // namespace
+
+const char* LevelSetFile(int league) { return TableOf(league).pszFile; }
+
+std::string LevelSectionName(int league, int challenge) { return FormatName(TableOf(league).pszSection, challenge); }
+
 void LoadLevelSets() {
   ClearLevelSets();
   CGameRules& r = CGameRules::Get();
-  ReadLevelSet(r.vPitLevels, "data/Levels_Pit.ini", "NumPitLevels", "Pit%d");
-  ReadLevelSet(r.vMoroccanLevels, "data/Levels_Mor.ini", "NumMoroccanLevels", "Morocco%d");
-  ReadLevelSet(r.vQuarnLevels, "data/Levels_Col.ini", "NumQuarnanLevels", "Quarn%d");
+  std::vector<std::unique_ptr<LevelInfo>>* sets[3] = {&r.vPitLevels, &r.vMoroccanLevels, &r.vQuarnLevels};
+  for (int i = 0; i < 3; ++i)
+    ReadLevelSet(*sets[i], kLevelSetTables[i].pszFile, kLevelSetTables[i].pszCountKey, kLevelSetTables[i].pszSection);
 }

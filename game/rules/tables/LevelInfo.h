@@ -79,15 +79,25 @@ struct LevelInfo {
 
 enum League { kLeaguePit = 0, kLeagueMoroccan = 1, kLeagueQuarn = 2 };
 
+struct RuleKey;
+
 // A comma list of team numbers, each raised by 2: "0,,1" gives 2, 2, 3 and
-// "0,1," gives 2, 3.
-void ParseTeamList(const std::string& text, std::vector<int>& out);
-// Up to seven numbers split at commas and blanks replace the leading values.
-void ParseAttackParams(const std::string& text, float params[kAttackParamCount]);
+// "0,1," gives 2, 3. With the key, a number past what an int holds is
+// named in the log.
+void ParseTeamList(const std::string& text, std::vector<int>& out, const RuleKey* where = nullptr);
+// Up to seven numbers split at commas and blanks replace the leading
+// values; with the key, one no table can mean is named in the log.
+void ParseAttackParams(const std::string& text, float params[kAttackParamCount], const RuleKey* where = nullptr);
 
 void ReadLevelInfo(LevelInfo& level, const char* file, const char* section);
 void ReadLevelTeamInfo(LevelTeamInfo& team, const char* file, const char* section, int teamNumber);
 std::unique_ptr<COpponentInfo> CreateOpponentInfo(const char* file, const char* section, int team, int member);
+
+// The file of a league's level set and the section of one of its
+// challenges ("data/Levels_Pit.ini", "Pit0"), by the same mapping as
+// every other use of a league number.
+const char* LevelSetFile(int league);
+std::string LevelSectionName(int league, int challenge);
 
 void ClearLevelSets();
 // Empties the three level sets of the rules object and reads their files.

@@ -1,8 +1,11 @@
 #include "game/rules/tables/RulesIni.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -21,21 +24,49 @@ std::string ReadRuleText(const char* file, const char* section, const char* key,
   return std::string(buf);
 }
 
-float RuleTextToFloat(const char* text) { return ToFiniteFloat(std::strtod(text, nullptr)); }
+namespace {
 
-int RuleTextToInt(const char* text) {
-  long v = std::strtol(text, nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
+// The value stays bounded as before; the line says it could not be meant.
+void NameUnmeantValue(const RuleKey* where, const char* text, const char* what, const std::string& readAs) {
+  if (!where) return;
+  DebugPrintf("GameRules: %s [%s] %s=%.64s %s; read as %s.\n", where->pszFile, where->pszSection, where->pszKey, text,
+              what, readAs.c_str());
+}
+
+}  // namespace
+
+float RuleTextToFloat(const char* text, const RuleKey* where) {
+  errno = 0;
+  const double d = std::strtod(text, nullptr);
+  // ERANGE with a tiny result is an underflow to 0, which a float holds.
+  const bool overflow = errno == ERANGE && std::fabs(d) > 1.0;
+  const float value = ToFiniteFloat(d);
+  if (std::isnan(d))
+    NameUnmeantValue(where, text, "is not a number", "0");
+  else if (std::isinf(d) && !overflow)
+    NameUnmeantValue(where, text, "is infinite", FormatName("%g", static_cast<double>(value)));
+  else if (overflow || std::fabs(d) > static_cast<double>(FLT_MAX))
+    NameUnmeantValue(where, text, "is past the range of a float", FormatName("%g", static_cast<double>(value)));
+  return value;
+}
+
+int RuleTextToInt(const char* text, const RuleKey* where) {
+  errno = 0;
+  const long v = std::strtol(text, nullptr, 10);
+  const int value = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+  if (errno == ERANGE || v != value)
+    NameUnmeantValue(where, text, "is past the range of an integer", FormatName("%d", value));
+  return value;
 }
 
 float ReadRuleFloat(const char* file, const char* section, const char* key, const char* def) {
-  return RuleTextToFloat(ReadRuleText(file, section, key, def).c_str());
+  const RuleKey where{file, section, key};
+  return RuleTextToFloat(ReadRuleText(file, section, key, def).c_str(), &where);
 }
 
 int ReadRuleInt(const char* file, const char* section, const char* key, const char* def) {
-  return RuleTextToInt(ReadRuleText(file, section, key, def).c_str());
+  const RuleKey where{file, section, key};
+  return RuleTextToInt(ReadRuleText(file, section, key, def).c_str(), &where);
 }
 
 bool ReadRuleFlag(const char* file, const char* section, const char* key, const char* def) {
@@ -60,11 +91,11 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// Missing names, listed "[a], [b]" up to a few and then counted.
-class CMissingSections {
+// Names, listed "a, b" up to a few and then counted.
+class CNameList {
 public:
   void Add(const std::string& name) {
-    if (iCount++ < kListed) sList += (sList.empty() ? "[" : ", [") + name + "]";
+    if (iCount++ < kListed) sList += (sList.empty() ? "" : ", ") + name;
   }
   bool Empty() const { return iCount == 0; }
   std::string Text() const {
@@ -111,10 +142,10 @@ int ReadTableCount(const char* file, const char* countKey, const char* sectionFo
     return count;
   }
   const std::unordered_set<std::string> names = SectionNames(doc);
-  CMissingSections missing;
+  CNameList missing;
   for (int n = 0; n < count; ++n) {
     const std::string section = FormatName(sectionFormat, n);
-    if (!names.count(Lower(section))) missing.Add(section);
+    if (!names.count(Lower(section))) missing.Add("[" + section + "]");
   }
   if (!missing.Empty())
     DebugPrintf("GameRules: %s is cut: %s=%d but it lacks %s; those records are defaults.\n", file, countKey, count,
@@ -125,12 +156,32 @@ int ReadTableCount(const char* file, const char* countKey, const char* sectionFo
 bool CheckRuleSections(const char* file, std::initializer_list<const char*> sections) {
   IniDocument doc;
   if (!LoadRuleDocument(file, doc)) return false;
-  CMissingSections missing;
+  CNameList missing;
   for (const char* s : sections)
-    if (!doc.FindSection(s)) missing.Add(s);
+    if (!doc.FindSection(s)) missing.Add(std::string("[") + s + "]");
   if (missing.Empty()) return true;
   DebugPrintf("GameRules: %s lacks %s; their values are the defaults.\n", file, missing.Text().c_str());
   return false;
+}
+
+void CheckNamedSections(const char* file, const char* key,
+                        const std::vector<std::pair<std::string, std::string>>& named) {
+  IniDocument doc;
+  if (named.empty() || !LoadIniFile(file, doc) || doc.vSections.empty()) return;
+  const std::unordered_set<std::string> names = SectionNames(doc);
+  // Each missing section once, with every record that names it.
+  std::vector<std::pair<std::string, CNameList>> missing;
+  for (const auto& entry : named) {
+    const std::string& section = entry.second;
+    if (names.count(Lower(section))) continue;
+    auto it = std::find_if(missing.begin(), missing.end(),
+                           [&](const auto& m) { return IniNameEquals(m.first.c_str(), section.c_str()); });
+    if (it == missing.end()) it = missing.insert(missing.end(), {section, CNameList{}});
+    it->second.Add(entry.first);
+  }
+  for (const auto& [section, records] : missing)
+    DebugPrintf("GameRules: %s lacks [%s], named in %s of %s; their values from it are the defaults.\n", file,
+                section.c_str(), key, records.Text().c_str());
 }
 
 bool IsSentinel(const std::string& value, const char* sentinel) { return IniNameEquals(value.c_str(), sentinel); }

@@ -5,6 +5,8 @@
 // anything else 0), texts as they come.
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Defaults that tell a missing key from every value it could hold.
 inline constexpr const char* kJunkText = "_THIS_IS_JUNK_";        // item, attack and effect files
@@ -39,9 +41,29 @@ int ReadTableCount(const char* file, const char* countKey, const char* sectionFo
 // True when the file holds every one.
 bool CheckRuleSections(const char* file, std::initializer_list<const char*> sections);
 
-// atof and atoi without their undefined corners (overflow clamps).
-float RuleTextToFloat(const char* text);
-int RuleTextToInt(const char* text);
+// The sections that a table's records name for part of their values
+// (SectionNameOfDetails), checked as ReadTableCount checks the counted
+// ones: each that the file lacks is named in the log with the records that
+// name it (their values from it are the defaults). Each pair is a record's
+// name for the log and the section it names. A file that cannot be read
+// was named by the count already.
+void CheckNamedSections(const char* file, const char* key,
+                        const std::vector<std::pair<std::string, std::string>>& named);
+
+// Where a rule value was read, for the line that names a value no table
+// can mean.
+struct RuleKey {
+  const char* pszFile;
+  const char* pszSection;
+  const char* pszKey;
+};
+
+// atof and atoi without their undefined corners: NaN reads as 0, and
+// infinities and values past what the field holds as its nearest end.
+// With a key, each such value is named in the log with its table, section
+// and key.
+float RuleTextToFloat(const char* text, const RuleKey* where = nullptr);
+int RuleTextToInt(const char* text, const RuleKey* where = nullptr);
 
 // True when value is the sentinel, compared without case.
 bool IsSentinel(const std::string& value, const char* sentinel);

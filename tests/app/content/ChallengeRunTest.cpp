@@ -5,6 +5,7 @@
 // fighter's step).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,12 +13,23 @@
 #include <utility>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include "app/ChallengeRun.h"
 #include "app/NullProgram.h"
+#include "app/Shell.h"
+#include "game/match/SarvokWorld.h"
+#include "game/rules/season/FighterRecord.h"
+#include "screens/match/SelectTeamScreen.h"
+#include "screens/season/MapScreen.h"
+#include "support/RequireAll.h"
+#include "support/ShellLayers.h"
+#include "ui/toolkit/text/UITextField.h"
 #include "world/GameWorld.h"
 #include "world/level/LevelFiles.h"
 #include "app/content/GeneratedData.h"
 #include "support/TempDir.h"
+#include "support/UITestSupport.h"
 #include "tools/gendata/Generate.h"
 
 namespace {
@@ -244,6 +256,158 @@ TEST_F(ChallengeRun, ADirectLevelWithADamagedTerrainEndsWithAFailure) {
   EXPECT_EQ(code, kExitLevelNotLoaded);
   EXPECT_NE(log.find("is damaged and was refused"), std::string::npos) << log;
   EXPECT_EQ(log.find("Environment not found"), std::string::npos) << log;
+}
+
+namespace {
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file of the game folder replaced for the length of a scope, the ini
+// cache file dropped before and after (a run that read the damaged tables
+// writes them into it at its exit).
+class CReplacedFile {
+public:
+  CReplacedFile(const fs::path& game, const std::string& name, const std::string& bytes)
+      : cache(game / "data" / "inicache.bin"), path(game / name), kept(ReadBytes(path)) {
+    std::error_code ec;
+    fs::remove(cache, ec);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  ~CReplacedFile() {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << kept;
+    std::error_code ec;
+    fs::remove(cache, ec);
+  }
+
+private:
+  fs::path cache, path;
+  std::string kept;
+};
+
+// A program run in the game folder, headless, with a settings and user
+// folder of its own: its exit status, and its output in out.
+int RunInFolder(const fs::path& game, const std::string& command, std::string& out) {
+  CTempDir home;
+  const std::string log = home.File("out.txt");
+  const std::string cmd = "cd '" + game.string() + "' && XDG_CONFIG_HOME='" + home.Path() + "' XDG_DATA_HOME='" +
+                          home.Path() + "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 " + command +
+                          " > '" + log + "' 2>&1";
+  const int status = std::system(cmd.c_str());
+  out = ReadBytes(log);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+
+constexpr const char* kFirstStartPoints = "data/terrain/ColosseumC/startpoints_pit0.mesh";
+
+// The reproducers are kept as seeds of the mesh reader's fuzz target.
+fs::path MeshSeed(const char* name) {
+  const char* source = std::getenv("SARVOK_SOURCE_DIR");
+  return fs::path(source ? source : "..") / "fuzz" / "corpus" / "mesh_body" / name;
+}
+
+}  // namespace
+
+// The damaged files of a damaged-data run, each fed as it was found (over
+// the game folder's file): the first challenge is refused rather than
+// played with its fighters outside the arena or without a match logic. The
+// log names the file, "sarvok -l0" ends with status 4 and matchsim
+// reports the challenge refused, with status 1.
+TEST_F(ChallengeRun, DamagedStartPointsOrAnUnknownGameTypeRefuseTheFirstChallenge) {
+  ASSERT_TRUE(bGenerated);
+  const fs::path sarvok = fs::absolute("sarvok"), matchsim = fs::absolute("matchsim");
+  if (!fs::exists(sarvok) || !fs::exists(matchsim)) SARVOK_SKIP_OR_FAIL() << "needs sarvok and matchsim beside the tests";
+  const fs::path game = folder->Path();
+  // The program takes its folder from where its file lies.
+  const fs::path inside = game / "sarvok";
+  std::error_code ec;
+  fs::create_hard_link(sarvok, inside, ec);
+  if (ec) fs::copy_file(sarvok, inside, fs::copy_options::overwrite_existing, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  struct Removed {
+    fs::path p;
+    ~Removed() {
+      std::error_code e;
+      fs::remove(p, e);
+    }
+  } removed{inside};
+  // The first challenge's game type made 99, as in the damaged table.
+  std::string table = ReadBytes(game / "data" / "Levels_Pit.ini");
+  const size_t type = table.find("GameType=", table.find("[Pit0]"));
+  ASSERT_NE(type, std::string::npos);
+  table.replace(type, table.find('\n', type) - type, "GameType=99");
+  const std::string refusedPoints =
+      std::string("Error: the start points '") + kFirstStartPoints + "' of challenge '";
+  struct Case {
+    const char* pszWhat;
+    const char* pszFile;
+    std::string sBytes;
+    std::vector<std::string> vLogged;
+    const char* pszRefusal;
+  };
+  const fs::path empty = MeshSeed("startpoints_pit0-empty.mesh"), nan = MeshSeed("startpoints-nan.mesh");
+  ASSERT_TRUE(fs::exists(empty) && fs::exists(nan)) << empty;
+  const Case cases[] = {
+      {"empty start points", kFirstStartPoints, ReadBytes(empty),
+       {std::string("Refusing damaged mesh '") + kFirstStartPoints + "'", refusedPoints}, "its level did not load"},
+      {"start points at no number", kFirstStartPoints, ReadBytes(nan),
+       {"is not a finite point", std::string("Refusing damaged mesh '") + kFirstStartPoints + "'", refusedPoints},
+       "its level did not load"},
+      {"game type 99", "data/Levels_Pit.ini", table,
+       {"([Pit0] of data/Levels_Pit.ini) has GameType 99, which no match logic plays; the challenge is refused"},
+       "no match logic plays its game type"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszWhat);
+    CReplacedFile damaged(game, c.pszFile, c.sBytes);
+    std::string log;
+    EXPECT_EQ(RunInFolder(game, "./sarvok -l0", log), kExitLevelNotLoaded) << log;
+    for (const std::string& line : c.vLogged) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    std::string out;
+    EXPECT_EQ(RunInFolder(game, "'" + matchsim.string() + "' --data . --level-set 0 --challenge 0 --limit 60", out), 1)
+        << out;
+    EXPECT_NE(out.find(std::string(": refused, ") + c.pszRefusal), std::string::npos) << out;
+  }
+}
+
+// Started from the team selection, a challenge whose start points are
+// refused gives the world back from its half-made level, and the map says
+// why the challenge cannot be played.
+TEST_F(ChallengeRun, RefusedStartPointsFromTheTeamSelectionLeadBackToTheMap) {
+  ASSERT_TRUE(bGenerated);
+  CReplacedFile damaged(folder->Path(), kFirstStartPoints, "");
+  testing::internal::CaptureStderr();
+  CNullProgram program;
+  bool open = program.Enter(folder->Path(), false) && program.Start();
+  CSarvokWorld* w = open ? GetShellWorld() : nullptr;
+  CMapScreen* map = nullptr;
+  if (w) {
+    CSarvokTeamSettings* team = w->GetPlayerTeam();
+    team->AddFighter(FighterRecord::Make("Brutus", 10, 10, 10, 10));
+    team->record.uLeague = 0;
+    team->record.uNextChallenge = 0;
+    for (CGameActionLayer* l : w->GetLayers())
+      if (l != w->GetMessageLayer()) l->MarkForDeletion();
+    auto* select = new CSelectTeamScreen;
+    w->InsertLayerAtBottom(select);
+    program.Step(2);
+    // What Start does with one fighter chosen.
+    team->SelectedFighters = {0};
+    select->MarkForDeletion();
+    select->StartMatch();
+    program.Step(2);
+    map = dynamic_cast<CMapScreen*>(shelltest::TopLayer());
+  }
+  const std::string log = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(open) << log;
+  ASSERT_NE(map, nullptr) << shelltest::TopLayerName() << "\n" << log;
+  EXPECT_TRUE(w->lastRefusal.Refuses(0, 0));
+  EXPECT_TRUE(w->GetStaticMeshes().empty());
+  EXPECT_EQ(uitest::Words(map->pStatus), uitest::Words(CMapScreen::kDamagedArenaText));
+  EXPECT_NE(log.find(std::string("Error: the start points '") + kFirstStartPoints), std::string::npos) << log;
 }
 
 TEST_F(ChallengeRun, DISABLED_EveryChallengeDecidesInsideTheBound) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 
 #include "platform/PlatformRandom.h"
@@ -16,7 +17,7 @@ TEST(MeshRefuse, DamagedImagesAreRefusedWithALogLine) {
   ShadedMesh probe;
   ASSERT_TRUE(probe.ReadBody(good.data(), good.size()));
   const size_t F = probe.uFaceCount, V = probe.uVertexCount;
-  const size_t faceRecords = 240 + 6 * F + 12 * V * 2;
+  const size_t positions = 240 + 6 * F, faceRecords = positions + 12 * V * 2;
   struct Case {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> damage;
@@ -37,6 +38,9 @@ TEST(MeshRefuse, DamagedImagesAreRefusedWithALogLine) {
       {"face texture beyond the table", [&](auto& b) { SetWord(b, faceRecords, 99); }},
       {"face texture below -1", [&](auto& b) { SetWord(b, faceRecords, 0xfffffff0); }},
       {"corner light normal beyond the table", [&](auto& b) { SetWord(b, faceRecords + 8, 5000); }},
+      {"a vertex that is no number", [&](auto& b) { SetWord(b, positions + 12 * 3, 0x7fc00000); }},
+      {"a vertex at infinity in the second frame", [&](auto& b) { SetWord(b, positions + 12 * (V + 2) + 4, 0x7f800000); }},
+      {"a vertex at minus infinity", [&](auto& b) { SetWord(b, positions + 8, 0xff800000); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,6 +59,26 @@ TEST(MeshRefuse, DamagedImagesAreRefusedWithALogLine) {
     EXPECT_FALSE(m.ReadBody(good.data(), n)) << n;
     testing::internal::GetCapturedStderr();
   }
+}
+
+// Loaded from its file, the refusal names the file and the point.
+TEST(MeshRefuse, AMeshFileWithAPointThatIsNoNumberIsRefusedByName) {
+  CTempDir dir;
+  const std::string path = dir.File("startpoints.mesh");
+  std::vector<uint8_t> image = Image(Cube());
+  ShadedMesh probe;
+  ASSERT_TRUE(probe.ReadBody(image.data(), image.size()));
+  SetWord(image, 240 + 6 * probe.uFaceCount + 12 * 5 + 4, 0x7fc00000);
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  }
+  ShadedMesh m;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(m.Load(path.c_str(), nullptr, 0, false, true, false));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Vertex 5 of frame 0 is not a finite point"), std::string::npos) << log;
+  EXPECT_NE(log.find("Refusing damaged mesh '" + path + "'"), std::string::npos) << log;
 }
 
 TEST(MeshRefuse, CountsWhoseProductsWrapOrOutgrowTheFileAreRefusedAtOnce) {

@@ -20,6 +20,8 @@
 #include "ui/toolkit/sprite/SpriteAnimPlayer.h"
 #include "ui/toolkit/sprite/SpriteSetWriter.h"
 #include "game/match/level/LevelHooks.h"
+#include "game/rules/GameRules.h"
+#include "game/rules/tables/LevelInfo.h"
 #include "game/fighters/avatar/SarvokAvatar.h"
 #include "game/match/team/TeamSpawn.h"
 #include "support/ItemTestWorld.h"
@@ -173,6 +175,37 @@ TEST_F(CLevelLoaderTest, AMissingOrDamagedTerrainEndsTheProgramWithAFailure) {
     EXPECT_EQ(log.find("Environment not found") != std::string::npos, !damaged) << log;
     run.world.RequestExit(0);
   }
+}
+
+// The challenge's start points: a file that is not there is skipped (the
+// terrain may carry the starts), one its reader refuses stops the load,
+// named, and leaves the end of the run to the caller.
+TEST_F(CLevelLoaderTest, RefusedStartPointsStopTheLoadWhileMissingOnesAreSkipped) {
+  ASSERT_TRUE(level.WriteTerrain());
+  auto& pit = CGameRules::Get().vPitLevels;
+  std::vector<std::unique_ptr<LevelInfo>> kept;
+  kept.swap(pit);
+  auto challenge = std::make_unique<LevelInfo>();
+  challenge->sName = "Marked";
+  challenge->sStartPointMesh = "startpoints.mesh";
+  pit.push_back(std::move(challenge));
+  for (bool present : {false, true}) {
+    SCOPED_TRACE(present ? "refused" : "missing");
+    if (present) level.WriteFile("startpoints.mesh", {});
+    CSyntheticLevel::Run run(level.sFolder);
+    run.world.GetPlayerTeam()->record.uNextChallenge = 0;
+    CSarvokLevelLoader loader(run.world);
+    testing::internal::CaptureStderr();
+    const bool loaded = loader.Load(run.world.matchSettings);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded, !present) << log;
+    EXPECT_EQ(loader.report.bStartPointsRefused, present);
+    EXPECT_EQ(loader.pStartPointMesh, nullptr);
+    EXPECT_EQ(CGameWorld::GetRequestedExitCode(), 0);
+    const std::string named = "the start points '" + level.sFolder + "startpoints.mesh' of challenge 'Marked'";
+    EXPECT_EQ(log.find(named) != std::string::npos, present) << log;
+  }
+  pit.swap(kept);
 }
 
 TEST_F(CLevelLoaderTest, FlyOverCamerasComeFromCameraMarkersOfTheRightKind) {

@@ -2,6 +2,8 @@
 // content follows, checked on the loaded tables.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <climits>
 #include <cstring>
 #include <set>
 
@@ -183,5 +185,68 @@ TEST(DamagedRuleTables, AreNamedWithWhatIsMissing) {
     const std::string log = LoadLog(folder);
     EXPECT_NE(log.find(c.pszLogged), std::string::npos) << log;
     EXPECT_GT(CGameRules::Get().GetLevelSet(kLeagueQuarn).size(), 0u);
+  }
+}
+
+// A weapon table cut inside its details: the sections the later maces name
+// are gone. Each is named with the items that name it; those items keep
+// the defaults of what the section held (no attacks), the others are whole.
+TEST(DamagedRuleTables, ADetailsSectionAnItemNamesButTheFileLacksIsNamedWithTheItems) {
+  CRulesFolder folder;
+  ASSERT_TRUE(folder.CopySample());
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(plat::ReadWholeFile("data/Maces.ini", bytes));
+  const std::string text(bytes.begin(), bytes.end());
+  const size_t cut = text.find("[MaceDetails2]");
+  ASSERT_NE(cut, std::string::npos);
+  folder.Write("Maces.ini", text.substr(0, cut));
+  const std::string log = LoadLog(folder);
+  for (const char* missing : {"[MaceDetails2], named in SectionNameOfDetails of [Mace3] '",
+                              "[MaceDetails3], named in SectionNameOfDetails of [Mace6] '"})
+    EXPECT_NE(log.find(std::string("data/Maces.ini lacks ") + missing), std::string::npos) << log;
+  EXPECT_EQ(log.find("[MaceDetails1], named"), std::string::npos) << log;
+  int whole = 0, bare = 0;
+  for (const auto& w : CGameRules::Get().vWeapons) {
+    if (w->sDetailsSection == "MaceDetails1") whole += !w->vAttacks.empty();
+    if (w->sDetailsSection == "MaceDetails2" || w->sDetailsSection == "MaceDetails3") bare += w->vAttacks.empty();
+  }
+  EXPECT_GT(whole, 0);
+  EXPECT_EQ(bare, 6);
+}
+
+// Values no table can mean keep their bounds (NaN 0, the rest the nearest
+// end of the field) and are named with the table, section and key.
+TEST(DamagedRuleTables, ValuesNoFieldCanMeanAreNamedAndKeepTheirBounds) {
+  struct Case {
+    const char* pszFile;
+    const char* pszText;
+    const char* pszLogged;
+    bool (*held)(const CGameRules&);
+  };
+  const Case cases[] = {
+      {"Attacks.ini", "[General]\nNumAttacks=1\n[Attack0]\nDamageFactor=1e39\n",
+       "data/Attacks.ini [Attack0] DamageFactor=1e39 is past the range of a float; read as 3.40282e+38.",
+       [](const CGameRules& r) { return r.vAttackTypes.at(0)->fDamageFactor == FLT_MAX; }},
+      {"globals.ini", "[SarvokGeneral]\nBaseHealth=nan\n",
+       "data/globals.ini [SarvokGeneral] BaseHealth=nan is not a number; read as 0.",
+       [](const CGameRules& r) { return r.fBaseHealth == 0.0f; }},
+      {"globals.ini", "[SarvokGeneral]\nBaseHealth=-inf\n",
+       "data/globals.ini [SarvokGeneral] BaseHealth=-inf is infinite; read as -3.40282e+38.",
+       [](const CGameRules& r) { return r.fBaseHealth == -FLT_MAX; }},
+      {"globals.ini", "[SarvokCombat]\nBaseStatsMax=99999999999\n",
+       "data/globals.ini [SarvokCombat] BaseStatsMax=99999999999 is past the range of an integer; read as 2147483647.",
+       [](const CGameRules& r) { return r.iBaseStatsMax == INT_MAX; }},
+      {"Levels_Pit.ini", "[General]\nNumPitLevels=1\n[Pit0]\nNumTeams=1\nAttackParams0=0.5, 1e999\n",
+       "data/Levels_Pit.ini [Pit0] AttackParams0=1e999 is past the range of a float; read as 3.40282e+38.",
+       [](const CGameRules& r) { return r.GetLevel(kLeaguePit, 0)->vTeams.at(0)->fAttackParams[1] == FLT_MAX; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pszFile) + ": " + c.pszText);
+    CRulesFolder folder;
+    ASSERT_TRUE(folder.CopySample());
+    folder.Write(c.pszFile, c.pszText);
+    const std::string log = LoadLog(folder);
+    EXPECT_NE(log.find(c.pszLogged), std::string::npos) << log;
+    EXPECT_TRUE(c.held(CGameRules::Get()));
   }
 }
