@@ -344,8 +344,8 @@ void InitGame(void* window, void* instance, const char* arguments) {
     if (!loaded) {
       DebugPrintf("Level %d could not be loaded.\n", gOptions.iLevelIndex);
       // An index without an arena folder is a bad command line; a missing
-      // terrain or data folder has already asked for the end with its own
-      // status; any other failure (a refused challenge among them) ends the
+      // data folder has already asked for the end with its own status; any
+      // other failure (a refused terrain or challenge among them) ends the
       // run with a failure too.
       if (!gWorld->GetArenaFolder(gOptions.iLevelIndex))
         gWorld->RequestExit(2);

@@ -52,6 +52,8 @@ CGameWorld::CGameWorld(void* window, void* instance)
       pLightCubeMap(std::make_unique<CLightCubeMap>()),
       idTable(100) {
   bTickNow = 0;
+  // The code outlives a world for its program's end, not into the next run.
+  ClearRequestedExitCode();
   SetCurrentWorld(this);
   CheckDebugCommandLine();
   pUIResourceCache = MakePart(gServices.pfnCreateUIResourceCache);

@@ -208,6 +208,7 @@ public:
   // with the exit code, which outlives the world.
   void RequestExit(int exitCode);
   static int GetRequestedExitCode();
+  static void ClearRequestedExitCode();
 
   COctree* GetOctree() const { return pOctree.get(); }
   CFog* GetFog() const { return pFog.get(); }

@@ -98,3 +98,4 @@ void CGameWorld::RequestExit(int exitCode) {
 }
 
 int CGameWorld::GetRequestedExitCode() { return gRequestedExitCode; }
+void CGameWorld::ClearRequestedExitCode() { gRequestedExitCode = 0; }

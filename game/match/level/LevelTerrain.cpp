@@ -84,8 +84,9 @@ bool CSarvokLevelLoader::LoadTerrain() {
   const std::string terrainName = LevelFile("terrain.mesh");
   ShadedMesh* terrain = FetchMesh(terrainName);
   if (!terrain) {
-    // The platform has no message box: the text goes to the log, and the
-    // program ends as the box's OK would end it, with a failure status.
+    // The platform has no message box: the text goes to the log. The end of
+    // the run is the caller's: a direct start ends with a failure status, the
+    // front end refuses the challenge on the map and plays on.
     CResourceCache* cache = world.GetResourceCache();
     const int index = cache ? cache->GetIndex(terrainName.c_str()) : -1;
     if (index >= 0 && cache->GetResourceType(index) == kResourceTypeMesh) {
@@ -98,7 +99,6 @@ bool CSarvokLevelLoader::LoadTerrain() {
       LogMissing(terrainName);
       DebugPrintf("Error: Environment not found in data subfolder.\n");
     }
-    world.RequestExit(kExitLevelNotLoaded);
     return false;
   }
   uint32_t levelWords[4];

@@ -376,38 +376,54 @@ TEST_F(ChallengeRun, DamagedStartPointsOrAnUnknownGameTypeRefuseTheFirstChalleng
 // Started from the team selection, a challenge whose start points are
 // refused gives the world back from its half-made level, and the map says
 // why the challenge cannot be played.
-TEST_F(ChallengeRun, RefusedStartPointsFromTheTeamSelectionLeadBackToTheMap) {
+// A challenge whose arena its readers refuse, started from the team
+// selection, leads back to the map, which says why; the program plays on
+// with its message line and no failure kept for its end.
+TEST_F(ChallengeRun, ARefusedArenaFromTheTeamSelectionLeadsBackToTheMap) {
   ASSERT_TRUE(bGenerated);
-  CReplacedFile damaged(folder->Path(), kFirstStartPoints, "");
-  testing::internal::CaptureStderr();
-  CNullProgram program;
-  bool open = program.Enter(folder->Path(), false) && program.Start();
-  CSarvokWorld* w = open ? GetShellWorld() : nullptr;
-  CMapScreen* map = nullptr;
-  if (w) {
-    CSarvokTeamSettings* team = w->GetPlayerTeam();
-    team->AddFighter(FighterRecord::Make("Brutus", 10, 10, 10, 10));
-    team->record.uLeague = 0;
-    team->record.uNextChallenge = 0;
-    for (CGameActionLayer* l : w->GetLayers())
-      if (l != w->GetMessageLayer()) l->MarkForDeletion();
-    auto* select = new CSelectTeamScreen;
-    w->InsertLayerAtBottom(select);
-    program.Step(2);
-    // What Start does with one fighter chosen.
-    team->SelectedFighters = {0};
-    select->MarkForDeletion();
-    select->StartMatch();
-    program.Step(2);
-    map = dynamic_cast<CMapScreen*>(shelltest::TopLayer());
+  struct Case {
+    const char* pszFile;
+    const char* pszNamed;
+  };
+  const Case cases[] = {
+      {kFirstStartPoints, "Error: the start points '"},
+      {"data/terrain/ColosseumC/terrain.mesh", "Error: the terrain '"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszFile);
+    CReplacedFile damaged(folder->Path(), c.pszFile, "");
+    testing::internal::CaptureStderr();
+    CNullProgram program;
+    bool open = program.Enter(folder->Path(), false) && program.Start();
+    CSarvokWorld* w = open ? GetShellWorld() : nullptr;
+    CMapScreen* map = nullptr;
+    if (w) {
+      CSarvokTeamSettings* team = w->GetPlayerTeam();
+      team->AddFighter(FighterRecord::Make("Brutus", 10, 10, 10, 10));
+      team->record.uLeague = 0;
+      team->record.uNextChallenge = 0;
+      for (CGameActionLayer* l : w->GetLayers())
+        if (l != w->GetMessageLayer()) l->MarkForDeletion();
+      auto* select = new CSelectTeamScreen;
+      w->InsertLayerAtBottom(select);
+      program.Step(2);
+      // What Start does with one fighter chosen.
+      team->SelectedFighters = {0};
+      select->MarkForDeletion();
+      select->StartMatch();
+      program.Step(2);
+      map = dynamic_cast<CMapScreen*>(shelltest::TopLayer());
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(open) << log;
+    ASSERT_NE(map, nullptr) << shelltest::TopLayerName() << "\n" << log;
+    EXPECT_TRUE(w->lastRefusal.Refuses(0, 0));
+    EXPECT_TRUE(w->GetStaticMeshes().empty());
+    EXPECT_NE(w->GetMessageLayer(), nullptr);
+    EXPECT_EQ(CGameWorld::GetRequestedExitCode(), 0);
+    EXPECT_EQ(uitest::Words(map->pStatus), uitest::Words(CMapScreen::kDamagedArenaText));
+    EXPECT_NE(log.find(std::string(c.pszNamed) + c.pszFile), std::string::npos) << log;
   }
-  const std::string log = testing::internal::GetCapturedStderr();
-  ASSERT_TRUE(open) << log;
-  ASSERT_NE(map, nullptr) << shelltest::TopLayerName() << "\n" << log;
-  EXPECT_TRUE(w->lastRefusal.Refuses(0, 0));
-  EXPECT_TRUE(w->GetStaticMeshes().empty());
-  EXPECT_EQ(uitest::Words(map->pStatus), uitest::Words(CMapScreen::kDamagedArenaText));
-  EXPECT_NE(log.find(std::string("Error: the start points '") + kFirstStartPoints), std::string::npos) << log;
 }
 
 TEST_F(ChallengeRun, DISABLED_EveryChallengeDecidesInsideTheBound) {

@@ -158,9 +158,9 @@ TEST_F(CLevelLoaderTest, AnArenaIndexOutsideTheFolderListLoadsNothing) {
   EXPECT_TRUE(loader.Load(run.world.matchSettings));
 }
 
-// A terrain that is not there and one whose reader refused it both end the
-// program with a failure, each named for what it is.
-TEST_F(CLevelLoaderTest, AMissingOrDamagedTerrainEndsTheProgramWithAFailure) {
+// A terrain that is not there and one whose reader refused it both stop the
+// load, each named for what it is; the end of the run is the caller's.
+TEST_F(CLevelLoaderTest, AMissingOrDamagedTerrainStopsTheLoad) {
   for (bool damaged : {false, true}) {
     SCOPED_TRACE(damaged ? "damaged" : "missing");
     if (damaged) level.WriteFile("terrain.mesh", std::vector<uint8_t>(40, 0xEE));
@@ -169,7 +169,7 @@ TEST_F(CLevelLoaderTest, AMissingOrDamagedTerrainEndsTheProgramWithAFailure) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(loader.Load(run.world.matchSettings));
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(CGameWorld::GetRequestedExitCode(), kExitLevelNotLoaded);
+    EXPECT_EQ(CGameWorld::GetRequestedExitCode(), 0);
     EXPECT_FALSE(loader.report.bLoaded);
     EXPECT_EQ(log.find("is damaged and was refused") != std::string::npos, damaged) << log;
     EXPECT_EQ(log.find("Environment not found") != std::string::npos, !damaged) << log;
