@@ -15,6 +15,7 @@ ImageReadResult ReadTarga(const uint8_t* data, size_t size, TargaImage& out) {
   uint16_t width = r.U16();
   uint16_t height = r.U16();
   uint8_t bits = r.U8();
+  uint8_t descriptor = r.U8();
   if (colourMapType != 0 || imageType != 2 || (bits != 24 && bits != 32)) return ImageReadResult::kWrongKind;
   if (width == 0 || height == 0 || width > kMaxTextureDimension || height > kMaxTextureDimension)
     return ImageReadResult::kBadFile;
@@ -25,6 +26,15 @@ ImageReadResult ReadTarga(const uint8_t* data, size_t size, TargaImage& out) {
   out.uHeight = height;
   out.uBytesPerPixel = bits / 8;
   out.pPixels = data + start;
+  out.vMirrored.clear();
+  if (descriptor & 0x10) {
+    const size_t bpp = bits / 8, pitch = size_t(width) * bpp;
+    out.vMirrored.resize(bytes);
+    for (size_t y = 0; y < height; ++y)
+      for (size_t x = 0; x < width; ++x)
+        std::memcpy(&out.vMirrored[y * pitch + x * bpp], data + start + y * pitch + (width - 1 - x) * bpp, bpp);
+    out.pPixels = out.vMirrored.data();
+  }
   return ImageReadResult::kOk;
 }
 
@@ -74,7 +84,9 @@ std::vector<uint8_t> BuildTarga32(const uint8_t* argb, uint32_t width, uint32_t 
   w.U16(uint16_t(width));
   w.U16(uint16_t(height));
   w.U8(32);
-  w.U8(0x38);
+  // Eight alpha bits, top row first, each row from its left end: the rows
+  // are stored as they lie in memory, so the right-to-left bit stays clear.
+  w.U8(0x28);
   size_t pitch = size_t(width) * 4;
   for (uint32_t y = 0; y < height; ++y) {
     uint32_t from = flipRows ? height - 1 - y : y;

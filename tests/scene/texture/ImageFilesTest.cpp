@@ -3,6 +3,7 @@
 #include "core/ByteStream.h"
 #include "platform/PlatformFile.h"
 #include "scene/texture/ImageFiles.h"
+#include "support/Fixtures.h"
 #include "support/TempDir.h"
 #include "TextureTestUtil.h"
 
@@ -63,6 +64,28 @@ TEST(TargaInput, TrueColourImagesBecomeTextures) {
   EXPECT_EQ(u.GetBitmap()->uBytesPerPixel, 4u);
   EXPECT_EQ(u.GetBitmap()->uWidth, 4u);
   EXPECT_EQ(Pixel(*u.GetBitmap(), 0, 0, 3), 0xff010203u);
+}
+
+// ImageMagick's pictures with -orient TopRight or BottomRight: each row is
+// stored from its right end and is read back mirrored; the rows stay in file
+// order. The expected pixels are its own -auto-orient decode, rows from the
+// top (tests/image/data).
+TEST(TargaInput, RowsStoredFromTheRightAreMirrored) {
+  for (const char* name : {"topright24", "topright32", "bottomright32"}) {
+    SCOPED_TRACE(name);
+    std::vector<uint8_t> file = ReadFixture(std::string("image/data/") + name + ".tga");
+    std::vector<uint8_t> want = ReadFixture(std::string("image/data/") + name + ".rgba");
+    ASSERT_EQ(want.size(), 5u * 3u * 4u);
+    CTexture t;
+    ASSERT_TRUE(t.LoadTargaFromMemory(file.data(), file.size(), name, 0));
+    const bool withAlpha = file[16] == 32, bottomUp = (file[17] & 0x20) == 0;
+    for (uint32_t y = 0; y < 3; ++y)
+      for (uint32_t x = 0; x < 5; ++x) {
+        const uint8_t* w = &want[((bottomUp ? 2 - y : y) * 5 + x) * 4];
+        const uint32_t argb = (uint32_t(withAlpha ? w[3] : 0) << 24) | (w[0] << 16) | (w[1] << 8) | w[2];
+        EXPECT_EQ(Pixel(*t.GetBitmap(), 0, x, y), argb) << x << "," << y;
+      }
+  }
 }
 
 TEST(TargaInput, DamagedAndUnsupportedFilesAreRefused) {
@@ -159,7 +182,7 @@ TEST(TargaOutput, HeaderRowsAndFlip) {
     EXPECT_EQ(file[12] | (file[13] << 8), 2);
     EXPECT_EQ(file[14] | (file[15] << 8), 3);
     EXPECT_EQ(file[16], 32);
-    EXPECT_EQ(file[17], 0x38);
+    EXPECT_EQ(file[17], 0x28);  // top row first, eight alpha bits, rows from the left
     EXPECT_EQ(file[18], flip ? 5 : 1);
     // Read back it is the same picture.
     CTexture back;
