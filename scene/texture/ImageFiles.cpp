@@ -40,17 +40,30 @@ ImageReadResult ReadTarga(const uint8_t* data, size_t size, TargaImage& out) {
 
 ImageReadResult ReadBmp24(const uint8_t* data, size_t size, std::vector<uint8_t>& rgbx, uint32_t& width,
                           uint32_t& height) {
-  if (!data || size < 54 || data[0] != 'B' || data[1] != 'M') return ImageReadResult::kBadFile;
+  if (!data || size < 14 + 12 || data[0] != 'B' || data[1] != 'M') return ImageReadResult::kBadFile;
   CByteReader r(data, size);
   r.Seek(10);
   uint32_t pixelOffset = r.U32();
   uint32_t infoSize = r.U32();
-  int32_t w = r.I32();
-  int32_t h = r.I32();
-  r.U16();  // planes
-  uint16_t bits = r.U16();
-  uint32_t compression = r.U32();
-  if (infoSize < 40 || infoSize > size - 14) return ImageReadResult::kBadFile;
+  if (infoSize > size - 14) return ImageReadResult::kBadFile;
+  int32_t w = 0, h = 0;
+  uint16_t bits = 0;
+  uint32_t compression = 0;
+  if (infoSize == 12) {
+    // The core header: u16 sizes, rows always bottom-up, never compressed.
+    w = r.U16();
+    h = r.U16();
+    r.U16();  // planes
+    bits = r.U16();
+  } else if (infoSize >= 40) {
+    w = r.I32();
+    h = r.I32();
+    r.U16();  // planes
+    bits = r.U16();
+    compression = r.U32();
+  } else {
+    return ImageReadResult::kUnknownHeader;
+  }
   if (bits != 24 || compression != 0) return ImageReadResult::kWrongKind;
   // A negative height marks rows stored top-down.
   bool topDown = h < 0;

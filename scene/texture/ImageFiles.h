@@ -14,7 +14,7 @@ struct TargaImage {
   std::vector<uint8_t> vMirrored;
 };
 
-enum class ImageReadResult { kOk, kBadFile, kWrongKind };
+enum class ImageReadResult { kOk, kBadFile, kWrongKind, kUnknownHeader };
 
 // kWrongKind for anything but image type 2 without a colour map at 24 or 32
 // bits; kBadFile when the header or the pixels are cut short or too large.
@@ -22,8 +22,10 @@ enum class ImageReadResult { kOk, kBadFile, kWrongKind };
 // (v runs up a bottom-up picture); the right-to-left bit is honoured.
 ImageReadResult ReadTarga(const uint8_t* data, size_t size, TargaImage& out);
 
-// Pixels of a 24-bit uncompressed BMP as top-down rows of 4 bytes each:
-// red, green, blue, 0. kWrongKind for other bit depths or compressions.
+// Pixels of a 24-bit uncompressed BMP, with the 12-byte core header or an
+// info header of 40 bytes or more, as top-down rows of 4 bytes each: red,
+// green, blue, 0. kWrongKind for other bit depths or compressions,
+// kUnknownHeader for an info header of any other size.
 ImageReadResult ReadBmp24(const uint8_t* data, size_t size, std::vector<uint8_t>& rgbx, uint32_t& width,
                           uint32_t& height);
 

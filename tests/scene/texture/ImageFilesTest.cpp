@@ -135,6 +135,33 @@ TEST(BmpInput, RowsAreReadBottomUpIntoRgb) {
   EXPECT_EQ(Pixel(*top.GetBitmap(), 0, 0, 0), 0x00010203u);
 }
 
+// BMPs with the 12-byte core header, as ppmtobmp -os2 writes them (and,
+// byte for byte the same at 24 bits, ImageMagick's BMP2:), beside the pixels
+// ImageMagick decodes from them: rows of red, green, blue, alpha from the top.
+TEST(BmpInput, CoreHeaderPicturesOfAnotherTool) {
+  std::vector<uint8_t> file = ReadFixture("scene/texture/data/core24.bmp");
+  std::vector<uint8_t> want = ReadFixture("scene/texture/data/core24.rgba");
+  ASSERT_EQ(file.size(), 74u);
+  ASSERT_EQ(want.size(), 5u * 3u * 4u);
+  CTexture t;
+  ASSERT_TRUE(t.LoadBmpFromMemory(file.data(), file.size(), "core24.bmp", 0));
+  ASSERT_EQ(t.GetBitmap()->uWidth, 5u);
+  ASSERT_EQ(t.GetBitmap()->uHeight, 3u);
+  for (uint32_t y = 0; y < 3; ++y)
+    for (uint32_t x = 0; x < 5; ++x) {
+      const uint8_t* w = &want[(y * 5 + x) * 4];
+      EXPECT_EQ(Pixel(*t.GetBitmap(), 0, x, y), uint32_t(w[0]) | (w[1] << 8) | (w[2] << 16)) << x << "," << y;
+    }
+  // At 4 bits with a palette it is refused for its depth, and the line says so.
+  std::vector<uint8_t> four = ReadFixture("scene/texture/data/core4.bmp");
+  ASSERT_FALSE(four.empty());
+  CTexture u;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(u.LoadBmpFromMemory(four.data(), four.size(), "core4.bmp", 0));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Bitmap Must be 24 bit color! - 'core4.bmp'"),
+            std::string::npos);
+}
+
 TEST(BmpInput, DamagedAndUnsupportedFilesAreRefused) {
   std::vector<uint8_t> rows(16, 0);
   std::vector<uint8_t> good = Bmp(2, 2, 24, rows);
@@ -158,6 +185,7 @@ TEST(BmpInput, DamagedAndUnsupportedFilesAreRefused) {
       {"zero width", patch32(18, 0)},
       {"huge height", patch32(22, 0x80000000)},
       {"header size", patch32(14, 0xffffffff)},
+      {"header of 16 bytes", patch32(14, 16)},
       {"empty", {}},
   };
   for (const Case& c : cases) {
