@@ -52,6 +52,17 @@ bool COggFile::Load(const void* source, size_t /*size*/) {
     f.wBitsPerSample = 16;
     f.cbSize = 0;
   }
+  // The stream plays in the format of its first part; a chained part of
+  // another format ends it (VorbisStream.cpp).
+  for (long part = 1; info && part < ov_streams(&vf); ++part) {
+    vorbis_info* later = ov_info(&vf, int(part));
+    if (later && (later->channels != info->channels || later->rate != info->rate)) {
+      DebugPrintf("COggFile: '%s' changes to %d channels at %ld Hz in its part %ld of %ld; it plays only the "
+                  "parts before, in %d channels at %ld Hz.\n",
+                  name, later->channels, later->rate, part + 1, ov_streams(&vf), info->channels, info->rate);
+      break;
+    }
+  }
   ov_clear(&vf);
   if (!plat::IsPlayableFormat(f)) {
     DebugPrintf("COggFile: '%s' has a channel count or rate that cannot be played.\n", name);

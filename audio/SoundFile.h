@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/WaveChunks.h"
 #include "core/resource/ResourceTypes.h"
 #include "platform/PlatformFile.h"
 #include "platform/sound/SoundTypes.h"
@@ -36,17 +37,14 @@ protected:
   uint8_t* pData = nullptr;
 };
 
-// Size of the canonical WAV header the source reads.
-constexpr size_t kWaveHeaderSize = 44;
-
 class CWaveFile final : public CSoundFile {
 public:
   CWaveFile() = default;
   ~CWaveFile();
 
   // Takes a copy of the header and the samples; the caller keeps its bytes.
-  // False (nothing kept) for an image whose header is not a PCM WAV the
-  // mixer can play or whose data size runs past the image.
+  // The chunks are walked (WaveChunks.h); false (nothing kept) for an image
+  // that is not PCM the mixer can play or whose chunks run past its end.
   bool Load(const void* source, size_t size) override;
   CActiveSound* CreateActiveSound(ActiveSoundDesc& desc, CSoundMan& manager) override;
   void Unload() override;
@@ -55,7 +53,7 @@ public:
   uint32_t GetDataSize() const { return uDataSize; }
   plat::CSoundBuffer* GetOwnBuffer() const { return pOwnBuffer; }
   // Why the last Load refused the image.
-  const char* GetLoadError() const { return pLoadError; }
+  const char* GetLoadError() const { return sLoadError.empty() ? nullptr : sLoadError.c_str(); }
 
 private:
   bool CreateSoundBuffer(CSoundMan& manager, int category);
@@ -64,7 +62,7 @@ private:
   plat::WaveFormat format;
   uint32_t uDataSize = 0;
   plat::CSoundBuffer* pOwnBuffer = nullptr;
-  const char* pLoadError = nullptr;
+  std::string sLoadError;
 };
 
 class COggFile final : public CSoundFile {

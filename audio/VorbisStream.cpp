@@ -153,6 +153,12 @@ bool CVorbisActiveSound::IsDecoderIdle() const {
 
 namespace {
 
+// The chained part's channels and rate are the buffer's.
+bool PartFitsBuffer(OggVorbis_File& vf, int part, const plat::WaveFormat& format) {
+  vorbis_info* info = ov_info(&vf, part);
+  return info && info->channels == int(format.nChannels) && info->rate == long(format.nSamplesPerSec);
+}
+
 struct DecodeResult {
   bool decoded = false;  // samples went into the segment
   bool endMet = false;
@@ -238,6 +244,9 @@ void VorbisDecodeThread(std::shared_ptr<VorbisStreamState> st) {
       int bitstream = 0;
       long got = ov_read(&vf, reinterpret_cast<char*>(work.data() + filled),
                          static_cast<int>(kStreamSegmentBytes - filled), 0, 2, 1, &bitstream);
+      // A chained part of another channel count or rate cannot go into this
+      // buffer: the stream ends where it begins (a looping one starts over).
+      if (got > 0 && !PartFitsBuffer(vf, bitstream, buffer->GetFormat())) got = 0;
       if (got > 0) {
         filled += static_cast<uint32_t>(got);
         res.decoded = true;

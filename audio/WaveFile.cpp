@@ -3,7 +3,7 @@
 #include "audio/SoundErrors.h"
 #include "audio/SoundFile.h"
 #include "audio/SoundMan.h"
-#include "core/ByteStream.h"
+#include "audio/WaveChunks.h"
 #include "core/DebugLog.h"
 #include "platform/PlatformDebug.h"
 #include "platform/sound/SoundBuffer.h"
@@ -13,57 +13,26 @@ namespace {
 constexpr uint32_t kMusicBufferFlags = 0x86;
 constexpr uint32_t kEffectBufferFlags = 0xE6;
 
-bool TagAt(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
-
 }  // namespace
 
 CWaveFile::~CWaveFile() { Unload(); }
 
 bool CWaveFile::Load(const void* source, size_t size) {
   Unload();
-  pLoadError = nullptr;
+  sLoadError.clear();
   const uint8_t* bytes = static_cast<const uint8_t*>(source);
-  // Only the canonical layout is read: RIFF/WAVE, a 16-byte "fmt " chunk and
-  // the "data" chunk right behind it. Anything else would be misread, so it
-  // is refused rather than played as noise or read past its end.
-  if (!bytes || size < kWaveHeaderSize) {
-    pLoadError = "shorter than a WAV header";
-    return false;
-  }
-  if (!TagAt(bytes, "RIFF") || !TagAt(bytes + 8, "WAVE") || !TagAt(bytes + 12, "fmt ") ||
-      !TagAt(bytes + 36, "data")) {
-    pLoadError = "not a canonical WAV header";
-    return false;
-  }
-  CByteReader r(bytes, size);
-  r.Seek(16);
-  uint32_t fmtSize = r.U32();
-  plat::WaveFormat f;
-  f.wFormatTag = r.U16();
-  f.nChannels = r.U16();
-  f.nSamplesPerSec = r.U32();
-  f.nAvgBytesPerSec = r.U32();
-  f.nBlockAlign = r.U16();
-  f.wBitsPerSample = r.U16();
-  r.Seek(40);
-  uint32_t dataSize = r.U32();
-  if (fmtSize != 16 || !plat::IsPlayableFormat(f)) {
-    pLoadError = "unsupported sample format";
-    return false;
-  }
-  if (dataSize > size - kWaveHeaderSize) {
-    pLoadError = "data size runs past the end of the file";
-    return false;
-  }
-  if (dataSize < plat::kMinBufferBytes || dataSize < f.nBlockAlign) {
-    pLoadError = "no samples";
-    return false;
-  }
-  std::memcpy(header, bytes, kWaveHeaderSize);
-  format = f;
-  uDataSize = dataSize;
-  pData = new uint8_t[dataSize];
-  std::memcpy(pData, bytes + kWaveHeaderSize, dataSize);
+  WaveLayout layout;
+  if (!ReadWaveLayout(bytes, size, layout, sLoadError)) return false;
+  // A canonical file keeps its own first 44 bytes; any other layout gets the
+  // canonical header of what was found in it.
+  if (layout.bCanonical)
+    std::memcpy(header, bytes, kWaveHeaderSize);
+  else
+    BuildCanonicalWaveHeader(layout, header);
+  format = layout.format;
+  uDataSize = layout.uDataSize;
+  pData = new uint8_t[uDataSize];
+  std::memcpy(pData, bytes + layout.uDataOffset, uDataSize);
   return true;
 }
 

@@ -252,12 +252,15 @@ function(sarvok_tools)
   endforeach()
 endfunction()
 
-# fuzz/<name>.cpp: one libFuzzer target each, seeded from fuzz/corpus/<name>/.
+# fuzz/<name>.cpp: one libFuzzer target each, seeded from fuzz/corpus/<name>/;
+# each drops the program's log while it fuzzes (fuzz/support/FuzzLog.cpp).
 function(sarvok_fuzzers)
   file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
+  add_library(sarvok_fuzz_log OBJECT ${CMAKE_SOURCE_DIR}/fuzz/support/FuzzLog.cpp)
+  target_include_directories(sarvok_fuzz_log PRIVATE ${CMAKE_SOURCE_DIR})
   foreach(src ${fuzz_srcs})
     get_filename_component(n ${src} NAME_WE)
-    add_executable(fuzz_${n} ${src})
+    add_executable(fuzz_${n} ${src} $<TARGET_OBJECTS:sarvok_fuzz_log>)
     target_link_libraries(fuzz_${n} PRIVATE sarvok_app)
     target_include_directories(fuzz_${n} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_options(fuzz_${n} PRIVATE -fsanitize=fuzzer)

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/ParticleFrames.h"
+#include "support/ParticleFrames.h"
 #include "support/NullSceneRasterizer.h"
 #include "effects/particles/ParticleManager.h"
 #include "effects/particles/ParticleSystemInstance.h"

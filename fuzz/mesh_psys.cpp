@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz/ParticleFrames.h"
+#include "support/ParticleFrames.h"
 #include "support/NullSceneRasterizer.h"
 #include "effects/particles/MeshPsys.h"
 #include "effects/particles/ParticleManager.h"

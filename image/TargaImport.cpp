@@ -56,12 +56,16 @@ ImageHandle ImportTarga(const uint8_t* data, size_t size) {
   auto* g = static_cast<CGenericImage*>(hnd.GetImage());
   if (!(g->GetStateFlags() & kImgStatePixels)) return ImageHandle();
   uint8_t* alpha = bits == 32 ? g->CreateAlphaPlane() : nullptr;
+  // The origin bits of the descriptor: 0x20 top row first, 0x10 each row
+  // stored from its right end.
   bool topDown = (desc & 0x20) != 0;
+  bool rightToLeft = (desc & 0x10) != 0;
   for (int y = 0; y < h; ++y) {
     int sy = topDown ? y : h - 1 - y;
-    const uint8_t* s = px.data() + size_t(sy) * size_t(w) * size_t(bpp);
+    const uint8_t* row = px.data() + size_t(sy) * size_t(w) * size_t(bpp);
     uint8_t* d = g->Dib().Row(y);
-    for (int x = 0; x < w; ++x, s += bpp, d += 3) {
+    for (int x = 0; x < w; ++x, d += 3) {
+      const uint8_t* s = row + size_t(rightToLeft ? w - 1 - x : x) * size_t(bpp);
       d[0] = s[0], d[1] = s[1], d[2] = s[2];
       if (alpha) alpha[size_t(y) * size_t(w) + size_t(x)] = s[3];
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Reads a true-colour Targa picture (24 or 32 bits, plain or run-length
-// coded, either row order) into a 24-bit generic image; 32-bit pictures
-// bring their alpha channel as the image's alpha plane.
+// coded, any of the four origins) into a 24-bit generic image; 32-bit
+// pictures bring their alpha channel as the image's alpha plane.
 #include <cstddef>
 #include <cstdint>
 

@@ -18,12 +18,14 @@
 using namespace gfx;
 
 namespace {
-// Marks an instance that waits for its mesh's buffers; leaving takes it off
-// the waiting list.
-class CPendingBuffersMark : public CInstanceDeviceData {
+// Stands in the instance's device-data slot while its mesh has no batched
+// buffers yet: it marks the instance as one on the rasterizer's waiting list,
+// and deleting it (with the instance, or when its slot is cleared) takes the
+// instance off that list, so the frame never builds for a dead instance.
+class CPlaceholderDeviceData : public CInstanceDeviceData {
 public:
-  CPendingBuffersMark(CD3DRasterizer* r, CMeshInstance* instance) : pRasterizer(r), pInstance(instance) {}
-  ~CPendingBuffersMark() override {
+  CPlaceholderDeviceData(CD3DRasterizer* r, CMeshInstance* instance) : pRasterizer(r), pInstance(instance) {}
+  ~CPlaceholderDeviceData() override {
     if (pRasterizer) pRasterizer->RemovePendingInstance(pInstance);
   }
   CD3DRasterizer* pRasterizer;
@@ -81,7 +83,7 @@ void CD3DRasterizer::RegisterMeshDraw(const DeviceMeshDraw& draw) {
       std::find(vPending.begin(), vPending.end(), draw.pInstance) == vPending.end()) {
     vPending.push_back(draw.pInstance);
     vPendingSlots.push_back(draw.pDeviceData);
-    if (draw.pDeviceData) *draw.pDeviceData = std::make_unique<CPendingBuffersMark>(this, draw.pInstance);
+    if (draw.pDeviceData) *draw.pDeviceData = std::make_unique<CPlaceholderDeviceData>(this, draw.pInstance);
   }
   // The textures become resident now, not at the first draw: a texture that
   // has neither pixels nor a cache entry is read from its source first, so
@@ -105,7 +107,7 @@ void CD3DRasterizer::RemovePendingInstance(CMeshInstance* instance) {
 }
 
 void CD3DRasterizer::ReleasePending() {
-  // The marks' destructors edit the list: take it first.
+  // The placeholders' destructors edit the list: take it first.
   std::vector<std::unique_ptr<CInstanceDeviceData>*> slots = std::move(vPendingSlots);
   vPendingSlots.clear();
   vPending.clear();

@@ -52,6 +52,11 @@ bool CTexture::LoadBmpFromMemory(const uint8_t* data, size_t size, const std::st
     DebugPrintf("Bitmap Must be 24 bit color! - '%s'\n", name.c_str());
     return false;
   }
+  if (res == ImageReadResult::kUnknownHeader) {
+    DebugPrintf("Error Loading Bitmap - '%s' has an info header of neither 12 nor at least 40 bytes!\n",
+                name.c_str());
+    return false;
+  }
   if (res != ImageReadResult::kOk) {
     DebugPrintf("Error Loading Bitmap - '%s' is damaged or too large!\n", name.c_str());
     return false;

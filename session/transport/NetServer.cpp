@@ -15,6 +15,10 @@ namespace {
 constexpr int kMaxDatagramsPerPoll = 1024;
 
 const char* LastErrorText() { return GetSocketErrorText(GetSocketError()); }
+
+// The first refusals and then one in a thousand: a flood of them must not
+// flood the log too.
+bool IsRefusalLogged(uint32_t count) { return count <= 32 || count % 1024 == 0; }
 }  // namespace
 
 CNetServer::CNetServer(const TransportConfig& cfg) : config(cfg) {
@@ -95,7 +99,10 @@ void CNetServer::Poll(uint32_t elapsedMs) {
   PollConnections(elapsedMs);
   bInPoll = false;
   vRetired.clear();
-  if (connections.size() < kMaxConnections) AcceptConnection();
+  if (connections.size() < config.uMaxConnections)
+    AcceptConnection();
+  else
+    NoteNewcomerWhileFull();
   if (bAnnouncing) {
     uAnnounceTimer += elapsedMs;
     if (uAnnounceTimer > 1000) {
@@ -134,13 +141,19 @@ void CNetServer::AcceptConnection() {
   DebugPrintf("Connected to by %u.%u.%u.%u\n", a[0], a[1], a[2], a[3]);
 }
 
+void CNetServer::NoteNewcomerWhileFull() {
+  if (hListen == kInvalidSocket || SocketWait(hListen, WaitMode::Readable, 0) != 1) return;
+  ++uFullRefusals;
+  if (IsRefusalLogged(uFullRefusals))
+    DebugPrintf("CNetServer: Refused a new peer: full at %zu connections; it waits unaccepted (%u refused)\n",
+                connections.size(), uFullRefusals);
+}
+
 void CNetServer::Deliver(int32_t key, const GameMessage* message) {
   InboundVerdict v = CheckClientMessage(key, message, pAuthority);
   if (v != InboundVerdict::Accept) {
     ++uRefused;
-    // The first refusals and then one in a thousand: a flood of them must
-    // not flood the log too.
-    if (uRefused <= 32 || uRefused % 1024 == 0) {
+    if (IsRefusalLogged(uRefused)) {
       uint8_t a[4];
       AddressBytes(static_cast<uint32_t>(key), a);
       DebugPrintf("CNetServer: Refused kind %d for Object ID %d from %u.%u.%u.%u: %s (%u refused)\n",

@@ -19,8 +19,6 @@ class CSenderAuthority;
 
 class CNetServer : public CNetTransport {
 public:
-  static constexpr size_t kMaxConnections = 1000;
-
   explicit CNetServer(const TransportConfig& config = GetTransportConfig());
   ~CNetServer() override;
 
@@ -65,6 +63,8 @@ public:
   uint16_t GetListenPort() const;
   // Messages from peers that the inbound check refused.
   uint32_t GetRefusedCount() const { return uRefused; }
+  // Polls that found a newcomer waiting while the table was full.
+  uint32_t GetFullRefusalCount() const { return uFullRefusals; }
 
 private:
   plat::SocketHandle CreateListenSocket();
@@ -73,6 +73,9 @@ private:
   void Deliver(int32_t key, const GameMessage* message);
   // Drops a peer past the handshake or idle timeout (logged).
   void CheckTimeouts(uint32_t elapsedMs);
+  // At the cap: a newcomer waiting on the listen socket is left there, and
+  // said (throttled), so that a full server can be told from a dead one.
+  void NoteNewcomerWhileFull();
   // Erases a closed connection and tells the receiver.
   void Retire(uint32_t key);
 
@@ -87,6 +90,7 @@ private:
   std::vector<uint8_t> vAnnounce;
   CUdpChannel udp;
   uint32_t uRefused = 0;
+  uint32_t uFullRefusals = 0;
   bool bInPoll = false;
   std::vector<uint32_t> vWalkKeys;
   // Connections closed while a poll walks the table, deleted when it ends.

@@ -28,6 +28,9 @@ struct TransportConfig {
   // reading and is dropped.
   size_t uMaxQueuedMessages = 512;
   size_t uMaxQueuedBytes = 256 * 1024;
+  // The most peers the server holds. A newcomer beyond them is not
+  // accepted: it waits in the listen backlog until a slot frees.
+  size_t uMaxConnections = 1000;
   // The most servers the client keeps announcements of.
   size_t uMaxServers = 64;
 };

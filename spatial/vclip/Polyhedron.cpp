@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 
+#include "core/DebugLog.h"
+#include "platform/PlatformDebug.h"
 #include "spatial/octree/SphereTree.h"
 
 extern "C" {
@@ -106,14 +107,14 @@ int Polyhedron::Check() {
   for (Vertex& v : vertices) v.normalSum.Normalize();
   for (Edge& e : edges) {
     if (!e.pLeft || !e.pRight) {
-      std::cerr << "\aopen edge:  " << e.GetName() << std::endl;
+      DebugPrintf("\aopen edge:  %s\n", e.GetName());
       problem = true;
       continue;
     }
     float x = Dot(Cross(e.leftPlane.normal, e.rightPlane.normal), e.dir);
     if (x >= 0.0f) {
-      std::cerr << "\anonconvex edge:  " << " tail=" << e.pTail->name << " head=" << e.pHead->name
-                << " left=" << e.pLeft->name << " rght=" << e.pRight->name << " angle=" << std::asin(-x) << std::endl;
+      DebugPrintf("\anonconvex edge:   tail=%s head=%s left=%s rght=%s angle=%g\n", e.pTail->name,
+                  e.pHead->name, e.pLeft->name, e.pRight->name, double(std::asin(-x)));
       problem = true;
     }
   }
@@ -126,16 +127,16 @@ int Polyhedron::Check() {
       float y = Dot(c, f.plane.normal);
       if (y <= 0.0f) {
         const Vertex* between = a->pLeft == &f ? a->pHead : a->pTail;
-        std::cerr << "\anonconvex face:  " << f.name << "  vertex=" << between->name << "  angle=" << std::asin(-y)
-                  << std::endl;
+        DebugPrintf("\anonconvex face:  %s  vertex=%s  angle=%g\n", f.name, between->name,
+                    double(std::asin(-y)));
         problem = true;
       }
     }
   }
   long euler = static_cast<long>(vertices.size()) - static_cast<long>(edges.size()) + static_cast<long>(faces.size());
   if (euler != 2) {
-    std::cout << "\apolyhedral Euler formula failure: " << "nv=" << vertices.size() << " ne=" << edges.size()
-              << " nf=" << faces.size() << std::endl;
+    DebugPrintf("\apolyhedral Euler formula failure: nv=%zu ne=%zu nf=%zu\n", vertices.size(), edges.size(),
+                faces.size());
     return 1;
   }
   return problem ? 1 : 0;
@@ -224,15 +225,16 @@ int Polyhedron::BuildHull() {
 
   qhT qhStorage;
   qhT* qh = &qhStorage;
-  qh_zero(qh, stderr);
-  qh_init_A(qh, stdin, stdout, stderr, 0, nullptr);
+  // qhull's own account of a failure goes into the program's log.
+  std::FILE* log = plat::GetDebugOutputFile();
+  qh_zero(qh, log);
+  qh_init_A(qh, stdin, stdout, log, 0, nullptr);
   CHullBuild build{this, &table, &used, &face, 0};
   int exitcode = RunQhull(qh, coords.data(), static_cast<int>(n), AddHullFacet, &build, scratch.data(),
                           static_cast<int>(scratch.size()));
   int curlong, totlong;
   if (exitcode) {
-    std::cerr << "error building convex hull of Polyhedron \a" << std::endl;
-    std::cerr << "exitcode: " << exitcode << std::endl;
+    DebugPrintf("error building convex hull of Polyhedron \a\nexitcode: %d\n", exitcode);
     qh_freeqhull(qh, !qh_ALL);
     qh_memfreeshort(qh, &curlong, &totlong);
     return 1;

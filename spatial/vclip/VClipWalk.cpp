@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "core/DebugLog.h"
 #include "platform/PlatformFile.h"
 
 namespace vclip {
@@ -637,7 +637,7 @@ void DumpCycle(const Polyhedron& p1, const Polyhedron& p2, const Feature* f1, co
       std::fclose(f);
     }
   }
-  std::cerr << "vclip cycle detected! \a" << std::endl;
+  DebugPrintf("vclip cycle detected! \a\n");
 }
 }  // namespace
 
@@ -667,7 +667,7 @@ float VClipClosestFeatures(const Polyhedron& p1, const Polyhedron& p2, const VCl
       case 8: r = VertexFace(s2, s1, dist); break;
       case 9: r = EdgeFace(s2, s1, dist); break;
       default:
-        std::cerr << "\ninvalid feature pair combination in vclip" << std::endl;
+        DebugPrintf("\ninvalid feature pair combination in vclip\n");
         std::exit(1);
     }
     if (steps == kMaxSteps) {

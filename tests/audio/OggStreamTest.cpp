@@ -10,6 +10,7 @@
 #include "TestSounds.h"
 #include "audio/OggCallbacks.h"
 #include "audio/VorbisStream.h"
+#include "support/Fixtures.h"
 #include "support/TempDir.h"
 #include "support/RequireAll.h"
 
@@ -19,7 +20,9 @@ namespace {
 // one.
 constexpr uint32_t kFrames = 30000;
 
-std::vector<int16_t> DecodeAll(const std::vector<uint8_t>& ogg) {
+// The decoded stream; with firstPartOnly, up to the end of its first
+// chained part.
+std::vector<int16_t> DecodeAll(const std::vector<uint8_t>& ogg, bool firstPartOnly = false) {
   int64_t pos = 0;
   OggMemorySource src;
   src.pData = ogg.data();
@@ -28,10 +31,13 @@ std::vector<int16_t> DecodeAll(const std::vector<uint8_t>& ogg) {
   OggVorbis_File vf;
   std::vector<int16_t> pcm;
   if (ov_open_callbacks(&src, &vf, nullptr, 0, OggMemoryCallbacks()) < 0) return pcm;
+  // libvorbisfile can open a chain of short parts past the first one's only
+  // audio page; the stream itself starts with a seek to 0, and so does this.
+  ov_pcm_seek(&vf, 0);
   char buf[4096];
   int bs = 0;
   long n;
-  while ((n = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &bs)) > 0) {
+  while ((n = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &bs)) > 0 && !(firstPartOnly && bs != 0)) {
     size_t at = pcm.size();
     pcm.resize(at + n / 2);
     std::memcpy(&pcm[at], buf, n);
@@ -53,12 +59,16 @@ struct StreamFixture {
     std::vector<uint8_t> ogg = testsounds::EncodeOgg(testsounds::Sine(frames, 2, 100.0, 0.5), 2, 44100);
     if (ogg.empty()) return false;
     for (size_t k = 0; k < damage; ++k) ogg[ogg.size() * 2 / 3 + k] ^= 0x5A;
-    reference = DecodeAll(ogg);
+    SetupFrom(ogg);
+    return true;
+  }
+  // The reference is the first chained part, which the stream plays.
+  void SetupFrom(const std::vector<uint8_t>& ogg) {
+    reference = DecodeAll(ogg, true);
     file = new COggFile();
     EXPECT_TRUE(file->Load(dir.Write("stream.ogg", ogg).c_str(), 0));
     source = sources.Add({file});
     EXPECT_TRUE(man.InitWith(&sources, plat::SoundOutputKind::Manual));
-    return true;
   }
   CVorbisActiveSound* Stream(int index) { return dynamic_cast<CVorbisActiveSound*>(man.GetSound(index)); }
   // The decoder is one segment ahead and waiting: rendering one block now
@@ -193,6 +203,39 @@ TEST(OggStream, DamagedStreamStillEnds) {
   }
   EXPECT_FALSE(fx.man.IsSoundPlaying(i));
   EXPECT_GE(rendered, 8192u);  // the sound before the damage was heard
+}
+
+// Two files of oggenc, 0.2 s of 44.1 kHz stereo then 0.2 s of 22.05 kHz
+// mono, joined with cat: the second part cannot go into the first one's
+// buffer, so the stream ends where it begins, or starts over when looping.
+TEST(OggStream, ChainedPartOfAnotherFormatEndsTheStream) {
+  const std::vector<uint8_t> ogg = ReadFixture("audio/data/chained.ogg");
+  ASSERT_FALSE(ogg.empty());
+  for (bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "looping" : "one-shot");
+    StreamFixture fx;
+    testing::internal::CaptureStderr();
+    fx.SetupFrom(ogg);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("changes to 1 channels at 22050 Hz in its part 2 of 2"), std::string::npos) << log;
+    const size_t frames = fx.reference.size() / 2;
+    ASSERT_EQ(frames, 8820u);
+    int i = PlayStream(fx, loop);
+    ASSERT_GE(i, 0);
+    std::vector<int16_t> out = fx.Render(i, uint32_t(frames * 5 / 2));
+    size_t bad = 0;
+    for (size_t k = 0; k < out.size(); ++k) {
+      const int16_t want = loop || k < fx.reference.size() ? fx.reference[k % fx.reference.size()] : 0;
+      bad += out[k] != want;
+    }
+    EXPECT_EQ(bad, 0u);
+    uint32_t after = 0;
+    while (!loop && fx.man.IsSoundPlaying(i) && after < 8 * 8192) {
+      fx.Render(i, 1024);
+      after += 1024;
+    }
+    EXPECT_EQ(fx.man.IsSoundPlaying(i), loop);
+  }
 }
 
 TEST(OggStream, FilesThatAreNotOggPlayNothing) {

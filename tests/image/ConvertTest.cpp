@@ -205,6 +205,7 @@ TEST(ImageConvert, AlphaBecomesLevelsAndOnlyRgbSourcesConvert) {
 }  // namespace
 
 #include "image/TargaImport.h"
+#include "support/Fixtures.h"
 
 namespace {
 
@@ -257,6 +258,34 @@ TEST(TargaImport, PlainRunLengthAndDamaged) {
       {1, 2, 3},
   };
   for (const auto& f : bad) EXPECT_FALSE(ImportTarga(f.data(), f.size()));
+}
+
+// Pictures written by ImageMagick 6 with -orient TopRight or BottomRight
+// (descriptors 0x30, 0x38 and 0x18), beside the pixels its -auto-orient
+// decode gives as rows of red, green, blue, alpha from the top.
+TEST(TargaImport, OriginsOfAnotherToolsPictures) {
+  for (const char* name : {"topright24", "topright32", "bottomright32"}) {
+    SCOPED_TRACE(name);
+    std::vector<uint8_t> file = ReadFixture(std::string("image/data/") + name + ".tga");
+    std::vector<uint8_t> want = ReadFixture(std::string("image/data/") + name + ".rgba");
+    ASSERT_FALSE(file.empty());
+    ASSERT_EQ(want.size(), 5u * 3u * 4u);
+    ImageHandle h = ImportTarga(file.data(), file.size());
+    ASSERT_TRUE(h);
+    auto* g = static_cast<CGenericImage*>(h.GetImage());
+    const bool withAlpha = file[16] == 32;
+    EXPECT_EQ(g->HasAlpha(), withAlpha);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) {
+        const uint8_t* d = g->Dib().Row(y) + 3 * x;
+        const uint8_t* w = &want[size_t(y * 5 + x) * 4];
+        EXPECT_EQ((int(d[2]) << 16) | (int(d[1]) << 8) | d[0], (int(w[0]) << 16) | (int(w[1]) << 8) | w[2])
+            << x << "," << y;
+        if (withAlpha) {
+          EXPECT_EQ(g->GetAlphaPlane()[y * 5 + x], w[3]) << x << "," << y;
+        }
+      }
+  }
 }
 
 }  // namespace

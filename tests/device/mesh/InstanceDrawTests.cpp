@@ -82,7 +82,7 @@ TEST_F(InstanceDrawTest, LitSkinnedTexturedInstanceDrawsFromItsBuffers) {
   CRenderManager rm;
   Dev().ClearCalls();
   rm.Attach(rasterizer.get(), camera, nullptr, &lights, 0);
-  // The first frame built the buffers and freed the waiting mark.
+  // The first frame built the buffers and freed the placeholder.
   EXPECT_TRUE(rasterizer->PendingInstances().empty());
   EXPECT_EQ(inst.pDeviceData, nullptr);
   ASSERT_NE(mesh.pDeviceData, nullptr);

@@ -390,7 +390,7 @@ TEST_F(MeshTest, WaitingInstancesAreBuiltAtTheFrameAndAgainAfterAReset) {
   rasterizer->EndScene();
   rasterizer->EndFrame();
 
-  // A waiting mark deleted by its instance takes it off the list, and so does
+  // A placeholder deleted by its instance takes it off the list, and so does
   // an instance that goes while it waits.
   mesh->pDeviceData.reset();
   rasterizer->RegisterMeshInstance(&instance);

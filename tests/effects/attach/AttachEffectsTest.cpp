@@ -11,6 +11,8 @@
 #include "scene/instance/MeshInstance.h"
 #include "effects/world/attach/AttachKinds.h"
 #include "support/FakeParticleSources.h"
+#include "support/Fixtures.h"
+#include "support/NullSceneRasterizer.h"
 #include "support/FakeSoundSources.h"
 #include "support/RecordingRasterizer.h"
 #include "support/TempDir.h"
@@ -97,6 +99,38 @@ TEST(AttachHeader, TimesAreReadFiniteAndWithinADay) {
   const float s = h.Evaluate(5.0, nullptr, nullptr);
   EXPECT_LE(s, 0.0f);
   EXPECT_GE(s, -1.0f);
+}
+
+// The stored block (a fuzz seed) of infinite times whose strength once made
+// a sprite's colour mix cast NaN to int: loaded, updated and drawn as its
+// fuzz target does it, so the sanitizer tree stops here should the cast
+// come back; its bounds stay finite.
+TEST_F(AttachFixture, TheBlockOfInfiniteTimesDrawsAsAnyOther) {
+  const std::vector<uint8_t> block = ReadSourceFile("fuzz/corpus/attach_block/infinite_strength");
+  ASSERT_EQ(block.size(), 95u);
+  CNullSceneRasterizer raster;
+  CRenderManager rm;
+  CameraView camera;
+  camera.near = 1.0f;
+  rm.Attach(&raster, camera, nullptr, nullptr, 0);
+  CMeshInstance instance;
+  TTransform at = TTransform::Identity();
+  at.origin.Set(10, 0, 0);
+  instance.SetLocalTransform(at, true);
+  CAttachObjectCarrier carrier;
+  std::vector<CAttachObject*> effects;
+  LoadAttachBlock(&carrier, &instance, 0, block.data(), block.size(), "seed", effects);
+  ASSERT_FALSE(effects.empty());
+  for (CAttachObject* e : effects) carrier.AddEffect(e);
+  rm.BeginScene(nullptr, nullptr, true);
+  for (int i = 0; i < 3; ++i) {
+    carrier.UpdateEffects(0.033f);
+    carrier.DrawEffects(&rm);
+  }
+  rm.EndScene();
+  TAabb box{{0, 0, 0}, {1, 1, 1}};
+  carrier.GrowBounds(box);
+  EXPECT_TRUE(std::isfinite(box.min.x) && std::isfinite(box.max.x));
 }
 
 TEST_F(AttachFixture, BlockLoaderChecksVersionCountsOffsetsAndNames) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "support/RenderManagerAccess.h"
@@ -9,6 +10,8 @@
 #include "effects/particles/ParticleSystemInstance.h"
 #include "effects/particles/PsysResource.h"
 #include "effects/particles/modules/Renderers.h"
+#include "support/Fixtures.h"
+#include "support/ParticleFrames.h"
 #include "support/TempDir.h"
 #include "tests/effects/particles/ParticleTestUtil.h"
 
@@ -151,6 +154,21 @@ TEST(ParticleRender, MotionBlur) {
   before = Drawn(scene);
   streak.Draw(&scene.rm);
   EXPECT_EQ(Drawn(scene) - before, 1u);
+}
+
+// The stored definition (a fuzz seed) whose motion blur once cast an
+// infinite step count to int: built and run as its fuzz target runs it
+// (the step count is still infinite), so the sanitizer tree stops here
+// should the cast come back.
+TEST(ParticleRender, AMotionBlurOfAnInfiniteStepCountRunsBounded) {
+  const std::vector<uint8_t> bytes = ReadSourceFile("fuzz/corpus/mesh_psys/blur_step_infinite");
+  ASSERT_EQ(bytes.size(), 874u);
+  CParticleTestContext context;
+  CParticleScene scene;
+  const ParticleSystemDef* def = ReadMeshParticleSystem(bytes.data(), bytes.size());
+  ASSERT_NE(def, nullptr);
+  scene.rm.EndScene();
+  RunParticleFrames(def, scene.rm);
 }
 
 TEST(MeshParticleSystem, EntriesAreChecked) {

@@ -3,6 +3,7 @@
 #include "core/ByteStream.h"
 #include "platform/PlatformFile.h"
 #include "scene/texture/ImageFiles.h"
+#include "support/Fixtures.h"
 #include "support/TempDir.h"
 #include "TextureTestUtil.h"
 
@@ -65,6 +66,28 @@ TEST(TargaInput, TrueColourImagesBecomeTextures) {
   EXPECT_EQ(Pixel(*u.GetBitmap(), 0, 0, 3), 0xff010203u);
 }
 
+// ImageMagick's pictures with -orient TopRight or BottomRight: each row is
+// stored from its right end and is read back mirrored; the rows stay in file
+// order. The expected pixels are its own -auto-orient decode, rows from the
+// top (tests/image/data).
+TEST(TargaInput, RowsStoredFromTheRightAreMirrored) {
+  for (const char* name : {"topright24", "topright32", "bottomright32"}) {
+    SCOPED_TRACE(name);
+    std::vector<uint8_t> file = ReadFixture(std::string("image/data/") + name + ".tga");
+    std::vector<uint8_t> want = ReadFixture(std::string("image/data/") + name + ".rgba");
+    ASSERT_EQ(want.size(), 5u * 3u * 4u);
+    CTexture t;
+    ASSERT_TRUE(t.LoadTargaFromMemory(file.data(), file.size(), name, 0));
+    const bool withAlpha = file[16] == 32, bottomUp = (file[17] & 0x20) == 0;
+    for (uint32_t y = 0; y < 3; ++y)
+      for (uint32_t x = 0; x < 5; ++x) {
+        const uint8_t* w = &want[((bottomUp ? 2 - y : y) * 5 + x) * 4];
+        const uint32_t argb = (uint32_t(withAlpha ? w[3] : 0) << 24) | (w[0] << 16) | (w[1] << 8) | w[2];
+        EXPECT_EQ(Pixel(*t.GetBitmap(), 0, x, y), argb) << x << "," << y;
+      }
+  }
+}
+
 TEST(TargaInput, DamagedAndUnsupportedFilesAreRefused) {
   std::vector<uint8_t> px(2 * 2 * 4, 0x11);
   std::vector<uint8_t> good = Targa(0, 2, 32, 2, 2, px);
@@ -112,6 +135,33 @@ TEST(BmpInput, RowsAreReadBottomUpIntoRgb) {
   EXPECT_EQ(Pixel(*top.GetBitmap(), 0, 0, 0), 0x00010203u);
 }
 
+// BMPs with the 12-byte core header, as ppmtobmp -os2 writes them (and,
+// byte for byte the same at 24 bits, ImageMagick's BMP2:), beside the pixels
+// ImageMagick decodes from them: rows of red, green, blue, alpha from the top.
+TEST(BmpInput, CoreHeaderPicturesOfAnotherTool) {
+  std::vector<uint8_t> file = ReadFixture("scene/texture/data/core24.bmp");
+  std::vector<uint8_t> want = ReadFixture("scene/texture/data/core24.rgba");
+  ASSERT_EQ(file.size(), 74u);
+  ASSERT_EQ(want.size(), 5u * 3u * 4u);
+  CTexture t;
+  ASSERT_TRUE(t.LoadBmpFromMemory(file.data(), file.size(), "core24.bmp", 0));
+  ASSERT_EQ(t.GetBitmap()->uWidth, 5u);
+  ASSERT_EQ(t.GetBitmap()->uHeight, 3u);
+  for (uint32_t y = 0; y < 3; ++y)
+    for (uint32_t x = 0; x < 5; ++x) {
+      const uint8_t* w = &want[(y * 5 + x) * 4];
+      EXPECT_EQ(Pixel(*t.GetBitmap(), 0, x, y), uint32_t(w[0]) | (w[1] << 8) | (w[2] << 16)) << x << "," << y;
+    }
+  // At 4 bits with a palette it is refused for its depth, and the line says so.
+  std::vector<uint8_t> four = ReadFixture("scene/texture/data/core4.bmp");
+  ASSERT_FALSE(four.empty());
+  CTexture u;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(u.LoadBmpFromMemory(four.data(), four.size(), "core4.bmp", 0));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Bitmap Must be 24 bit color! - 'core4.bmp'"),
+            std::string::npos);
+}
+
 TEST(BmpInput, DamagedAndUnsupportedFilesAreRefused) {
   std::vector<uint8_t> rows(16, 0);
   std::vector<uint8_t> good = Bmp(2, 2, 24, rows);
@@ -135,6 +185,7 @@ TEST(BmpInput, DamagedAndUnsupportedFilesAreRefused) {
       {"zero width", patch32(18, 0)},
       {"huge height", patch32(22, 0x80000000)},
       {"header size", patch32(14, 0xffffffff)},
+      {"header of 16 bytes", patch32(14, 16)},
       {"empty", {}},
   };
   for (const Case& c : cases) {
@@ -159,7 +210,7 @@ TEST(TargaOutput, HeaderRowsAndFlip) {
     EXPECT_EQ(file[12] | (file[13] << 8), 2);
     EXPECT_EQ(file[14] | (file[15] << 8), 3);
     EXPECT_EQ(file[16], 32);
-    EXPECT_EQ(file[17], 0x38);
+    EXPECT_EQ(file[17], 0x28);  // top row first, eight alpha bits, rows from the left
     EXPECT_EQ(file[18], flip ? 5 : 1);
     // Read back it is the same picture.
     CTexture back;

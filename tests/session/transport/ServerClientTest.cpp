@@ -360,3 +360,41 @@ TEST(NetClient, ServerListIsBounded) {
   }
   EXPECT_EQ(client.GetServerList().size(), 3u);
 }
+
+// A full server (the cap made small for the test) leaves a newcomer waiting
+// in the listen backlog and says so, as throttled as its other refusals; a
+// freed slot takes the waiting peer at the next poll.
+TEST(NetServer, ANewcomerAtTheCapWaitsAndIsSaid) {
+  nettest::Ports ports;
+  TransportConfig cfg = nettest::Config(1, ports);
+  cfg.uMaxConnections = 2;
+  CNetServer server(cfg);
+  nettest::CRecordingReceiver rx;
+  server.SetReceiver(&rx);
+  ASSERT_TRUE(server.StartHosting("full", nullptr, 0));
+  SocketHandle a = RawPeer(2, ports.uGame), b = RawPeer(3, ports.uGame);
+  ASSERT_NE(a, kInvalidSocket);
+  ASSERT_NE(b, kInvalidSocket);
+  ASSERT_TRUE(nettest::PumpUntil([&] { server.Poll(1); }, [&] { return server.GetConnectionCount() == 2; }));
+  testing::internal::CaptureStderr();
+  server.Poll(1);  // nobody waits: nothing to say
+  EXPECT_EQ(server.GetFullRefusalCount(), 0u);
+  SocketHandle c = RawPeer(4, ports.uGame);  // the backlog completes its connect
+  ASSERT_NE(c, kInvalidSocket);
+  for (int i = 0; i < 100; ++i) server.Poll(1);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(server.GetConnectionCount(), 2u);
+  EXPECT_EQ(server.GetFullRefusalCount(), 100u);
+  size_t lines = 0;
+  for (size_t at = 0; (at = log.find("Refused a new peer: full at 2 connections", at)) != std::string::npos; ++at)
+    ++lines;
+  EXPECT_EQ(lines, 32u) << log;
+
+  SocketClose(a);
+  ASSERT_TRUE(nettest::PumpUntil([&] { server.Poll(1); },
+                                 [&] { return server.FindConnection(int32_t(Loopback(4))) != nullptr; }));
+  EXPECT_EQ(server.GetConnectionCount(), 2u);
+  EXPECT_EQ(server.FindConnection(int32_t(Loopback(2))), nullptr);
+  SocketClose(b);
+  SocketClose(c);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // A few frames of a small system built from a definition, drawn into a
-// render manager: how the particle fuzz targets exercise what they compiled.
+// render manager: how the particle fuzz targets, and the tests that replay
+// their inputs, exercise what was compiled.
 #include "core/math/Matrix.h"
 #include "effects/particles/ParticleSystemInstance.h"
 #include "scene/render/RenderManager.h"
