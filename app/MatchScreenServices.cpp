@@ -52,6 +52,13 @@ public:
     CSarvokWorld* w = World();
     return w && IsOpeningCameraRunning(*w);
   }
+  // The match logic draws the arena from its first step on; the frame
+  // before that step still holds the loading screen.
+  bool IsArenaDrawn() override {
+    CSarvokWorld* w = World();
+    CRootGameLogic* logic = w ? w->GetCurrentGameLogic() : nullptr;
+    return !logic || logic->bUpdated;
+  }
   // The screen names fighters by object; the player takes them by slot.
   void SelectFighter(int32_t objectId) override {
     CTacticsMatchLink::SelectFighter(objectId);

@@ -19,6 +19,10 @@ public:
   virtual void ClearMatchNotStarted() { bMatchNotStarted = false; }
   // The opening camera exists and has not finished its flight.
   virtual bool IsOpeningCameraFlying() { return bOpeningCameraFlying; }
+  // The arena has been drawn since the match began. Until it is, the
+  // screen still shows the picture from before the match (the loading
+  // screen), and the HUD does not stand on it.
+  virtual bool IsArenaDrawn() { return bArenaDrawn; }
   // The fighter the local player steers directly, -1 none.
   virtual void SelectFighter(int32_t objectId) { iDirectFighter = objectId; }
   // The local player's team, else the session's team 1.
@@ -42,6 +46,7 @@ public:
 
   bool bMatchNotStarted = false;
   bool bOpeningCameraFlying = false;
+  bool bArenaDrawn = true;
   int32_t iDirectFighter = -2;
   int iRotationStep = 0;
   float fZoom = 1.0f;

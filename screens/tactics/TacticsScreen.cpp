@@ -894,6 +894,7 @@ void CTacticsScreen::Update(float seconds) {
 }
 
 void CTacticsScreen::Render(CRenderManager* renderManager, void** frameLockSlot) {
+  if (!TacticsMatch::Get().IsArenaDrawn()) return;
   CRasterizerInterface* r = renderManager ? renderManager->GetRasterizer() : nullptr;
   if (!vMarkers.empty() && r) {
     if (frameLockSlot && *frameLockSlot && static_cast<SurfaceDesc*>(*frameLockSlot)->pPixels) {

@@ -360,11 +360,16 @@ bool BuildTerrain(const ArenaStyle& st, MeshDescription& d) {
   box.iType = meshattr::kBoundingBox;
   for (float f : {-(R + 14.0f), -(R + 14.0f), -1.0f, R + 14.0f, R + 14.0f, 25.0f}) PutF32(box.vData, f);
   d.vAttributes.insert(d.vAttributes.begin(), std::move(box));
+  // The fly-overs hang from a marker at the arena's middle: the level load
+  // moves the terrain's markers with it, and a node attached to one moves
+  // along, where a node attached to nothing would stay at the authored place.
+  d.AddMarker("string,camera_mount", TVector3(0, 0, 0));
+  const uint32_t mount = uint32_t(d.vAttributes.size() - 1);
   d.vChildren.push_back(std::move(cam));
-  d.vChildAttachment.push_back(0xffffffffu);
+  d.vChildAttachment.push_back(mount);
   cam = CameraNode("ExitCamera", TVector3(8, 2, 3), TVector3(R + 6, 4, 18), -0.4f, 0.5f);
   d.vChildren.push_back(std::move(cam));
-  d.vChildAttachment.push_back(0xffffffffu);
+  d.vChildAttachment.push_back(mount);
   d.vClips.push_back(
       AnimationClip::Make("Idle", AnimationClip::kKeyTrackRange, AnimationClip::kClamp, 0, 180, 30.0f, 6.0f, -1));
   return true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -57,6 +58,32 @@ void ExpectWave(const CTempDir& dir, const std::string& name) {
   EXPECT_FALSE(Refused(log)) << log;
   // Short effects: well under a few seconds of mono 16-bit sound each.
   EXPECT_LT(bytes.size(), 4u * 2u * gendata::kSoundRate) << "too long";
+}
+
+// A sound meant to be heard at start-up: mono 16-bit, at least a second
+// long, and loud somewhere (a tenth of a second of it at a twentieth of full
+// scale or more), not a file of silence.
+void ExpectAudible(const CTempDir& dir, const std::string& name) {
+  SCOPED_TRACE(name);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(plat::ReadWholeFile(GameFile(dir, name), bytes)) << "missing";
+  CWaveFile wave;
+  ASSERT_TRUE(wave.Load(bytes.data(), bytes.size()));
+  ASSERT_EQ(wave.GetFormat().nChannels, 1);
+  ASSERT_EQ(wave.GetFormat().wBitsPerSample, 16);
+  const size_t samples = wave.GetDataSize() / 2, window = wave.GetFormat().nSamplesPerSec / 10;
+  EXPECT_GE(samples, size_t(wave.GetFormat().nSamplesPerSec)) << "shorter than a second";
+  const uint8_t* data = wave.GetData();
+  double loudest = 0.0;
+  for (size_t start = 0; window > 0 && start + window <= samples; start += window) {
+    double sum = 0.0;
+    for (size_t i = start; i < start + window; ++i) {
+      const double v = int16_t(uint16_t(data[2 * i] | data[2 * i + 1] << 8));
+      sum += v * v;
+    }
+    loudest = std::max(loudest, std::sqrt(sum / double(window)));
+  }
+  EXPECT_GE(loudest, 32768.0 / 20.0) << "too quiet to be heard";
 }
 
 void ExpectMusic(const CTempDir& dir, const std::string& name) {
@@ -205,6 +232,8 @@ TEST_F(GeneratedData, InterfaceSoundsAndMusicAreThereAndLoad) {
         "data/sounds/ui/select.wav", "data/sounds/ui/equip.wav", "data/sounds/ui/stone.wav",
         "data/sounds/other/splash_zentrik.wav", "data/sounds/other/splash.wav"})
     ExpectWave(*dir, name);
+  for (const char* name : {"data/sounds/other/splash_zentrik.wav", "data/sounds/other/splash.wav"})
+    ExpectAudible(*dir, name);
   for (const char* name :
        {"data/sounds/music/music_fight_a.ogg", "data/sounds/music/music_fight_b.ogg",
         "data/sounds/music/music_fight_c.ogg", "data/sounds/music/music_fight_d.ogg",
