@@ -41,6 +41,7 @@
 #include "screens/season/BuySlavesScreen.h"
 #include "screens/season/EquipTeamScreen.h"
 #include "screens/season/SellSarvoksScreen.h"
+#include "screens/season/TrainingScreen.h"
 #include "screens/frontend/SavedSeasonScreen.h"
 #include "screens/match/SelectTeamScreen.h"
 #include "screens/tactics/TacticsScreen.h"
@@ -448,11 +449,12 @@ TEST_F(ScreenshotReferenceTest, FrontEndAndSeasonScreens) {
       {"buy_fighters", "CBuySlavesScreen", [] () -> CGameActionLayer* { return new CBuySlavesScreen; }},
       {"sell_fighters", "CSellSarvoksScreen", [] () -> CGameActionLayer* { return new CSellSarvoksScreen; }},
       {"equip_team", "CEquipTeamScreen", [] () -> CGameActionLayer* { return new CEquipTeamScreen(0); }},
+      {"training", "CDistributeSkillPoints", [] () -> CGameActionLayer* { return new CDistributeSkillPoints; }},
       {"armory", "CArmoryScreen", [] () -> CGameActionLayer* { return new CArmoryScreen(0, false); }},
       {"choose_fighters", "CSelectTeamScreen", [] () -> CGameActionLayer* { return new CSelectTeamScreen; }},
       {"season_won", "CWinScreen", [] () -> CGameActionLayer* { return new CWinScreen(true); }},
   };
-  SeasonTeam(0, 1);
+  DressFighters(SeasonTeam(0, 1));
   // Two saved teams, so that Saved Seasons shows its list with the first
   // name selected; the teams file is put back as it was afterwards.
   const fs::path teams = kTeamsFileName, kept = std::string(kTeamsFileName) + ".kept";
@@ -479,6 +481,12 @@ TEST_F(ScreenshotReferenceTest, FrontEndAndSeasonScreens) {
     ParkMouse();
     CompareWithReference(screen.sName);
   }
+  // The question the selling screen asks before a sale, over it.
+  ReplaceAll(new CSellSarvoksScreen);
+  ClickSprite("Sell_Sarvoks/SellSarvoks.bin", "Button_Sell");
+  ASSERT_EQ(TopName(), "CYesNoDialog");
+  ParkMouse();
+  CompareWithReference("sell_question");
 }
 
 // The results of a won match, with a crowd that roared once.

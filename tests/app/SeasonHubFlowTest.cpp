@@ -576,7 +576,7 @@ TEST_F(SeasonHubTest, TheFigureScreensShowTheFightersOwnStatsBoxes) {
     bool row;
   };
   const Case cases[] = {{"Button_Train", 392, 118, false},
-                        {"Button_Equip", 305, 350, true},
+                        {"Button_Equip", 317, 350, true},
                         {"Button_SellSarvoks", 230, 320, true},
                         {"Button_BuySlaves", 230, 298, true}};
   for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 // The real program at a season screen: a saved season's team of two
 // fighters in a chosen league and challenge, and the screen made the only
 // layer, on the front end's 640 by 480 client.
+#include "game/rules/GameRules.h"
+#include "game/rules/tables/ItemInfo.h"
 #include "support/ProgramFlow.h"
 
 class CSeasonScreensTest : public FrontEndTest {
@@ -35,6 +37,17 @@ protected:
     team->record.uLeague = static_cast<uint8_t>(league);
     team->record.uNextChallenge = static_cast<uint8_t>(nextChallenge);
     return team;
+  }
+  // Every fighter of the team wears a piece of every kind, the first the
+  // first of each list, the others the last: the screens show icons, item
+  // names and their figures.
+  static void DressFighters(CSarvokTeamSettings* team) {
+    const CGameRules& rules = CGameRules::Get();
+    for (int n = 0; n < team->record.uLiveFighters; ++n)
+      for (int type = 0; type < kEquipTypeCount; ++type) {
+        const int count = rules.GetItemCount(type);
+        if (count > 1) team->GetNthFighter(n)->AddItem(rules.GetItem(type, n == 0 ? 1 : count - 1), true);
+      }
   }
   void ReplaceAll(CGameActionLayer* layer) {
     CSarvokWorld* w = GetShellWorld();

@@ -17,6 +17,7 @@
 #include "session/SessionManager.h"
 #include "session/Team.h"
 #include "support/ProgramFlow.h"
+#include "support/ScreenLayoutCheck.h"
 #include "ui/toolkit/dialog/YesNoDialog.h"
 #include "ui/toolkit/layer/WorldInput.h"
 
@@ -76,6 +77,7 @@ protected:
     ASSERT_TRUE(CEscapeMenuScreen::IsOpen());
     ClickCentred("Escape/Escape.bin", "Background", button);
     ASSERT_NE(dynamic_cast<CYesNoDialog*>(Top()), nullptr) << button << " asks first";
+    layoutcheck::ExpectAnsweredQuestion(*GetShellWorld(), GetShellWorld()->GetMessageLayer(), button);
     ClickCentred("YesNoDialog/YesNoDialog.bin", "background", "yes_button");
   }
 };
@@ -125,6 +127,39 @@ TEST_F(MatchEscape, AbortEndsTheMatchAsLostAndShowsTheResults) {
   EXPECT_EQ(record.uLastResult, TacticsMatch::kTeamLost);
   EXPECT_EQ(record.uLastPrize, 0);
   CheckScreen("match_aborted_results", "results/results.bin", {});
+}
+
+// The HUD, the menu over it and the question over the menu, each as the
+// player sees it. While the question is asked the menu's panel is hidden,
+// and it is back after a no.
+TEST_F(MatchEscape, TheMenuAndItsQuestionKeepClearOfTheHudAndOfEachOther) {
+  StartFirstChallenge();
+  ASSERT_FALSE(HasFatalFailure());
+  CSarvokWorld& w = *GetShellWorld();
+  synth::MouseMoveTo(2, 2);
+  Step(2);
+  layoutcheck::ExpectClearLayout(w, w.GetMessageLayer(), "the match");
+  PressEscape();
+  auto* menu = dynamic_cast<CEscapeMenuScreen*>(Top());
+  ASSERT_NE(menu, nullptr) << TopName();
+  ASSERT_NE(menu->pBackground, nullptr);
+  layoutcheck::ExpectClearLayout(w, w.GetMessageLayer(), "the escape menu");
+
+  ClickCentred("Escape/Escape.bin", "Background", "Exit");
+  ASSERT_NE(dynamic_cast<CYesNoDialog*>(Top()), nullptr) << "Exit asks first";
+  synth::MouseMoveTo(2, 2);
+  Step(3);
+  EXPECT_EQ(menu->pBackground->GetState(), UIElementState::Hidden) << "the menu's panel behind the question";
+  EXPECT_FALSE(menu->pBackground->GetPlayer()->bVisible);
+  layoutcheck::ExpectClearLayout(w, w.GetMessageLayer(), "the question before leaving the match");
+
+  ClickCentred("YesNoDialog/YesNoDialog.bin", "background", "no_button");
+  Step(2);
+  EXPECT_EQ(Top(), menu) << "no leaves the menu open";
+  EXPECT_NE(menu->pBackground->GetState(), UIElementState::Hidden);
+  EXPECT_TRUE(menu->pBackground->GetPlayer()->bVisible);
+  EXPECT_TRUE(CEscapeMenuScreen::IsOpen());
+  EXPECT_EQ(Logic()->bMatchOver, 0);
 }
 
 TEST_F(MatchEscape, ExitQuitsTheProgram) {
