@@ -47,17 +47,6 @@ protected:
     Step(2);
   }
 
-  // The button's centre clicked where its layer put it.
-  void ClickButton(int id) {
-    auto* ui = dynamic_cast<CUIActionLayer*>(Top());
-    ASSERT_NE(ui, nullptr);
-    auto* b = dynamic_cast<CUIButton*>(ui->GetUIManager()->FindById(id));
-    ASSERT_NE(b, nullptr) << id;
-    b->pPlayer->SetPosition(float(b->iX), float(b->iY));
-    if (!b->pPlayer->GetCurrentFrame()) b->pPlayer->SetFrame(0);
-    const ImageRect& r = b->pPlayer->GetCurrentFrame()->rBounds;
-    Click(b->iX + (r.left + r.right) / 2, b->iY + (r.top + r.bottom) / 2);
-  }
 };
 
 TEST_F(LayoutOverlapTest, FrontEndScreensAndTheDeleteQuestion) {
@@ -92,7 +81,7 @@ TEST_F(LayoutOverlapTest, FrontEndScreensAndTheDeleteQuestion) {
     ReplaceAll(s.make());
     ExpectClearLayout(s.sName);
   }
-  ClickButton(CContinueSavedSeasonScreen::kDeleteTeam);
+  ClickElement(Top(), CContinueSavedSeasonScreen::kDeleteTeam);
   ASSERT_NE(dynamic_cast<CYesNoDialog*>(Top()), nullptr) << TopName();
   ExpectClearLayout("the question before a team is deleted");
   layoutcheck::ExpectAnsweredQuestion(*GetShellWorld(), GetShellWorld()->GetMessageLayer(), "deleting a team");
@@ -119,14 +108,14 @@ TEST_F(LayoutOverlapTest, SeasonScreensAndTheSaleQuestion) {
     ReplaceAll(s.make());
     ExpectClearLayout(s.sName);
   }
-  ClickButton(CSellSarvoksScreen::kSell);
+  ClickElement(Top(), CSellSarvoksScreen::kSell);
   ASSERT_NE(dynamic_cast<CYesNoDialog*>(Top()), nullptr) << TopName();
   ExpectClearLayout("the question before a sale");
   layoutcheck::ExpectAnsweredQuestion(*GetShellWorld(), GetShellWorld()->GetMessageLayer(), "selling");
 
   // The armory's armour page.
   ReplaceAll(new CArmoryScreen(0, false));
-  ClickButton(CArmoryScreen::kArmorPage);
+  ClickElement(Top(), CArmoryScreen::kArmorPage);
   ExpectClearLayout("the armory's armour page");
 
   // The results of a lost match and the buy-back of the fallen after it,
@@ -141,7 +130,7 @@ TEST_F(LayoutOverlapTest, SeasonScreensAndTheSaleQuestion) {
   Step(2);
   ASSERT_EQ(TopName(), "CResultsScreen");
   ExpectClearLayout("the results of a lost match");
-  ClickButton(CResultsScreen::kDone);
+  ClickElement(Top(), CResultsScreen::kDone);
   ASSERT_EQ(TopName(), "CResurrectScreen");
   ExpectClearLayout("the buy-back");
 

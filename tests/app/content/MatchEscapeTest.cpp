@@ -13,6 +13,7 @@
 #include "game/match/RootGameLogic.h"
 #include "screens/match/ResultsScreen.h"
 #include "screens/tactics/EscapeMenuScreen.h"
+#include "screens/tactics/TacticsScreen.h"
 #include "screens/tactics/TacticsMatchLink.h"
 #include "session/SessionManager.h"
 #include "session/Team.h"
@@ -56,6 +57,10 @@ protected:
       team->AddFighter(FighterRecord::Make("Cassia", 10, 10, 10, 10));
     }
     team->SelectedFighters = {0, 1};
+    // As the team selection does when it starts the match, the screens
+    // before it leave the stack: none of them is drawn or takes keys in it.
+    for (CGameActionLayer* l : w.GetLayers())
+      if (l != w.GetMessageLayer()) l->MarkForDeletion();
     MatchStartRequest request;
     request.pTeam = team;
     ASSERT_TRUE(StartMatch(w, request));
@@ -160,6 +165,32 @@ TEST_F(MatchEscape, TheMenuAndItsQuestionKeepClearOfTheHudAndOfEachOther) {
   EXPECT_TRUE(menu->pBackground->GetPlayer()->bVisible);
   EXPECT_TRUE(CEscapeMenuScreen::IsOpen());
   EXPECT_EQ(Logic()->bMatchOver, 0);
+}
+
+// The HUD as it is built for the two wider displays, each in a match of
+// its own (the first given up, and its results left, to start the second).
+TEST_F(MatchEscape, TheWiderHudsKeepTheirTextsClear) {
+  for (int width : {800, 1024}) {
+    if (width != 800) {
+      OpenMenuAndConfirm("Abort");
+      ASSERT_FALSE(HasFatalFailure());
+      for (int i = 0; i < 3000 && TopName() != "CResultsScreen"; ++i) Step(1);
+      ASSERT_EQ(TopName(), "CResultsScreen");
+      ClickElement(Top(), CResultsScreen::kDone);
+    }
+    GetCurrentSettings()->display.uWidth = uint32_t(width);
+    GetCurrentSettings()->display.uHeight = uint32_t(width * 3 / 4);
+    StartFirstChallenge();
+    ASSERT_FALSE(HasFatalFailure());
+    CSarvokWorld& w = *GetShellWorld();
+    int huds = 0;
+    for (CGameActionLayer* l : w.GetLayers())
+      if (auto* hud = dynamic_cast<CTacticsScreen*>(l)) huds += hud->iDisplayWidth == width;
+    EXPECT_EQ(huds, 1) << "no HUD " << width << " wide";
+    synth::MouseMoveTo(2, 2);
+    Step(2);
+    layoutcheck::ExpectClearLayout(w, w.GetMessageLayer(), "the HUD " + std::to_string(width) + " wide");
+  }
 }
 
 TEST_F(MatchEscape, ExitQuitsTheProgram) {
