@@ -491,17 +491,8 @@ TEST_F(ScreenshotReferenceTest, FrontEndAndSeasonScreens) {
 
 // The results of a won match, with a crowd that roared once.
 TEST_F(ScreenshotReferenceTest, MatchResults) {
-  CSarvokTeamSettings* team = SeasonTeam(0, 0);
-  team->SelectedFighters = {0, 1};
-  MatchOutcome won;
-  won.iTeamResult = 3;
-  won.iHits = 12, won.iKillBlows = 1;
-  won.vKilledByKillBlow = {0, 0};
   CAudience crowd;
-  crowd.Excite(kCrowdRoar);
-  for (int i = 0; i < 30; ++i) crowd.Update(1.0f / 30.0f);
-  won.pAudience = &crowd;
-  ASSERT_TRUE(ShowMatchResults(won));
+  ASSERT_TRUE(ShowMatchResults(WonMatch(SeasonTeam(0, 0), crowd)));
   Step(2);
   ASSERT_EQ(TopName(), "CResultsScreen");
   ParkMouse();

@@ -2,8 +2,10 @@
 // The real program at a season screen: a saved season's team of two
 // fighters in a chosen league and challenge, and the screen made the only
 // layer, on the front end's 640 by 480 client.
+#include "game/match/audience/Audience.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/tables/ItemInfo.h"
+#include "screens/match/MatchOutcome.h"
 #include "support/ProgramFlow.h"
 
 class CSeasonScreensTest : public FrontEndTest {
@@ -48,6 +50,20 @@ protected:
         const int count = rules.GetItemCount(type);
         if (count > 1) team->GetNthFighter(n)->AddItem(rules.GetItem(type, n == 0 ? 1 : count - 1), true);
       }
+  }
+  // A won match of the team's first two fighters, one of them killed by
+  // a kill blow, before a crowd that roared once (the outcome keeps the
+  // crowd).
+  static MatchOutcome WonMatch(CSarvokTeamSettings* team, CAudience& crowd) {
+    team->SelectedFighters = {0, 1};
+    MatchOutcome won;
+    won.iTeamResult = 3;
+    won.iHits = 12, won.iKillBlows = 1;
+    won.vKilledByKillBlow = {0, 0};
+    crowd.Excite(kCrowdRoar);
+    for (int i = 0; i < 30; ++i) crowd.Update(1.0f / 30.0f);
+    won.pAudience = &crowd;
+    return won;
   }
   void ReplaceAll(CGameActionLayer* layer) {
     CSarvokWorld* w = GetShellWorld();

@@ -42,6 +42,18 @@ protected:
     layoutcheck::ExpectClearLayout(*GetShellWorld(), GetShellWorld()->GetMessageLayer(), screen);
   }
 
+  struct Screen {
+    const char* sName;
+    std::function<CGameActionLayer*()> make;
+  };
+  // Each screen made the only one, in turn.
+  void ExpectClearScreens(std::initializer_list<Screen> screens) {
+    for (const Screen& s : screens) {
+      ReplaceAll(s.make());
+      ExpectClearLayout(s.sName);
+    }
+  }
+
   void ParkMouse() {
     synth::MouseMoveTo(2, 2);
     Step(2);
@@ -64,11 +76,7 @@ TEST_F(LayoutOverlapTest, FrontEndScreensAndTheDeleteQuestion) {
     saved.SetName(name);
     ASSERT_TRUE(SaveTeam(saved, TeamsFile().c_str()));
   }
-  struct Screen {
-    const char* sName;
-    std::function<CGameActionLayer*()> make;
-  };
-  const Screen screens[] = {
+  ExpectClearScreens({
       {"options", [] { return new COptionsScreen; }},
       {"credits", [] { return new CCreditsScreen; }},
       {"rules", [] { return new CRulesScreen; }},
@@ -76,11 +84,7 @@ TEST_F(LayoutOverlapTest, FrontEndScreensAndTheDeleteQuestion) {
       {"season won", [] { return new CWinScreen(true); }},
       {"season lost", [] { return new CWinScreen(false); }},
       {"saved seasons", [] { return new CContinueSavedSeasonScreen; }},
-  };
-  for (const Screen& s : screens) {
-    ReplaceAll(s.make());
-    ExpectClearLayout(s.sName);
-  }
+  });
   ClickElement(Top(), CContinueSavedSeasonScreen::kDeleteTeam);
   ASSERT_NE(dynamic_cast<CYesNoDialog*>(Top()), nullptr) << TopName();
   ExpectClearLayout("the question before a team is deleted");
@@ -90,11 +94,7 @@ TEST_F(LayoutOverlapTest, FrontEndScreensAndTheDeleteQuestion) {
 TEST_F(LayoutOverlapTest, SeasonScreensAndTheSaleQuestion) {
   CSarvokTeamSettings* team = SeasonTeam(0, 2);
   DressFighters(team);
-  struct Screen {
-    const char* sName;
-    std::function<CGameActionLayer*()> make;
-  };
-  const Screen screens[] = {
+  ExpectClearScreens({
       {"headquarters", [] { return new CHeadQuartersScreen; }},
       {"map", [] { return new CMapScreen; }},
       {"market", [] { return new CBuySlavesScreen; }},
@@ -103,11 +103,7 @@ TEST_F(LayoutOverlapTest, SeasonScreensAndTheSaleQuestion) {
       {"equipping", [] { return new CEquipTeamScreen(0); }},
       {"team selection", [] { return new CSelectTeamScreen; }},
       {"selling", [] { return new CSellSarvoksScreen; }},
-  };
-  for (const Screen& s : screens) {
-    ReplaceAll(s.make());
-    ExpectClearLayout(s.sName);
-  }
+  });
   ClickElement(Top(), CSellSarvoksScreen::kSell);
   ASSERT_NE(dynamic_cast<CYesNoDialog*>(Top()), nullptr) << TopName();
   ExpectClearLayout("the question before a sale");
@@ -136,16 +132,8 @@ TEST_F(LayoutOverlapTest, SeasonScreensAndTheSaleQuestion) {
 
   // A won one.
   ReplaceAll(new CUIActionLayer);
-  SeasonTeam(0, 0)->SelectedFighters = {0, 1};
-  MatchOutcome won;
-  won.iTeamResult = 3;
-  won.iHits = 12, won.iKillBlows = 1;
-  won.vKilledByKillBlow = {0, 0};
   CAudience crowd;
-  crowd.Excite(kCrowdRoar);
-  for (int i = 0; i < 30; ++i) crowd.Update(1.0f / 30.0f);
-  won.pAudience = &crowd;
-  ASSERT_TRUE(ShowMatchResults(won));
+  ASSERT_TRUE(ShowMatchResults(WonMatch(SeasonTeam(0, 0), crowd)));
   Step(2);
   ASSERT_EQ(TopName(), "CResultsScreen");
   ExpectClearLayout("the results of a won match");
