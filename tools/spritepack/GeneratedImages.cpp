@@ -1,9 +1,11 @@
 #include "GeneratedImages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "PanelArt.h"
@@ -293,6 +295,7 @@ bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out, cons
   // current frame's pictures.
   std::vector<std::vector<LayoutPicture>>* frames = nullptr;
   std::vector<LayoutPicture>* shown = nullptr;
+  std::set<std::string> named;
   for (std::string line; std::getline(in, line);) {
     ++lineNumber;
     size_t first = line.find_first_not_of(" \t");
@@ -304,8 +307,10 @@ bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out, cons
         std::istringstream words(line);
         std::string name;
         words >> name >> name;
-        auto [at, added] = out.pictures.try_emplace(name);
-        frames = added ? &at->second : nullptr;
+        // The sprite set finds names without regard to case.
+        std::string folded = name;
+        for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        frames = named.insert(folded).second ? &out.pictures[name] : nullptr;
         shown = nullptr;
       } else if (word == "frame" && frames) {
         frames->emplace_back();

@@ -57,8 +57,9 @@ struct GeneratedLayout {
   // Encoded images by the number of their image statement in the layout.
   std::map<size_t, std::vector<uint8_t>> images;
   // What each frame shows (the pictures beneath included), by sprite name
-  // as the layout spells it; a name given twice keeps its first sprite, as
-  // the sprite set finds it. Pictures read from files are left out.
+  // as the layout spells it; a name given twice (in any case) keeps its
+  // first sprite, as the sprite set finds it. Pictures read from files are
+  // left out.
   std::map<std::string, std::vector<std::vector<LayoutPicture>>> pictures;
   std::string sError;
 };
