@@ -92,11 +92,11 @@ if [ -x "$BUILD/crowdbake" ] && [ -f "$BAKED/audience/AudienceA.MESH" ]; then
     if [ -d "$SETS" ]; then cp -al "$SETS" "$arena/audience/sprites"; fi
   done
 fi
-# Pictures of the meshes for the interface (item icons, the tactics
-# screen's portraits, the team selection's fighter tile), baked through the
-# OpenGL device like the crowd, into $BUILD/art; remade when a body or
-# item mesh or the baker is newer than the last bake. Without OpenGL the
-# layouts keep their drawn stand-ins (the items' names).
+# Pictures of the meshes for the interface (item icons and the tactics
+# screen's portraits), baked through the OpenGL device like the crowd,
+# into $BUILD/art; remade when a body or item mesh or the baker is newer
+# than the last bake. Without OpenGL the layouts keep their drawn
+# stand-ins (the items' names).
 ART=$BUILD/art
 if [ -x "$BUILD/artbake" ] && [ -d "$RUN/data/creatures" ]; then
   if [ ! -f "$ART/.baked" ] || [ "$BUILD/artbake" -nt "$ART/.baked" ] ||

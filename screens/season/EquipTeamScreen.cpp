@@ -92,7 +92,8 @@ void CEquipTeamScreen::OnAdded(bool) {
   pFigure->PlayPreviewAnimation(true, false);
   pFigure->AddPreviewLights();
   ShowFighter();
-  FighterPreview::CreateStatsBoxesRow(*pFigure, m, 305, 350);
+  // Under their heading, clear of the item figures' box.
+  FighterPreview::CreateStatsBoxesRow(*pFigure, m, 317, 350);
   BuildGrid(-1);
 }
 

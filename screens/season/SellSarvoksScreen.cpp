@@ -46,13 +46,13 @@ void CSellSarvoksScreen::OnAdded(bool) {
   pRoster->Select(iSelected, true);
   pCash = AddLabel(m, white, 23, 374, 160, 398, 1, 1);
   pPrice = AddLabel(m, white, 24, 317, 158, 342, 1, 1);
-  AddLabel(m, bold12, 317, 329, 589, 407, 8, 0, kDescription);
+  // Under the inventory: the stats row fills the band below it.
+  AddLabel(m, bold12, 352, 274, 588, 312, 8, 0, kDescription);
   pName = AddLabel(m, bold12, 24, 41, 160, 65, 1, 1);
   pName->bNoWrap = 1;
   if (CGameWorld* w = GetGameWorld()) w->ClearMouseWheel();
   pFigure->PlayPreviewAnimation(true, true);
   pFigure->AddPreviewLights();
-  // The stand-in's two-line boxes sit above the description, not over it.
   FighterPreview::CreateStatsBoxesRow(*pFigure, m, 230, 320);
   RefreshTexts();
 }

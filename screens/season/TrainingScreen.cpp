@@ -130,8 +130,6 @@ void CDistributeSkillPoints::OnAdded(bool) {
   pRoster->Select(pRecord ? 0 : -1, true);
   pRoster->iFirstRow = 0;
   ShowTrainButtons();
-  // The stand-in's boxes are taller than the figure's will be: they start
-  // below the info list rather than over it.
   FighterPreview::CreateStatsBoxesColumn(*pFigure, m, 392, 118);
   FillInfo();
 }

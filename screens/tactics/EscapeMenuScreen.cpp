@@ -72,6 +72,18 @@ void CEscapeMenuScreen::SetBackground(bool visible) {
   pBackground->iState = visible ? Off : Hidden;
 }
 
+bool CEscapeMenuScreen::IsAsking() const {
+  CGameWorld* w = GetGameWorld();
+  if (!w) return false;
+  for (CGameActionLayer* l : w->GetLayers()) {
+    auto* question = dynamic_cast<CYesNoDialog*>(l);
+    if (question && !question->IsDead() &&
+        (question->pTarget == &bExitConfirmed || question->pTarget == &bAbortConfirmed))
+      return true;
+  }
+  return false;
+}
+
 void CEscapeMenuScreen::LeaveMatch() {
   TacticsMatch::Get().AbortMatch();
   MarkForDeletion();
@@ -85,7 +97,8 @@ void CEscapeMenuScreen::Resume() {
 void CEscapeMenuScreen::Update(float seconds) {
   CUIActionLayer::Update(seconds);
   const int id = pManager->GetActivatedId();
-  SetBackground(true);
+  // Hidden for as long as its question is open; back once it is answered.
+  SetBackground(!IsAsking());
   CGameWorld* w = GetGameWorld();
   if (bExitConfirmed) {
     bExitConfirmed = 0;

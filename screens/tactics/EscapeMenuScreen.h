@@ -34,4 +34,6 @@ public:
 
 private:
   void SetBackground(bool visible);
+  // Whether a question of this menu's is open over it.
+  bool IsAsking() const;
 };

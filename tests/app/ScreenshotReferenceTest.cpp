@@ -41,6 +41,7 @@
 #include "screens/season/BuySlavesScreen.h"
 #include "screens/season/EquipTeamScreen.h"
 #include "screens/season/SellSarvoksScreen.h"
+#include "screens/season/TrainingScreen.h"
 #include "screens/frontend/SavedSeasonScreen.h"
 #include "screens/match/SelectTeamScreen.h"
 #include "screens/tactics/TacticsScreen.h"
@@ -448,11 +449,12 @@ TEST_F(ScreenshotReferenceTest, FrontEndAndSeasonScreens) {
       {"buy_fighters", "CBuySlavesScreen", [] () -> CGameActionLayer* { return new CBuySlavesScreen; }},
       {"sell_fighters", "CSellSarvoksScreen", [] () -> CGameActionLayer* { return new CSellSarvoksScreen; }},
       {"equip_team", "CEquipTeamScreen", [] () -> CGameActionLayer* { return new CEquipTeamScreen(0); }},
+      {"training", "CDistributeSkillPoints", [] () -> CGameActionLayer* { return new CDistributeSkillPoints; }},
       {"armory", "CArmoryScreen", [] () -> CGameActionLayer* { return new CArmoryScreen(0, false); }},
       {"choose_fighters", "CSelectTeamScreen", [] () -> CGameActionLayer* { return new CSelectTeamScreen; }},
       {"season_won", "CWinScreen", [] () -> CGameActionLayer* { return new CWinScreen(true); }},
   };
-  SeasonTeam(0, 1);
+  DressFighters(SeasonTeam(0, 1));
   // Two saved teams, so that Saved Seasons shows its list with the first
   // name selected; the teams file is put back as it was afterwards.
   const fs::path teams = kTeamsFileName, kept = std::string(kTeamsFileName) + ".kept";
@@ -479,21 +481,18 @@ TEST_F(ScreenshotReferenceTest, FrontEndAndSeasonScreens) {
     ParkMouse();
     CompareWithReference(screen.sName);
   }
+  // The question the selling screen asks before a sale, over it.
+  ReplaceAll(new CSellSarvoksScreen);
+  ClickSprite("Sell_Sarvoks/SellSarvoks.bin", "Button_Sell");
+  ASSERT_EQ(TopName(), "CYesNoDialog");
+  ParkMouse();
+  CompareWithReference("sell_question");
 }
 
 // The results of a won match, with a crowd that roared once.
 TEST_F(ScreenshotReferenceTest, MatchResults) {
-  CSarvokTeamSettings* team = SeasonTeam(0, 0);
-  team->SelectedFighters = {0, 1};
-  MatchOutcome won;
-  won.iTeamResult = 3;
-  won.iHits = 12, won.iKillBlows = 1;
-  won.vKilledByKillBlow = {0, 0};
   CAudience crowd;
-  crowd.Excite(kCrowdRoar);
-  for (int i = 0; i < 30; ++i) crowd.Update(1.0f / 30.0f);
-  won.pAudience = &crowd;
-  ASSERT_TRUE(ShowMatchResults(won));
+  ASSERT_TRUE(ShowMatchResults(WonMatch(SeasonTeam(0, 0), crowd)));
   Step(2);
   ASSERT_EQ(TopName(), "CResultsScreen");
   ParkMouse();

@@ -69,17 +69,6 @@ protected:
   void ClickRow(const CUIListBox* list, int row) {
     Click(list->iLeft + 40, list->iTop + list->iRowHeight * row + list->iRowHeight / 2);
   }
-  // A click on the centre of a button of a layer, where the layer put it.
-  void ClickElement(CGameActionLayer* layer, int id) {
-    auto* ui = dynamic_cast<CUIActionLayer*>(layer);
-    ASSERT_NE(ui, nullptr);
-    auto* b = dynamic_cast<CUIButton*>(ui->GetUIManager()->FindById(id));
-    ASSERT_NE(b, nullptr) << id;
-    b->pPlayer->SetPosition(float(b->iX), float(b->iY));
-    if (!b->pPlayer->GetCurrentFrame()) b->pPlayer->SetFrame(0);
-    const ImageRect& r = b->pPlayer->GetCurrentFrame()->rBounds;
-    Click(b->iX + (r.left + r.right) / 2, b->iY + (r.top + r.bottom) / 2);
-  }
   // Press over one point, move, release over another.
   void Drag(int x0, int y0, int x1, int y1) {
     synth::MouseButtonAt(x0, y0, true);
@@ -627,7 +616,7 @@ TEST_F(SeasonHubTest, TheFigureScreensShowTheFightersOwnStatsBoxes) {
     bool row;
   };
   const Case cases[] = {{"Button_Train", 392, 118, false},
-                        {"Button_Equip", 305, 350, true},
+                        {"Button_Equip", 317, 350, true},
                         {"Button_SellSarvoks", 230, 320, true},
                         {"Button_BuySlaves", 230, 298, true}};
   for (const Case& c : cases) {

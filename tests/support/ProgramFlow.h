@@ -36,6 +36,7 @@
 #include "support/SyntheticInput.h"
 #include "support/TempDir.h"
 #include "support/UITestSupport.h"
+#include "ui/toolkit/button/UIButton.h"
 #include "ui/toolkit/element/UIManager.h"
 #include "ui/toolkit/sprite/UIPixelFormat.h"
 #include "ui/toolkit/sprite/UISpriteSet.h"
@@ -202,6 +203,17 @@ protected:
     const ImageRect& r = p->GetCurrentFrame()->rBounds;
     x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
     return true;
+  }
+  // A click on the centre of a button of a layer, where the layer put it.
+  void ClickElement(CGameActionLayer* layer, int id) {
+    auto* ui = dynamic_cast<CUIActionLayer*>(layer);
+    ASSERT_NE(ui, nullptr);
+    auto* b = dynamic_cast<CUIButton*>(ui->GetUIManager()->FindById(id));
+    ASSERT_NE(b, nullptr) << id;
+    b->pPlayer->SetPosition(float(b->iX), float(b->iY));
+    if (!b->pPlayer->GetCurrentFrame()) b->pPlayer->SetFrame(0);
+    const ImageRect& r = b->pPlayer->GetCurrentFrame()->rBounds;
+    Click(b->iX + (r.left + r.right) / 2, b->iY + (r.top + r.bottom) / 2);
   }
   void ClickSprite(const std::string& layout, const char* sprite) {
     int x = 0, y = 0;

@@ -2,6 +2,10 @@
 // The real program at a season screen: a saved season's team of two
 // fighters in a chosen league and challenge, and the screen made the only
 // layer, on the front end's 640 by 480 client.
+#include "game/match/audience/Audience.h"
+#include "game/rules/GameRules.h"
+#include "game/rules/tables/ItemInfo.h"
+#include "screens/match/MatchOutcome.h"
 #include "support/ProgramFlow.h"
 
 class CSeasonScreensTest : public FrontEndTest {
@@ -35,6 +39,31 @@ protected:
     team->record.uLeague = static_cast<uint8_t>(league);
     team->record.uNextChallenge = static_cast<uint8_t>(nextChallenge);
     return team;
+  }
+  // Every fighter of the team wears a piece of every kind, the first the
+  // first of each list, the others the last: the screens show icons, item
+  // names and their figures.
+  static void DressFighters(CSarvokTeamSettings* team) {
+    const CGameRules& rules = CGameRules::Get();
+    for (int n = 0; n < team->record.uLiveFighters; ++n)
+      for (int type = 0; type < kEquipTypeCount; ++type) {
+        const int count = rules.GetItemCount(type);
+        if (count > 1) team->GetNthFighter(n)->AddItem(rules.GetItem(type, n == 0 ? 1 : count - 1), true);
+      }
+  }
+  // A won match of the team's first two fighters, one of them killed by
+  // a kill blow, before a crowd that roared once (the outcome keeps the
+  // crowd).
+  static MatchOutcome WonMatch(CSarvokTeamSettings* team, CAudience& crowd) {
+    team->SelectedFighters = {0, 1};
+    MatchOutcome won;
+    won.iTeamResult = 3;
+    won.iHits = 12, won.iKillBlows = 1;
+    won.vKilledByKillBlow = {0, 0};
+    crowd.Excite(kCrowdRoar);
+    for (int i = 0; i < 30; ++i) crowd.Update(1.0f / 30.0f);
+    won.pAudience = &crowd;
+    return won;
   }
   void ReplaceAll(CGameActionLayer* layer) {
     CSarvokWorld* w = GetShellWorld();

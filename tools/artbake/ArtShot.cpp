@@ -199,7 +199,6 @@ bool CArtBaker::Bake(const ArtShot& shot, ArtPicture& out) {
     float fit = aspect;
     if (pass == 1 && shot.eFraming != Framing::kWhole) {
       if (shot.eFraming == Framing::kHead) y1 = y0 + fh * 0.36f;
-      if (shot.eFraming == Framing::kUpper) y1 = y0 + fh * 0.55f;
       if (shot.eFraming == Framing::kTorso) y0 = y0 + fh * 0.17f, y1 = y0 + fh * 0.28f;
       // Centred on the crown of the head (the top rows drawn), not on the
       // middle of a figure whose arms or weapon reach out to one side.

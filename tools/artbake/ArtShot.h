@@ -21,7 +21,6 @@ namespace artbake {
 enum class Framing {
   kWhole,     // everything drawn
   kHead,      // the top of the figure: head and shoulders
-  kUpper,     // the upper half of the figure
   kTorso,     // the chest band of the figure
 };
 

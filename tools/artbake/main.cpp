@@ -1,12 +1,12 @@
 // artbake: bakes the interface's pictures of the meshes through the game's
-// OpenGL device: an icon for every item, a portrait for every frame of the
-// tactics screen's portrait table and the fighters' tile of the team
-// selection. spritepack fits them into the layouts (art=NAME).
+// OpenGL device: an icon for every item and a portrait for every frame of
+// the tactics screen's portrait table. spritepack fits them into the
+// layouts (art=NAME).
 //
 //   artbake <game folder> <art folder> [--only PREFIX]
 //
-// Writes <art folder>/icons/<icon sprite>.tga, portraits/<frame>.tga and
-// tiles/fighter.tga. Portrait frame f shows body model f for f < 4, the
+// Writes <art folder>/icons/<icon sprite>.tga and portraits/<frame>.tga.
+// Portrait frame f shows body model f for f < 4, the
 // second look of model f - 4 for 4 <= f < 8 (a fighter whose name has an
 // odd length) and model f - 4 beyond. --only bakes the pictures whose name
 // starts with PREFIX.
@@ -68,19 +68,6 @@ void AddPortraits(const std::string& game, std::vector<Job>& jobs) {
     job.shot.iHeight = 115;
     jobs.push_back(job);
   }
-}
-
-void AddTile(const std::string& game, std::vector<Job>& jobs) {
-  Job job;
-  job.sName = "tiles/fighter";
-  job.shot.sMesh = BodyMesh(game, 0);
-  job.shot.vShown = {"JOINT_HEAD", "JOINT_Shield_A", "JOINT_Arm_A", "JOINT_Neck_A", "JOINT_Leg_A"};
-  job.shot.fYaw = 2.6f;
-  job.shot.fPitch = 0.15f;
-  job.shot.eFraming = Framing::kUpper;
-  job.shot.iWidth = 83;
-  job.shot.iHeight = 74;
-  jobs.push_back(job);
 }
 
 Job ItemJob(const std::string& name, const std::string& mesh, std::vector<std::string> shown, bool hideBody) {
@@ -158,7 +145,6 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--only")) only = argv[++i];
   std::vector<Job> jobs;
   AddPortraits(game, jobs);
-  AddTile(game, jobs);
   AddIcons(game, jobs);
 
   CCrowdBakeDevice device;
@@ -173,7 +159,7 @@ int main(int argc, char** argv) {
     return 3;
   }
   const auto start = std::chrono::steady_clock::now();
-  for (const char* folder : {"", "/icons", "/portraits", "/tiles"}) plat::CreateDirectory(art + folder);
+  for (const char* folder : {"", "/icons", "/portraits"}) plat::CreateDirectory(art + folder);
   int baked = 0, failed = 0;
   const char* yaw = std::getenv("ARTBAKE_YAW");
   for (Job job : jobs) {

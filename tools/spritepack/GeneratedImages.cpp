@@ -1,9 +1,11 @@
 #include "GeneratedImages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "PanelArt.h"
@@ -77,8 +79,10 @@ uint32_t Blend(uint32_t fg, uint32_t bg, int coverage) {
   return 0xFF000000u | ch(16) | ch(8) | ch(0);
 }
 
+// inkLines, when given, gets each line with the box of its glyphs within
+// the picture (lines without a glyph left out).
 bool RenderText(const std::string& line, const Canvas& canvas, int& w, int& h, std::vector<uint32_t>& px,
-                std::string& error) {
+                std::string& error, std::vector<LayoutPicture>* inkLines = nullptr) {
   std::string text, value;
   FindValue(line, "text", text);
   const bool onPanel = FindValue(line, "bg", value) && value == "panel";
@@ -120,6 +124,7 @@ bool RenderText(const std::string& line, const Canvas& canvas, int& w, int& h, s
   for (size_t n = 0; n < lines.size(); ++n) {
     int penX = centred ? (w - widthOf(lines[n])) / 2 : 1;
     const int baseline = top + static_cast<int>(n) * lineHeight + face->GetAscent();
+    ImageRect ink{w, h, -1, -1};
     for (unsigned char c : lines[n]) {
       const plat::GlyphCoverage& g = face->GetGlyph(c);
       for (int gy = 0; gy < g.iHeight; ++gy)
@@ -127,6 +132,8 @@ bool RenderText(const std::string& line, const Canvas& canvas, int& w, int& h, s
           const int x = penX + g.iLeft + gx, y = baseline - g.iTop + gy;
           if (x < 0 || y < 0 || x >= w || y >= h) continue;
           const int cov = g.vCoverage[size_t(gy) * size_t(g.iWidth) + size_t(gx)];
+          if (cov > 0)
+            ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x), std::max(ink.bottom, y)};
           uint32_t& p = px[size_t(y) * size_t(w) + size_t(x)];
           if (hasBg) {
             // A translucent panel stays as see-through as it was.
@@ -140,6 +147,7 @@ bool RenderText(const std::string& line, const Canvas& canvas, int& w, int& h, s
         }
       penX += g.iAdvance;
     }
+    if (inkLines && ink.right >= 0) inkLines->push_back(LayoutPicture{LayoutPicture::Kind::kText, ink, lines[n]});
   }
   if (hasBorder)
     for (int y = 0; y < h; ++y)
@@ -248,6 +256,33 @@ bool RenderArt(const std::string& line, const std::string& artFolder, const Canv
   return true;
 }
 
+// A picture of w by h at x, y into the frame's list (none outside a frame
+// or in a sprite whose name came before).
+void Show(std::vector<LayoutPicture>* shown, LayoutPicture::Kind kind, int x, int y, int w, int h,
+          const std::string& text = std::string(), bool rim = false, bool opaque = false) {
+  if (shown) shown->push_back(LayoutPicture{kind, ImageRect{x, y, x + w - 1, y + h - 1}, text, rim, opaque});
+}
+
+// The alpha of a statement's colour key (a colour of six digits or fewer
+// is opaque).
+uint32_t Alpha(const std::string& line, const char* key) {
+  std::string value;
+  if (!FindValue(line, key, value)) return 0;
+  return value.size() > 6 ? Colour(value) >> 24 : 0xFFu;
+}
+
+// Plain outlines and fills are frames unless wholly clear.
+void ShowPlainImage(std::vector<LayoutPicture>* shown, const std::string& line) {
+  int w = 0, h = 0;
+  const bool outline = ReadSize(line, "frame", w, h);
+  if (!outline && !ReadSize(line, "fill", w, h)) return;
+  const uint32_t alpha = Alpha(line, "color");
+  if (alpha == 0) return;
+  int x = 0, y = 0;
+  ReadAt(line, x, y);
+  Show(shown, LayoutPicture::Kind::kPanel, x, y, w, h, std::string(), outline, !outline && alpha == 0xFFu);
+}
+
 }  // namespace
 
 bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out, const std::string& artFolder) {
@@ -256,6 +291,11 @@ bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out, cons
   size_t imageNumber = 0;
   int lineNumber = 0;
   Canvas canvas;
+  // The current sprite's frames (null for a name given before) and the
+  // current frame's pictures.
+  std::vector<std::vector<LayoutPicture>>* frames = nullptr;
+  std::vector<LayoutPicture>* shown = nullptr;
+  std::set<std::string> named;
   for (std::string line; std::getline(in, line);) {
     ++lineNumber;
     size_t first = line.find_first_not_of(" \t");
@@ -263,6 +303,19 @@ bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out, cons
     if (first != std::string::npos) {
       const std::string word = line.substr(first, line.find_first_of(" \t\r", first) - first);
       if (word == "frame" || word == "sprite") canvas.vLayers.clear();
+      if (word == "sprite") {
+        std::istringstream words(line);
+        std::string name;
+        words >> name >> name;
+        // The sprite set finds names without regard to case.
+        std::string folded = name;
+        for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        frames = named.insert(folded).second ? &out.pictures[name] : nullptr;
+        shown = nullptr;
+      } else if (word == "frame" && frames) {
+        frames->emplace_back();
+        shown = &frames->back();
+      }
     }
     if (!isImage) {
       text << line << '\n';
@@ -277,17 +330,19 @@ bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out, cons
     const bool isArt = FindValue(line, "art", value);
     const bool isMedal = FindValue(line, "medal", value);
     if (!isText && !isGradient && !isPanel && !isSkull && !isArt && !isMedal) {
+      ShowPlainImage(shown, line);
       text << line << '\n';
       continue;
     }
     int w = 0, h = 0;
     std::vector<uint32_t> px;
+    std::vector<LayoutPicture> inkLines;
     std::string error;
     bool painted = false;
     if (isArt)
       painted = RenderArt(line, artFolder, canvas, w, h, px, error);
     else if (isText)
-      painted = RenderText(line, canvas, w, h, px, error);
+      painted = RenderText(line, canvas, w, h, px, error, &inkLines);
     else if (isPanel)
       painted = RenderPanel(line, w, h, px, error);
     else if (isSkull)
@@ -304,6 +359,21 @@ bool ExpandGeneratedImages(const std::string& layout, GeneratedLayout& out, cons
     ReadAt(line, layer.iX, layer.iY);
     layer.iW = w;
     layer.iH = h;
+    if (isArt || isSkull || isMedal) {
+      Show(shown, LayoutPicture::Kind::kPicture, layer.iX, layer.iY, w, h);
+    } else if (isText) {
+      for (const LayoutPicture& l : inkLines)
+        Show(shown, l.eKind, layer.iX + l.rBox.left, layer.iY + l.rBox.top, l.rBox.right - l.rBox.left + 1,
+             l.rBox.bottom - l.rBox.top + 1, l.sText);
+    } else if (isPanel) {
+      // A panel keeps the alpha of its colour (opaque when none is given).
+      const bool opaque = !FindValue(line, "color", value) || Alpha(line, "color") == 0xFFu;
+      Show(shown, LayoutPicture::Kind::kPanel, layer.iX, layer.iY, w, h, std::string(), Alpha(line, "edge") > 0,
+           opaque);
+    } else {
+      Show(shown, LayoutPicture::Kind::kPanel, layer.iX, layer.iY, w, h, std::string(), false,
+           Alpha(line, "top") == 0xFFu);
+    }
     if (HasWord(line, "beneath")) {
       // Only ground for the pictures after it: a frame the screens place by
       // its single picture stays a single picture.

@@ -35,10 +35,32 @@
 
 #include "ui/toolkit/sprite/SpriteSetWriter.h"
 
+// One picture a frame shows, in its sprite's own coordinates (corners
+// inclusive): what checks of a screen's arrangement read.
+struct LayoutPicture {
+  enum class Kind {
+    kText,     // one line of a label: the box of its glyphs
+    kPanel,    // a panel, a backdrop, an outline or an opaque fill: a frame
+               // that texts sit inside or keep clear of
+    kPicture,  // a baked picture (or the text standing in for it), a skull,
+               // a medal
+  };
+  Kind eKind = Kind::kPanel;
+  ImageRect rBox;
+  std::string sText;  // the line, for a text
+  bool bRim = false;     // a frame with a rim (an edge colour, an outline)
+  bool bOpaque = false;  // hides what lies under it
+};
+
 struct GeneratedLayout {
   std::string sText;  // the layout with each generated image as a placeholder
   // Encoded images by the number of their image statement in the layout.
   std::map<size_t, std::vector<uint8_t>> images;
+  // What each frame shows (the pictures beneath included), by sprite name
+  // as the layout spells it; a name given twice (in any case) keeps its
+  // first sprite, as the sprite set finds it. Pictures read from files are
+  // left out.
+  std::map<std::string, std::vector<std::vector<LayoutPicture>>> pictures;
   std::string sError;
 };
 

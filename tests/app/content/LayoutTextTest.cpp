@@ -115,4 +115,65 @@ TEST(LayoutText, LabelEdgesBlendBetweenTextAndBackground) {
   SetUIPixelFormat(15);
 }
 
+// What the generator tells of each frame it painted, for the checks of
+// the screens' arrangement: every picture's kind, box and frame flags, a
+// label line by line as the box of its glyphs, the pictures beneath
+// included, and a sprite whose name came before left out as the sprite set
+// leaves it unfound.
+TEST(LayoutText, FramesListWhatTheyShow) {
+  const char* layout =
+      "sprite Box\n"
+      "frame\n"
+      "image panel=100x40 color=FF3A4358 edge=FFBEA679 at=10,20\n"
+      "image panel=50x10 color=80101018 at=0,0\n"
+      "image text=\"Top\\nBottom line\" size=12 bold color=FFF0DCA8 width=90 align=center at=15,22\n"
+      "image frame=20x20 color=FFBEA679 at=5,5\n"
+      "image frame=20x20 color=00000000 at=5,5\n"
+      "frame\n"
+      "image panel=30x20 color=FF3A4358 beneath at=0,0\n"
+      "image text=\"Go\" size=12 color=FFF0DCA8 bg=panel width=30 height=20 at=0,0\n"
+      "image art=nowhere fit=16x16 alt=\"x\" at=40,0\n"
+      "sprite box\n"
+      "frame\n"
+      "image panel=5x5 at=0,0\n";
+  GeneratedLayout generated;
+  ASSERT_TRUE(ExpandGeneratedImages(layout, generated)) << generated.sError;
+  ASSERT_EQ(generated.pictures.size(), 1u) << "a repeated name keeps its first sprite";
+  const auto& frames = generated.pictures.at("Box");
+  ASSERT_EQ(frames.size(), 2u);
+  using K = LayoutPicture::Kind;
+  const std::vector<LayoutPicture>& first = frames[0];
+  ASSERT_EQ(first.size(), 5u) << "two panels, two lines, one outline (the clear one left out)";
+  EXPECT_EQ(first[0].eKind, K::kPanel);
+  EXPECT_EQ(first[0].rBox.left, 10);
+  EXPECT_EQ(first[0].rBox.top, 20);
+  EXPECT_EQ(first[0].rBox.right, 109);
+  EXPECT_EQ(first[0].rBox.bottom, 59);
+  EXPECT_TRUE(first[0].bRim && first[0].bOpaque);
+  EXPECT_FALSE(first[1].bRim || first[1].bOpaque) << "edgeless and see-through";
+  ASSERT_EQ(first[2].eKind, K::kText);
+  ASSERT_EQ(first[3].eKind, K::kText);
+  EXPECT_EQ(first[2].sText, "Top");
+  EXPECT_EQ(first[3].sText, "Bottom line");
+  // Each line's glyphs, centred in the label, the second under the first.
+  for (const LayoutPicture* l : {&first[2], &first[3]}) {
+    EXPECT_GT(l->rBox.left, 15);
+    EXPECT_LT(l->rBox.right, 15 + 90);
+    EXPECT_GE(l->rBox.top, 22);
+  }
+  EXPECT_GT(first[3].rBox.right - first[3].rBox.left, first[2].rBox.right - first[2].rBox.left);
+  EXPECT_GT(first[3].rBox.top, first[2].rBox.bottom);
+  EXPECT_EQ(first[4].eKind, K::kPanel);
+  EXPECT_TRUE(first[4].bRim);
+  EXPECT_FALSE(first[4].bOpaque) << "an outline hides nothing";
+  const std::vector<LayoutPicture>& second = frames[1];
+  ASSERT_EQ(second.size(), 3u);
+  EXPECT_EQ(second[0].eKind, K::kPanel) << "the panel beneath the label";
+  EXPECT_EQ(second[1].eKind, K::kText);
+  EXPECT_EQ(second[1].sText, "Go");
+  EXPECT_EQ(second[2].eKind, K::kPicture) << "a baked picture, its stand-in text when it is missing";
+  EXPECT_EQ(second[2].rBox.left, 40);
+  EXPECT_EQ(second[2].rBox.right, 55);
+}
+
 }  // namespace

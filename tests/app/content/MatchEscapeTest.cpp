@@ -13,10 +13,12 @@
 #include "game/match/RootGameLogic.h"
 #include "screens/match/ResultsScreen.h"
 #include "screens/tactics/EscapeMenuScreen.h"
+#include "screens/tactics/TacticsScreen.h"
 #include "screens/tactics/TacticsMatchLink.h"
 #include "session/SessionManager.h"
 #include "session/Team.h"
 #include "support/ProgramFlow.h"
+#include "support/ScreenLayoutCheck.h"
 #include "ui/toolkit/dialog/YesNoDialog.h"
 #include "ui/toolkit/layer/WorldInput.h"
 
@@ -55,6 +57,10 @@ protected:
       team->AddFighter(FighterRecord::Make("Cassia", 10, 10, 10, 10));
     }
     team->SelectedFighters = {0, 1};
+    // As the team selection does when it starts the match, the screens
+    // before it leave the stack: none of them is drawn or takes keys in it.
+    for (CGameActionLayer* l : w.GetLayers())
+      if (l != w.GetMessageLayer()) l->MarkForDeletion();
     MatchStartRequest request;
     request.pTeam = team;
     ASSERT_TRUE(StartMatch(w, request));
@@ -76,6 +82,7 @@ protected:
     ASSERT_TRUE(CEscapeMenuScreen::IsOpen());
     ClickCentred("Escape/Escape.bin", "Background", button);
     ASSERT_NE(dynamic_cast<CYesNoDialog*>(Top()), nullptr) << button << " asks first";
+    layoutcheck::ExpectAnsweredQuestion(*GetShellWorld(), GetShellWorld()->GetMessageLayer(), button);
     ClickCentred("YesNoDialog/YesNoDialog.bin", "background", "yes_button");
   }
 };
@@ -125,6 +132,65 @@ TEST_F(MatchEscape, AbortEndsTheMatchAsLostAndShowsTheResults) {
   EXPECT_EQ(record.uLastResult, TacticsMatch::kTeamLost);
   EXPECT_EQ(record.uLastPrize, 0);
   CheckScreen("match_aborted_results", "results/results.bin", {});
+}
+
+// The HUD, the menu over it and the question over the menu, each as the
+// player sees it. While the question is asked the menu's panel is hidden,
+// and it is back after a no.
+TEST_F(MatchEscape, TheMenuAndItsQuestionKeepClearOfTheHudAndOfEachOther) {
+  StartFirstChallenge();
+  ASSERT_FALSE(HasFatalFailure());
+  CSarvokWorld& w = *GetShellWorld();
+  synth::MouseMoveTo(2, 2);
+  Step(2);
+  layoutcheck::ExpectClearLayout(w, w.GetMessageLayer(), "the match");
+  PressEscape();
+  auto* menu = dynamic_cast<CEscapeMenuScreen*>(Top());
+  ASSERT_NE(menu, nullptr) << TopName();
+  ASSERT_NE(menu->pBackground, nullptr);
+  layoutcheck::ExpectClearLayout(w, w.GetMessageLayer(), "the escape menu");
+
+  ClickCentred("Escape/Escape.bin", "Background", "Exit");
+  ASSERT_NE(dynamic_cast<CYesNoDialog*>(Top()), nullptr) << "Exit asks first";
+  synth::MouseMoveTo(2, 2);
+  Step(3);
+  EXPECT_EQ(menu->pBackground->GetState(), UIElementState::Hidden) << "the menu's panel behind the question";
+  EXPECT_FALSE(menu->pBackground->GetPlayer()->bVisible);
+  layoutcheck::ExpectClearLayout(w, w.GetMessageLayer(), "the question before leaving the match");
+
+  ClickCentred("YesNoDialog/YesNoDialog.bin", "background", "no_button");
+  Step(2);
+  EXPECT_EQ(Top(), menu) << "no leaves the menu open";
+  EXPECT_NE(menu->pBackground->GetState(), UIElementState::Hidden);
+  EXPECT_TRUE(menu->pBackground->GetPlayer()->bVisible);
+  EXPECT_TRUE(CEscapeMenuScreen::IsOpen());
+  EXPECT_EQ(Logic()->bMatchOver, 0);
+}
+
+// The HUD as it is built for the two wider displays, each in a match of
+// its own (the first given up, and its results left, to start the second).
+TEST_F(MatchEscape, TheWiderHudsKeepTheirTextsClear) {
+  for (int width : {800, 1024}) {
+    if (width != 800) {
+      OpenMenuAndConfirm("Abort");
+      ASSERT_FALSE(HasFatalFailure());
+      for (int i = 0; i < 3000 && TopName() != "CResultsScreen"; ++i) Step(1);
+      ASSERT_EQ(TopName(), "CResultsScreen");
+      ClickElement(Top(), CResultsScreen::kDone);
+    }
+    GetCurrentSettings()->display.uWidth = uint32_t(width);
+    GetCurrentSettings()->display.uHeight = uint32_t(width * 3 / 4);
+    StartFirstChallenge();
+    ASSERT_FALSE(HasFatalFailure());
+    CSarvokWorld& w = *GetShellWorld();
+    int huds = 0;
+    for (CGameActionLayer* l : w.GetLayers())
+      if (auto* hud = dynamic_cast<CTacticsScreen*>(l)) huds += hud->iDisplayWidth == width;
+    EXPECT_EQ(huds, 1) << "no HUD " << width << " wide";
+    synth::MouseMoveTo(2, 2);
+    Step(2);
+    layoutcheck::ExpectClearLayout(w, w.GetMessageLayer(), "the HUD " + std::to_string(width) + " wide");
+  }
 }
 
 TEST_F(MatchEscape, ExitQuitsTheProgram) {

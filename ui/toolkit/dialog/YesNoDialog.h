@@ -20,6 +20,7 @@ public:
   void Update(float seconds) override;
   bool BlocksInputBelow() override { return true; }
   bool BlocksUpdateBelow() override { return bBlockUpdates != 0; }
+  const char* GetName() const override { return "CYesNoDialog"; }
 
   uint8_t* pTarget = nullptr;
   uint8_t bClearFlag = 0;
