@@ -39,7 +39,9 @@ struct Rgb {
 bool IsRed(const Rgb& c) { return c.r > 150 && c.g < 100 && c.b < 100; }
 bool IsBlue(const Rgb& c) { return c.b > 150 && c.r < 120 && c.g < 150; }
 bool IsDark(const Rgb& c) { return c.r < 60 && c.g < 60 && c.b < 60; }
-bool IsGround(const Rgb& c) { return std::abs(c.r - 0xC0) < 24 && std::abs(c.g - 0xA8) < 24 && std::abs(c.b - 0x78) < 24; }
+bool IsGround(const Rgb& c) {
+  return std::abs(c.r - 0xC0) < 24 && std::abs(c.g - 0xA8) < 24 && std::abs(c.b - 0x78) < 24;
+}
 
 struct Point {
   float x = 0, y = 0;
