@@ -26,6 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "game/fighters/avatar/SarvokAvatar.h"
+#include "game/fighters/combat/FighterLookup.h"
+#include "game/fighters/combat/HitReceiver.h"
 #include "game/match/SarvokWorld.h"
 #include "game/match/team/TeamSpawn.h"
 #include "game/match/audience/Audience.h"
@@ -48,6 +51,7 @@
 #include "screens/season/MapScreen.h"
 #include "support/ScreenshotCompare.h"
 #include "support/SeasonScreens.h"
+#include "support/SyntheticInput.h"
 #include "support/PrivateDisplay.h"
 #include "support/RequireAll.h"
 #include "support/TempDir.h"
@@ -55,6 +59,7 @@
 #include "ui/toolkit/button/UIButton.h"
 #include "ui/toolkit/element/UIManager.h"
 #include "ui/toolkit/layer/UIActionLayer.h"
+#include "world/camera/GenericCam.h"
 
 namespace fs = std::filesystem;
 
@@ -352,10 +357,89 @@ protected:
         << arena << ": spectators on fewer than half of the seats in view";
   }
 
+  // A fight, ordered as a player orders it: each of the player's fighters
+  // picked by its hot key, a right click on the enemy nearest the first of
+  // them and Attack (F1), given again to a fighter that stands without an
+  // order; played on until fighters of both sides in the picture have lost
+  // part of their health and a fresh combat text hangs over one of them.
+  void PlayToAFight(CSarvokWorld& world) {
+    std::vector<CSarvokAvatar*> mine, theirs;
+    for (int32_t id : world.GetFighterIds())
+      if (auto* f = dynamic_cast<CSarvokAvatar*>(world.FindObject(id)))
+        (GetFighterTeamIndex(*f) == 1 ? mine : theirs).push_back(f);
+    ASSERT_EQ(mine.size(), 2u);
+    ASSERT_FALSE(theirs.empty());
+    const TVector3 at = mine[0]->transform.origin;
+    CSarvokAvatar* enemy = *std::min_element(theirs.begin(), theirs.end(), [&](CSarvokAvatar* a, CSarvokAvatar* b) {
+      return (a->transform.origin - at).LengthSquared() < (b->transform.origin - at).LengthSquared();
+    });
+    CGenericCam* camera = world.GetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    // Where a point shows, when it is in the picture above the HUD.
+    auto shown = [&](const TVector3& p, int& x, int& y) {
+      TVector3 s;
+      camera->view.WorldToScreen(s, p, 640.0f, 480.0f);
+      x = int(s.x), y = int(s.y);
+      return s.x > 40 && s.x < 600 && s.y > 30 && s.y < 340;
+    };
+    // The fighter's hot key, the enemy menu at the enemy, Attack, and the
+    // mouse off the HUD and away from the picture's edges, which scroll
+    // the camera.
+    auto orderAttack = [&](int i) {
+      int x = 0, y = 0;
+      if (!shown(enemy->transform.origin + TVector3(0, 0, 1.0f), x, y)) return false;
+      synth::Key(i == 0 ? SDL_SCANCODE_1 : SDL_SCANCODE_2, '1' + i);
+      Step(2);
+      synth::MouseButtonAt(x, y, true, 2);
+      Step(1);
+      synth::MouseButtonAt(x, y, false, 2);
+      Step(2);
+      synth::Key(SDL_SCANCODE_F1, plat::VKey::F1);
+      synth::MouseMoveTo(320, 60);
+      return true;
+    };
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(orderAttack(i)) << "the enemy is not in the picture";
+    auto woundedInView = [&](const std::vector<CSarvokAvatar*>& side) {
+      return std::any_of(side.begin(), side.end(), [&](CSarvokAvatar* f) {
+        int x, y;
+        return f->IsAlive() && f->fDamage * f->fInvMaxDamage > 0.15f && shown(f->transform.origin, x, y);
+      });
+    };
+    // A text in its first fifth, still opaque, in the picture.
+    auto freshText = [&]() {
+      for (const std::vector<CSarvokAvatar*>* side : {&mine, &theirs})
+        for (CSarvokAvatar* f : *side)
+          for (CFighterFloatingText* t : f->vFloatingTexts) {
+            auto* hit = dynamic_cast<CHitFloatingText*>(t);
+            int x, y;
+            if (hit && hit->text.fAge < 0.3f && shown(hit->text.vPosition, x, y)) return true;
+          }
+      return false;
+    };
+    auto ready = [&]() { return woundedInView(mine) && woundedInView(theirs) && freshText(); };
+    int steps = 0;
+    for (; steps < 1200 && !ready() && enemy->IsAlive(); ++steps) {
+      Step(1);
+      if (steps % 30 == 0)
+        for (int i = 0; i < 2; ++i)
+          if (mine[size_t(i)]->IsAlive() && mine[size_t(i)]->lCommandQueue.empty()) orderAttack(i);
+    }
+    ASSERT_TRUE(ready()) << "no fight to show after " << steps << " steps";
+    std::printf("fight shown after %d steps\n", steps);
+  }
+
   // The mouse off every element, so that no button shows its hover frame.
   void ParkMouse() {
     synth::MouseMoveTo(2, 2);
     Step(2);
+  }
+
+  // Shaded 3D with moving fighters: wider than the flat screens.
+  static shotcmp::Tolerance ShadedTolerance() {
+    shotcmp::Tolerance loose;
+    loose.fMeanPerChannel = 16.0;
+    loose.fCellPerChannel = 48.0;
+    return loose;
   }
 
   // Takes the next frame as name.bmp (whole) and name.tga (thumbnail) among
@@ -510,11 +594,22 @@ TEST_F(ScreenshotReferenceTest, MatchOnTheFirstArena) {
   CSarvokWorld* world = StartLeagueMatch(kSeasonArenas[0].iLeague);
   ASSERT_NE(world, nullptr);
   if (baked) ExpectCrowdInView(*world, kSeasonArenas[0].sFolder);
-  // Shaded 3D with moving fighters: wider than the flat screens.
-  shotcmp::Tolerance loose;
-  loose.fMeanPerChannel = 16.0;
-  loose.fCellPerChannel = 48.0;
-  CompareWithReference("match", loose);
+  CompareWithReference("match", ShadedTolerance());
+}
+
+// The first arena's match zoomed in a step from its start and played to a
+// fight: combat text over the fighters, their health bars shortened.
+TEST_F(ScreenshotReferenceTest, FightWithCombatTextAndWoundedBars) {
+  if (!HasGenerator()) SARVOK_SKIP_OR_FAIL() << "needs the data generator beside the tests";
+  bool baked = false;
+  ASSERT_TRUE(UseGeneratedArenas(baked));
+  CSarvokWorld* world = StartLeagueMatch(kSeasonArenas[0].iLeague);
+  ASSERT_NE(world, nullptr);
+  Click(606, 398);  // Zoom In on a 640-wide HUD
+  Step(4);
+  PlayToAFight(*world);
+  if (HasFatalFailure()) return;
+  CompareWithReference("fight", ShadedTolerance());
 }
 
 // The crowd from the match camera of the season's other arenas (the first

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/fighters/render/FighterTextures.h"
 #include "scene/texture/ImageFiles.h"
 #include "tools/gendata/Textures.h"
 
@@ -82,6 +83,37 @@ bool HitTextAlpha(float u, float v) {
   }
   return TextPixel("MISS", 0.0f, 0.6f, 0.5f, 0.8f, u, y) || TextPixel("BLOCK", 0.5f, 0.6f, 1.0f, 0.8f, u, y) ||
          TextPixel("DODGE", 0.0f, 0.8f, 1.0f, 1.0f, u, y);
+}
+
+// The health bar sheet, in texture coordinates (v up the picture), in the
+// bands the bar draws from: the frame, a dark outline whose inside is clear,
+// and the two fills, the player's team's blue and the others' red, each
+// inside the frame's outline so that the outline shows round a full bar.
+// Nothing of one band is seen through another: the frame and its fill stand
+// at one depth and may be drawn in either order.
+Texel HealthBarTexel(float u, float v) {
+  using FighterTextures::VBand;
+  constexpr float kEdgeU = 0.03f, kEdgeV = 0.16f;  // the outline, of the band's width and height
+  auto across = [](const VBand& b, float at) { return (at - b.fLow) / (b.fHigh - b.fLow); };
+  auto inside = [](float x, float y) { return x >= kEdgeU && x < 1 - kEdgeU && y >= kEdgeV && y < 1 - kEdgeV; };
+  const VBand& frame = FighterTextures::kHealthFrameBand;
+  if (v >= frame.fLow && v < frame.fHigh)
+    return inside(u, across(frame, v)) ? Texel{0, 0, 0, 0} : Texel{0.08f, 0.07f, 0.06f, 1};
+  struct Fill {
+    VBand band;
+    Texel colour;
+  };
+  const Fill fills[] = {{FighterTextures::kHealthOwnFillBand, {0.25f, 0.4f, 1.0f, 1}},
+                        {FighterTextures::kHealthOtherFillBand, {0.9f, 0.16f, 0.12f, 1}}};
+  for (const Fill& f : fills) {
+    if (v < f.band.fLow || v >= f.band.fHigh) continue;
+    const float y = across(f.band, v);
+    if (!inside(u, y)) return {0, 0, 0, 0};
+    // Lighter along the top, as if lit from above.
+    const float k = 0.75f + 0.25f * Smooth(kEdgeV, 1 - kEdgeV, y);
+    return {f.colour.r * k, f.colour.g * k, f.colour.b * k, 1};
+  }
+  return {0, 0, 0, 0};
 }
 
 // The marker sheet, in texture coordinates: the spinning marker in u and v
@@ -164,11 +196,6 @@ Texel Shade(const SpriteRecipe& rc, float u, float v) {
       float tick = onAxis && r > 0.35f && r < 0.95f ? 1.0f : 0.0f;
       return {1, 1, 1, std::max(ring, tick)};
     }
-    case Sprite::kBar: {
-      bool frame = u < 0.04f || u > 0.96f || v < 0.2f || v > 0.8f;
-      float k = frame ? 0.25f : 0.75f + 0.25f * (1 - std::fabs(v - 0.5f) * 3);
-      return {k, k, k, frame ? 0.9f : 1.0f};
-    }
     case Sprite::kStreak: {
       float a = (1 - u) * (1 - Smooth(0.2f, 0.5f, std::fabs(dy))) * 0.5f;
       return {1, 1, 1, a};
@@ -176,6 +203,8 @@ Texel Shade(const SpriteRecipe& rc, float u, float v) {
     // v runs down the picture here, up it in texture coordinates.
     case Sprite::kHitText:
       return {1, 1, 1, HitTextAlpha(u, 1 - v) ? 1.0f : 0.0f};
+    case Sprite::kHealthBar:
+      return HealthBarTexel(u, 1 - v);
     case Sprite::kMarkerSheet:
       return {1, 1, 1, MarkerSheetAlpha(u, 1 - v)};
     case Sprite::kChain: {
@@ -232,12 +261,14 @@ std::vector<TextureFile> MakeTable() {
   add("textures/SelectionRect/target.tga", Sprite::kRing, 64, 0xff40ff40, 430);
   add("textures/SelectionRect/Pellos_wonderfarm.tga", Sprite::kMarkerSheet, 256, 0xffffffff, 431);
   add("textures/SelectionRect/garros_wonderfarm.tga", Sprite::kRing, 64, 0xffffffff, 432);
-  add("textures/SelectionRect/health_454.tga", Sprite::kBar, 64, 0xffffffff, 433);
+  add("textures/SelectionRect/health_454.tga", Sprite::kHealthBar, 128, 0xffffffff, 433);
   add("textures/SelectionRect/hit_info_tex.tga", Sprite::kHitText, 256, 0xffffffff, 434);
   return t;
 }
 
 }  // namespace
+
+bool TextInk(const char* text, float x, float y) { return TextPixel(text, 0.0f, 0.0f, 1.0f, 1.0f, x, y); }
 
 const std::vector<TextureFile>& TextureFiles() {
   static const std::vector<TextureFile> kFiles = MakeTable();

@@ -11,21 +11,21 @@
 namespace gendata {
 
 enum class Sprite {
-  kPuff,       // soft round cloud (smoke, dust)
-  kFlame,      // hot core fading to a ragged orange rim
-  kSpark,      // small bright star
-  kDrop,       // thin vertical streak
-  kSplat,      // irregular blot (blood, paint)
-  kShadow,     // dark round blot
-  kGlow,       // wide soft halo
-  kRing,       // ring with a dot (ground markers)
-  kCrosshair,  // ring with four ticks
-  kBar,        // framed horizontal bar (health)
-  kStreak,     // horizontal fade (motion trails)
+  kPuff,        // soft round cloud (smoke, dust)
+  kFlame,       // hot core fading to a ragged orange rim
+  kSpark,       // small bright star
+  kDrop,        // thin vertical streak
+  kSplat,       // irregular blot (blood, paint)
+  kShadow,      // dark round blot
+  kGlow,        // wide soft halo
+  kRing,        // ring with a dot (ground markers)
+  kCrosshair,   // ring with four ticks
+  kHealthBar,   // the health bar's frame and its two team fills
+  kStreak,      // horizontal fade (motion trails)
   kHitText,     // the floating-text sheet: digits, signs and the three words
   kMarkerSheet, // ground markers (spinning, plain) and the hot-key digits
-  kChain,      // chain links along v
-  kNoise,      // plain tiling noise, opaque (distortion)
+  kChain,       // chain links along v
+  kNoise,       // plain tiling noise, opaque (distortion)
 };
 
 struct SpriteRecipe {
@@ -43,6 +43,11 @@ struct TextureFile {
 
 // Every loose texture, numbered frames included (fireball0.tga ...).
 const std::vector<TextureFile>& TextureFiles();
+
+// Whether the point (x, y) of a line of text set in the sheets' font is
+// inked; x and y run 0..1 across the line's box, y down the text as it is
+// read.
+bool TextInk(const char* text, float x, float y);
 
 MeshDescription::Texture MakeSprite(const std::string& name, const SpriteRecipe& recipe);
 // The texture's pixels (row 0 the picture's top) as a 32-bit Targa image in

@@ -99,7 +99,9 @@ void FloatingText::Draw(CRenderManager* renderManager, CTexture* texture) {
   for (int i = 0; i < iGlyphCount; ++i) {
     const FloatingGlyph& g = glyphs[i];
     TVector3 centre = vPosition + vRight * g.fXOffset + vUp * g.fYOffset;
-    renderManager->DrawBillboard(centre, vRight * g.fWidth, vUp * g.fHeight, texture, g.fULeft, g.fVTop, g.fURight,
-                                 g.fVBottom, TColor(g.uColour));
+    // The right edge takes u right and the top edge v top: the sheet's v
+    // runs up its picture, so the glyph stands as it was drawn.
+    renderManager->DrawBillboard(centre, vRight * g.fWidth, vUp * g.fHeight, texture, g.fURight, g.fVBottom, g.fULeft,
+                                 g.fVTop, TColor(g.uColour));
   }
 }

@@ -117,13 +117,14 @@ void DrawHealthBar(CSarvokAvatar& fighter, CRenderManager* rm) {
   const float h = 1.0f - f;
   const TVector3 P = top - TVector3(0, 0, 0.05f) - R * 0.1f;
   CTexture* bar = FighterTextures::Get().pHealthBar;
-  rm->DrawBillboard(P, R * kBarHalfLength, U * kBarHalfHeight, bar, 0.0f, 0.9453125f, 1.0f, 0.671875f,
+  const FighterTextures::VBand& frame = FighterTextures::kHealthFrameBand;
+  rm->DrawBillboard(P, R * kBarHalfLength, U * kBarHalfHeight, bar, 0.0f, frame.fHigh, 1.0f, frame.fLow,
                     TColor(kWhite));
   auto* team = dynamic_cast<CTeam*>(fighter.GetOwnerTeam());
-  const bool own = team && team->iTeamIndex == 1;
-  const float va = own ? 0.2734375f : 0.0f, vb = own ? 0.546875f : 0.2734375f;
-  rm->DrawBillboard(P + R * (kBarHalfLength * f), R * (kBarHalfLength * h), U * kBarHalfHeight, bar, 0.0f, va, h, vb,
-                    TColor(kWhite));
+  const FighterTextures::VBand& fill = team && team->iTeamIndex == 1 ? FighterTextures::kHealthOwnFillBand
+                                                                     : FighterTextures::kHealthOtherFillBand;
+  rm->DrawBillboard(P + R * (kBarHalfLength * f), R * (kBarHalfLength * h), U * kBarHalfHeight, bar, 0.0f, fill.fLow,
+                    h, fill.fHigh, TColor(kWhite));
 }
 
 }  // namespace FighterMarks

@@ -4,6 +4,7 @@
 // navflags.bin is one the level accepts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -136,9 +137,55 @@ TEST_F(GeneratedData, SpritesHaveAShapeInTheirAlpha) {
       continue;
     }
     EXPECT_GT(alphas.size(), 1u);
-    if (f.recipe.kind != gendata::Sprite::kBar) {
-      EXPECT_TRUE(alphas.count(0)) << "no clear border";
-    }
+    EXPECT_TRUE(alphas.count(0)) << "no clear border";
+  }
+}
+
+// The health bar sheet as the game reads it (rows as stored, v up from the
+// first): in the frame's band a dark outline with a clear inside, in each
+// fill's band its team's colour inside the outline and nothing over it, so
+// that the frame and its fill, drawn at one depth in either order, show
+// both.
+TEST(GendataSprites, TheHealthSheetHoldsAFrameAndTwoTeamFillsInTheirBands) {
+  const gendata::TextureFile* bar = nullptr;
+  for (const gendata::TextureFile& f : gendata::TextureFiles())
+    if ("data/" + f.sPath == FighterTextures::kHealthBar) bar = &f;
+  ASSERT_NE(bar, nullptr);
+  const std::vector<uint8_t> file = gendata::EncodeTarga(gendata::MakeSprite(bar->sPath, bar->recipe));
+  TargaImage img;
+  ASSERT_EQ(ReadTarga(file.data(), file.size(), img), ImageReadResult::kOk);
+  ASSERT_EQ(img.uBytesPerPixel, 4u);
+  // B, G, R, A of the texel at (u, v).
+  auto texel = [&](float u, float v) {
+    const uint32_t x = uint32_t(u * float(img.uWidth)), y = uint32_t(v * float(img.uHeight));
+    return img.pPixels + (size_t(y) * img.uWidth + x) * 4;
+  };
+  auto at = [](const FighterTextures::VBand& b, float across) { return b.fLow + across * (b.fHigh - b.fLow); };
+  const FighterTextures::VBand& frame = FighterTextures::kHealthFrameBand;
+  for (float across : {0.05f, 0.95f}) {
+    const uint8_t* edge = texel(0.5f, at(frame, across));
+    EXPECT_EQ(edge[3], 255) << across;
+    EXPECT_LT(std::max({edge[0], edge[1], edge[2]}), 40) << across;
+  }
+  for (float u : {0.005f, 0.995f}) EXPECT_EQ(texel(u, at(frame, 0.5f))[3], 255) << u;
+  EXPECT_EQ(texel(0.5f, at(frame, 0.5f))[3], 0) << "the frame covers its fill";
+  struct Fill {
+    FighterTextures::VBand band;
+    int channel;  // the team colour's strongest: 0 blue, 2 red
+  } fills[] = {{FighterTextures::kHealthOwnFillBand, 0}, {FighterTextures::kHealthOtherFillBand, 2}};
+  for (const Fill& f : fills) {
+    SCOPED_TRACE(f.channel);
+    for (float u : {0.1f, 0.5f, 0.9f})
+      for (float across : {0.3f, 0.7f}) {
+        const uint8_t* p = texel(u, at(f.band, across));
+        EXPECT_EQ(p[3], 255);
+        EXPECT_GT(p[f.channel], 150);
+        EXPECT_LT(p[2 - f.channel], 80);
+      }
+    EXPECT_EQ(texel(0.5f, at(f.band, 0.05f))[3], 0);
+    EXPECT_EQ(texel(0.5f, at(f.band, 0.95f))[3], 0);
+    EXPECT_EQ(texel(0.005f, at(f.band, 0.5f))[3], 0);
+    EXPECT_EQ(texel(0.995f, at(f.band, 0.5f))[3], 0);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/fighters/combat/HitReceiver.h"
 #include "game/fighters/render/FighterMarks.h"
 #include "game/fighters/render/FighterSceneLink.h"
 #include "game/fighters/render/FighterTextures.h"
@@ -94,7 +95,7 @@ public:
     RM::DeferredVertices(rm).clear();
   }
 
-  CTexture sheet, truce, bar;
+  CTexture sheet, truce, bar, glyphs;
   CMeshRecordingRasterizer raster;
   CRenderManager rm;
 };
@@ -262,6 +263,27 @@ TEST_F(FighterMarksTest, HealthBarFillShrinksTowardThePlusEnd) {
   q = Quads(&bar);
   ASSERT_EQ(q.size(), 2u);
   ExpectRect(q[1], 0.0f, 0.0f, 1.0f, 0.2734375f);
+}
+
+// A label's quad takes u right at its right edge and v top at its top
+// edge: the sheet's v runs up its picture.
+TEST_F(FighterMarksTest, AFloatingLabelStandsUprightAndReadsLeftToRight) {
+  CSarvokAvatar* f = Fighter(Team(2), {0, 0, 0});
+  auto* label = new CHitFloatingText;
+  label->pTexture = &glyphs;
+  FloatingText& t = label->text;
+  t.vPosition = TVector3(0, 0, 2.2f);
+  t.vUp = TVector3(0, 0, 0.1f);
+  t.fUpLength = t.fRightLength = 0.1f;
+  t.Set(FloatingTextKind::Miss, 0, 0);
+  f->vFloatingTexts.push_back(label);
+  f->Render(&rm);
+  const std::vector<Quad> q = Quads(&glyphs);
+  ASSERT_EQ(q.size(), 1u);
+  ExpectRect(q[0], 0.5f, 0.2f, 0.0f, 0.4f);
+  // +A is the screen's right, +B its top.
+  EXPECT_GT(q[0].sx[0], q[0].sx[1]);
+  EXPECT_LT(q[0].sy[0], q[0].sy[2]);
 }
 
 TEST_F(FighterMarksTest, NoHealthBarForTheDeadOrWithoutTheMatchDisplay) {
