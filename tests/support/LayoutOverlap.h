@@ -12,7 +12,9 @@
 // windows (a menu, a dialog) open over; a window over another window must
 // neither cut its frames nor cut its texts in two (a text is wholly under
 // the upper window's frame or wholly clear of it). A roll of text that
-// scrolls through a window passes under the window's edges.
+// scrolls through a window passes under the window's edges. A picture
+// that clips cut into parts (a gauge's bar over its base, each showing
+// its own share of one box) is one picture.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -118,6 +120,8 @@ struct Shown {
   bool bOpaque = false;
   bool bScrolls = false;  // moves through a window, under its edges
   int iElement = 0;       // the element that shows it
+  bool bCut = false;      // its sprite's clip cuts its frame
+  ImageRect rSprite{};    // its sprite's whole frame, before the clip
 };
 
 inline bool Intersect(const ImageRect& a, const ImageRect& b) {
@@ -125,6 +129,9 @@ inline bool Intersect(const ImageRect& a, const ImageRect& b) {
 }
 inline bool Inside(const ImageRect& in, const ImageRect& out) {
   return in.left >= out.left && in.right <= out.right && in.top >= out.top && in.bottom <= out.bottom;
+}
+inline bool SameBox(const ImageRect& a, const ImageRect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 inline std::string Describe(const ImageRect& r) {
   return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
@@ -171,6 +178,7 @@ public:
       for (size_t j = 0; j < vShown.size(); ++j) {
         const Shown &p = vShown[i], &q = vShown[j];
         if (i == j || hidden[i] || hidden[j] || !Intersect(p.r, q.r)) continue;
+        if (p.bCut && q.bCut && p.iElement != q.iElement && SameBox(p.rSprite, q.rSprite)) continue;
         const bool text = p.eKind == Kind::kText, crossing = !Inside(p.r, q.r);
         std::string why;
         if (p.iLayer == q.iLayer) {
@@ -243,6 +251,12 @@ private:
       return;
     }
     const int x = static_cast<int>(p->fX) + dx, y = static_cast<int>(p->fY) + dy;
+    ImageRect whole{a.iWidth, a.iHeight, -1, -1};
+    for (const LayoutPicture& pic : *frame)
+      whole = {std::min(whole.left, pic.rBox.left + x), std::min(whole.top, pic.rBox.top + y),
+               std::max(whole.right, pic.rBox.right + x), std::max(whole.bottom, pic.rBox.bottom + y)};
+    const ImageRect clip{p->rClip.left + dx, p->rClip.top + dy, p->rClip.right + dx, p->rClip.bottom + dy};
+    const bool cut = !Inside(whole, clip);
     for (const LayoutPicture& pic : *frame) {
       ImageRect r{pic.rBox.left + x, pic.rBox.top + y, pic.rBox.right + x, pic.rBox.bottom + y};
       r = {std::max(r.left, p->rClip.left + dx), std::max(r.top, p->rClip.top + dy),
@@ -250,7 +264,8 @@ private:
       if (r.right < r.left || r.bottom < r.top) continue;
       const std::string label = pic.eKind == Kind::kText ? "text \"" + pic.sText + "\" of " : std::string();
       Add(Shown{pic.eKind, r, sLayer + ": " + label + name, iLayer, false, 0, pic.bRim, pic.bOpaque,
-                std::find(vRolls.begin(), vRolls.end(), Lower(p->GetSpriteName())) != vRolls.end()});
+                std::find(vRolls.begin(), vRolls.end(), Lower(p->GetSpriteName())) != vRolls.end(), 0, cut,
+                whole});
     }
   }
 
