@@ -31,8 +31,8 @@
 #include "game/fighters/ai/ZubControlAI.h"
 #include "game/fighters/nav/NavGrid.h"
 #include "game/fighters/nav/WorldNavGrid.h"
-#include "game/fighters/special/ArenaSwitch.h"
 #include "screens/common/ScreenKit.h"
+#include "screens/tactics/FighterOrders.h"
 
 namespace {
 
@@ -78,25 +78,19 @@ void CountLiving(CSarvokWorld& world, std::vector<int>& living, float& playerTra
   }
 }
 
-// A switch whose gate has opened takes no more hits: it sinks into the
-// ground and waits there, alive, for the rest of the match.
-bool IsSpentSwitch(const CSarvokAvatar* f) {
-  const auto* s = dynamic_cast<const CSwitch*>(f);
-  return s && s->GetState() != SwitchState::Intact;
-}
-
-// An enemy a click could still hurt.
+// An enemy a click could still hurt (a switch whose gate has opened sinks
+// into the ground and takes no more hits).
 bool IsTarget(CSarvokAvatar* f, const CSarvokTeamSettings* player) {
-  if (!f || !f->IsAlive() || !f->bInPlay || IsSpentSwitch(f)) return false;
+  if (!f || !f->IsAlive() || !f->bInPlay || !f->TakesHits()) return false;
   const int team = GetFighterTeamIndex(*f);
   return team > 1 && !(player && player->IsAllied(team));
 }
 
-// What a player does for each idle fighter: a click on the nearest enemy
-// (the target it has while that one can be hurt), then the first attack of
-// the enemy menu. A player's fighter strikes once per order. A fighter sent
-// at a switch that has gone down is sent at another enemy even with its
-// strike still queued: that strike would wait for ever.
+// What a player does for each fighter without an order, or whose target
+// has fallen: a right click on an enemy (its target while that one can
+// still be hurt, else the nearest), then the enemy menu's Attack, through
+// the tactics screen's own order calls. The attack repeats until its target
+// falls, so a fighter is ordered once per target.
 void OrderIdleFighters(CSarvokWorld& world) {
   const CSarvokTeamSettings* player = world.GetRoster().FindTeam(1);
   for (int32_t id : world.GetFighterIds()) {
@@ -105,9 +99,9 @@ void OrderIdleFighters(CSarvokWorld& world) {
     CZubControlAI* ai = GetControlAI(*f);
     if (!ai) continue;
     CSarvokAvatar* best = dynamic_cast<CSarvokAvatar*>(world.FindObject(ai->GetAttackTarget()));
-    const bool idle = f->lCommandQueue.empty() && f->iCurrentCommand == -1;
-    if (!idle && !IsSpentSwitch(best)) continue;
-    if (!IsTarget(best, player)) {
+    const bool standing = IsTarget(best, player);
+    if (standing && f->GetCurrentCommand() != -1) continue;
+    if (!standing) {
       best = nullptr;
       float bestD2 = 0.0f;
       for (int32_t other : world.GetFighterIds()) {
@@ -117,12 +111,9 @@ void OrderIdleFighters(CSarvokWorld& world) {
         if (!best || d2 < bestD2) best = e, bestD2 = d2;
       }
       if (!best) continue;
-      f->ClearCommands();
-      ai->SetAttackTarget(best->GetObjectId());
     }
-    f->QueueCommand(0);
-    ai->GetCombat().iEngagementState = 0;
-    ai->iMode = CZubControlAI::kFighting;
+    FighterOrders::TargetEnemy(*f, best->GetObjectId());
+    FighterOrders::Attack(*f, 0);
   }
 }
 

@@ -17,13 +17,15 @@ struct ChallengeRunSettings {
   // The player's team, when it has none saved: this many fighters of even
   // stats (0: the challenge's largest team size).
   int iPlayerFighters = 0;
-  // Stands in for the player at the tactics screen: each second every
-  // player's fighter without a target it can still hurt (a living enemy; a
-  // switch only while its gate is shut) is sent at the nearest such enemy,
-  // as a click on that enemy would. Off, the player's fighters only answer
-  // enemies that come to them (and the opponents only react near home), as
-  // their team AI does while the player gives no orders; the match
-  // simulator's challenge runs have it on unless told otherwise.
+  // Stands in for the player at the tactics screen: every player's fighter
+  // without an order, or whose target has fallen (a switch falls when its
+  // gate opens), is sent at the nearest enemy it can still hurt, as a click
+  // on that enemy and the enemy menu's Attack would; the attack repeats
+  // until its target falls, so each target takes one order. Off, the
+  // player's fighters only answer enemies that come to them (and the
+  // opponents only react near home), as their team AI does while the player
+  // gives no orders; the match simulator's challenge runs have it on unless
+  // told otherwise.
   bool bPlayerOrders = false;
   // Every so many simulated seconds a line per fighter on stderr (0: none).
   float fTraceEvery = 0.0f;
@@ -58,10 +60,11 @@ struct ChallengeRunResult {
 
 class CSarvokWorld;
 
-// What a player at the tactics screen does for each idle fighter of his:
-// a click on the nearest enemy (the target it has while that one lives),
-// then the first attack of the enemy menu. For runs that play a match
-// without a hand on the mouse.
+// What a player at the tactics screen does for each fighter of his without
+// an order or whose target has fallen: a click on an enemy (the target it
+// has while that one can be hurt, else the nearest), then the enemy menu's
+// Attack, through the tactics screen's own order calls. For runs that play
+// a match without a hand on the mouse.
 void GivePlayerOrders(CSarvokWorld& world);
 // The trace lines of a run (every fighter's state) on stderr, stamped with
 // the match's seconds.

@@ -27,6 +27,7 @@
 #include "screens/tactics/ContextMenu.h"
 #include "screens/tactics/CursorFlags.h"
 #include "screens/tactics/EscapeMenuScreen.h"
+#include "screens/tactics/FighterOrders.h"
 #include "screens/tactics/TacticsMatchLink.h"
 #include "session/Team.h"
 #include "ui/toolkit/button/UIButton.h"
@@ -729,12 +730,7 @@ void CTacticsScreen::HandleClicks() {
   if (iPendingMode == kNoMode && picked && FighterAlive(*picked)) {
     const int32_t theirs = picked->GetOwnerTeamId();
     if (theirs != playerTeam && picked->bInPlay && sel && !match.IsAllied(theirs)) {
-      CZubControlAI* ai = GetControlAI(*sel);
-      if (ai && ai->GetAttackTarget() != picked->GetObjectId()) {
-        sel->ClearCommands();
-        sel->iCurrentCommand = -1;
-        ai->SetAttackTarget(picked->GetObjectId());
-      }
+      FighterOrders::TargetEnemy(*sel, picked->GetObjectId());
       pEnemyMenu->OpenAt(x, y, iDisplayWidth, iDisplayHeight);
       pOpenMenu = pEnemyMenu.get();
       pEnemyMenu->SetFighter(sel->GetObjectId());
@@ -773,13 +769,8 @@ void CTacticsScreen::HandleClicks() {
 
 void CTacticsScreen::OrderAttack(CSarvokAvatar* f, int kind) {
   pOpenMenu = nullptr;
-  if (!f) return;
-  f->ClearCommands();
-  f->QueueCommand(kind);
+  if (!f || !FighterOrders::Attack(*f, kind)) return;
   CZubControlAI* ai = GetControlAI(*f);
-  if (!ai) return;
-  ai->GetCombat().iEngagementState = 0;
-  ai->iMode = CZubControlAI::kFighting;
   if (ai->GetAttackTarget() >= 0) AddMarker(TVector3(0, 0, 0.005f), kAttackMarkerColour, ai->GetAttackTarget());
 }
 

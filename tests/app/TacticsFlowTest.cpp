@@ -1,12 +1,15 @@
 // A match's HUD as the player meets it, on the real window: the fighters
 // stand in a small arena, the HUD is up, and the test clicks and types.
 // A right click on the enemy opens the enemy menu at the cursor, F1 gives
-// the attack and the fighter strikes; Space pauses; the escape menu's
-// Abort ends the match with the result code of an aborted match. With the
-// content's own weapons every special has its button and its menu row, and
-// ordering one makes the fighter's next swing that special.
+// the attack and the fighter strikes; one Attack from the menu lasts until
+// the enemy falls; Space pauses; the escape menu's Abort ends the match
+// with the result code of an aborted match. With the content's own weapons
+// every special has its button and its menu row, and ordering one makes
+// the fighter's next swing that special.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <utility>
@@ -105,9 +108,11 @@ protected:
     f->fTimeSinceSpawn = 10.0f;
     return f;
   }
-  // The match as the match start leaves it: the fighters, the arena camera
-  // over the enemy, and the HUD on top of the match's own layer.
-  void StartMatch(float enemyX = 1.5f) {
+  // The match as the match start leaves it: the fighters (a second one of
+  // the player's two units to the left of the first when asked), the arena
+  // camera looking down on the field, and the HUD on top of the match's own
+  // layer.
+  void StartMatch(const TVector3& enemyAt = {1.5f, 0, 0}, bool secondFighter = false) {
     CSarvokWorld* w = GetShellWorld();
     for (CGameActionLayer* l : w->GetLayers())
       if (l != w->GetMessageLayer()) l->MarkForDeletion();
@@ -130,7 +135,8 @@ protected:
       if (sm->GetTeam(static_cast<int>(i)) != mine) theirs = sm->GetTeam(static_cast<int>(i));
     ASSERT_NE(theirs, nullptr);
     fighter = AddFighter(mine, {0, 0, 0}, 0.0f);
-    enemy = AddFighter(theirs, {enemyX, 0, 0}, 3.14159265f);
+    if (secondFighter) second = AddFighter(mine, {0, 2, 0}, 0.0f);
+    enemy = AddFighter(theirs, enemyAt, 3.14159265f);
     enemy->fMaxDamage = 10000.0f;
     enemy->fInvMaxDamage = 1.0f / 10000.0f;
     LookDownAt(enemy);
@@ -194,12 +200,32 @@ protected:
     }
     return {-1, -1};
   }
+  // Where a fighter's middle shows in the picture: the HUD's pick ray, run
+  // backwards through the current camera.
+  void ScreenOf(const CSarvokAvatar& f, int& x, int& y) {
+    const CameraView& v = GetShellWorld()->GetCurrentCamera()->view;
+    const TVector3 d = f.transform.origin + TVector3(0, 0, 0.5f) - v.view.origin;
+    const float a = d.Dot(v.view.rot.rows[0]) * std::tan(v.fov * 0.5f);
+    const float nx = -d.Dot(v.view.rot.rows[1]) / a, ny = -d.Dot(v.view.rot.rows[2]) / a;
+    const float l = static_cast<float>(std::max(hud->iDisplayWidth, hud->iDisplayHeight));
+    x = static_cast<int>(std::lround((nx * l + static_cast<float>(hud->iDisplayWidth)) * 0.5f));
+    y = static_cast<int>(std::lround((ny * l + static_cast<float>(hud->iDisplayHeight)) * 0.5f));
+  }
+  // A left click on a row of the open menu, where the menu shows its button.
+  void ClickMenuRow(CContextMenu& menu, int row) {
+    auto* b = dynamic_cast<CUIButton*>(menu.FindById(row));
+    ASSERT_NE(b, nullptr) << row;
+    if (!b->pPlayer->GetCurrentFrame()) b->pPlayer->SetFrame(0);
+    const ImageRect& r = b->pPlayer->GetCurrentFrame()->rBounds;
+    Click(menu.iDx + b->iX + (r.left + r.right) / 2, menu.iDy + b->iY + (r.top + r.bottom) / 2);
+  }
 
   combattest::CRecordingMatchLink link;
   std::unique_ptr<ShadedMesh> floorMesh;
   std::unique_ptr<CMeshInstance> floor;
   CTerrainPolygonSet terrain;
   CSarvokAvatar* fighter = nullptr;
+  CSarvokAvatar* second = nullptr;
   CSarvokAvatar* enemy = nullptr;
   CTacticsScreen* hud = nullptr;
 };
@@ -227,6 +253,42 @@ TEST_F(TacticsFlowTest, RightClickTheEnemyPressF1AndTheFighterStrikes) {
   EXPECT_GT(fighter->iAttacksMade, 0);
   EXPECT_GT(enemy->fDamage, 0.0f);
   EXPECT_FALSE(TacticsMatch::Get().bMatchNotStarted) << "the first order starts the match";
+}
+
+// The player selects the second fighter with a left click, right-clicks the
+// enemy five steps away and chooses the menu's Attack row, once. The
+// fighter walks up and strikes until the enemy falls, then stands: the
+// plain attack repeats, and its area ends short of the weapon's reach.
+TEST_F(TacticsFlowTest, OneAttackFromTheEnemyMenuLastsUntilTheEnemyFalls) {
+  AttackInfo& plain = *CGameRules::Get().vAttackTypes[combattest::kPlain];
+  plain.bRepeat = true;
+  plain.fAttackAreaRadiusEnd = 1.5f;
+  plain.fOuterRadiusSquared = 1.5f * 1.5f;
+  StartMatch({5, 2, 0}, true);
+  ASSERT_EQ(TopName(), "CTacticsScreen");
+  enemy->fMaxDamage = 60.0f;
+  enemy->fInvMaxDamage = 1.0f / 60.0f;
+  int x = 0, y = 0;
+  ScreenOf(*second, x, y);
+  Click(x, y);
+  ASSERT_EQ(hud->SelectedFighter(), second) << "a left click selects the fighter under the cursor";
+  ScreenOf(*enemy, x, y);
+  RightClick(x, y);
+  ASSERT_EQ(hud->OpenMenu(), hud->pEnemyMenu.get());
+  EXPECT_EQ(GetControlAI(*second)->GetAttackTarget(), enemy->GetObjectId());
+  ClickMenuRow(*hud->pEnemyMenu, CEnemyContextMenu::kAttackRow);
+  EXPECT_EQ(hud->OpenMenu(), nullptr) << "the order closes the menu";
+  EXPECT_EQ(second->GetCurrentCommand(), 0);
+  int steps = 0;
+  for (; steps < 30 * 40 && enemy->IsAlive(); ++steps) Step(1);
+  ASSERT_FALSE(enemy->IsAlive()) << "after " << second->iAttacksMade << " swings in " << steps << " steps";
+  EXPECT_GE(second->iAttacksMade, 3) << "one order, many swings";
+  EXPECT_EQ(fighter->iAttacksMade, 0) << "the other fighter had no order";
+  Step(2);
+  EXPECT_EQ(second->GetCurrentCommand(), -1) << "the order ends with its target";
+  const int swings = second->iAttacksMade;
+  Step(60);
+  EXPECT_EQ(second->iAttacksMade, swings) << "no swings at the fallen";
 }
 
 TEST_F(TacticsFlowTest, SpacePausesAndTheEscapeMenusAbortEndsTheMatch) {
@@ -274,7 +336,7 @@ TEST_F(TacticsFlowTest, EveryContentWeaponsSpecialsHaveTheirHudButtonAndEnemyMen
   }
   // Beyond the longest reach while it walks up, so that the fighter stays
   // free for orders.
-  StartMatch(35.0f);
+  StartMatch({35.0f, 0, 0});
   const HudLayout* L = FindHudLayout(hud->iDisplayWidth);
   ASSERT_NE(L, nullptr);
   // The weapons that share a pair of specials are one case.
@@ -327,7 +389,7 @@ TEST_F(TacticsFlowTest, EveryContentWeaponsSpecialsHaveTheirHudButtonAndEnemyMen
 TEST_F(TacticsFlowTest, ClickF8AndTheMenuRowOrderTheSpecialsAndTheFighterSwingsThem) {
   LoadContentRules();
   // Out of reach: the HUD offers commands to a fighter not yet engaged.
-  StartMatch(6.0f);
+  StartMatch({6.0f, 0, 0});
   const CSarvokWeaponInfo* mace = nullptr;  // both its specials strike whoever stands in front
   for (const auto& w : CGameRules::Get().vWeapons)
     if (!mace && w->iWeaponClass == 2) mace = w.get();

@@ -14,8 +14,10 @@
 // --trace prints every fighter's state that often. The player's team AI
 // only answers enemies that come within reach and otherwise waits for the
 // player's orders, so a challenge run plays the player's part as the
-// tactics screen would: each idle fighter of the player's team is sent at
-// the nearest enemy (--orders, the default); --no-orders leaves the
+// tactics screen would: each fighter of the player's team without an order,
+// or whose target has fallen, is sent at the nearest enemy with one click
+// and one Attack, which repeats until that enemy falls (--orders, the
+// default); --no-orders leaves the
 // player's fighters to their team AI alone, and some challenges (the keys
 // challenges, whose opponents only react near home) then never decide.
 // --season plays a new team through the whole season by a fixed policy
@@ -38,9 +40,10 @@ int Usage() {
                "                [--trace seconds] [--orders | --no-orders]\n"
                "       matchsim --data DIR --season [--seed N] [--no-training] [--no-armory] [--control]\n"
                "                [--attempts N] [--challenges N] [--limit seconds] [--trace seconds]\n"
-               "  A challenge run gives the player's orders as the tactics screen does (each idle\n"
-               "  fighter of the player's team is sent at the nearest enemy); --no-orders leaves\n"
-               "  the player's team to its own team AI, which waits for enemies to come near.\n");
+               "  A challenge run gives the player's orders as the tactics screen does (each fighter\n"
+               "  of the player's team without an order, or whose target fell, is sent at the nearest\n"
+               "  enemy once); --no-orders leaves the player's team to its own team AI, which waits\n"
+               "  for enemies to come near.\n");
   return 2;
 }
 

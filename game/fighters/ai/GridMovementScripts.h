@@ -13,6 +13,7 @@ public:
   bool Update(float dt) override;
   void DebugRender(CRenderManager* renderManager) override { grid.DebugRender(renderManager); }
   void MoveTo(const TVector3& goal) override;
+  bool HasNoPath() const override { return grid.GetGrid() && grid.HasNoPath(); }
 
   bool IsAttackRunning() override;
   bool GetTether(TVector3& centre, float& radius) override;

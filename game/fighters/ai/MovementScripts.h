@@ -15,6 +15,8 @@ class CZubNavScript : public CAIActionScript {
 public:
   // The goal the fighter walks to; its own position stops it.
   virtual void MoveTo(const TVector3& goal) = 0;
+  // The goal given last cannot be reached over the arena's grid.
+  virtual bool HasNoPath() const { return false; }
 };
 
 class CZubSearchScript : public CAIActionScript {

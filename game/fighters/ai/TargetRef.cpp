@@ -5,7 +5,7 @@
 
 void TargetRef::Refresh() {
   CSarvokAvatar* target = FindFighter(iTargetId);
-  if (!target || !target->IsAlive() || !target->bInPlay) {
+  if (!target || !target->IsAlive() || !target->bInPlay || !target->TakesHits()) {
     iTargetId = -1;
     pTargetControl = nullptr;
     vPosition.Set(0, 0, 0);

@@ -8,8 +8,9 @@
 class CAIControlInterface;
 
 struct TargetRef {
-  // Looks the ordered target up: gone, not a fighter, dead or out of play
-  // drops the order (ID -1, no interface); the age restarts in every case.
+  // Looks the ordered target up: gone, not a fighter, dead, out of play or
+  // past taking hits drops the order (ID -1, no interface); the age
+  // restarts in every case.
   void Refresh();
   bool IsValid() const { return pTargetControl != nullptr; }
 

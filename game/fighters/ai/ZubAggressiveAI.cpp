@@ -8,6 +8,7 @@
 #include "game/fighters/combat/FighterLookup.h"
 #include "game/fighters/combat/StrikeRoll.h"
 #include "game/rules/GameRules.h"
+#include "game/rules/tables/AttackInfo.h"
 #include "game/rules/tables/ItemInfo.h"
 #include "scene/instance/MeshInstance.h"
 #include "session/SessionManager.h"
@@ -53,11 +54,23 @@ bool CZubAggressiveAI::Update(float dt) {
   return true;
 }
 
-bool CZubAggressiveAI::IsInReach() const {
-  if (!pTarget || !pTarget->IsValid() || !pControl) return false;
+float CZubAggressiveAI::GetReach() const {
   CSarvokAvatar* f = GetFighter();
   const CSarvokWeaponInfo* weapon = f ? f->GetWeaponInfo() : nullptr;
-  float range = weapon ? weapon->fWeaponRange : 1.73f;
+  float range = weapon ? weapon->fWeaponRange : kDefaultWeaponRange;
+  // Within the weapon's reach but outside the attack's area the swing is
+  // refused: the fighter closes in to where the ordered attack lands.
+  const int command = f ? f->GetCurrentCommand() : -1;
+  if (weapon && command >= 0 && static_cast<size_t>(command) < weapon->vAttacks.size()) {
+    const AttackInfo* attack = CGameRules::Get().GetAttackType(weapon->vAttacks[static_cast<size_t>(command)].iAttackType);
+    if (attack && attack->fAttackAreaRadiusEnd < range) range = attack->fAttackAreaRadiusEnd;
+  }
+  return range;
+}
+
+bool CZubAggressiveAI::IsInReach() const {
+  if (!pTarget || !pTarget->IsValid() || !pControl) return false;
+  const float range = GetReach();
   TVector3 here;
   pControl->GetPosition(&here);
   return (TargetPosition(*pTarget) - here).LengthSquared() <= range * range;
@@ -86,6 +99,15 @@ bool CZubAggressiveAI::ChaseTarget() {
   fTimeSinceReplan = 0.0f;
   vLastChaseGoal = p;
   return true;
+}
+
+void CZubAggressiveAI::HoldPosition() {
+  if (pfnReturnToMoving) pfnReturnToMoving(pOwner);
+  if (pNav && pControl) {
+    TVector3 here;
+    pControl->GetPosition(&here);
+    pNav->MoveTo(here);
+  }
 }
 
 int CZubAggressiveAI::GetCurrentCommand() const {
@@ -125,12 +147,7 @@ bool CZubAggressiveAI::UpdateEngagement(float dt) {
       if (IsInReach()) {
         StartAttack();
       } else if (bTeam1 && GetCurrentCommand() == -1) {
-        if (pfnReturnToMoving) pfnReturnToMoving(pOwner);
-        if (pNav) {
-          TVector3 here;
-          pControl->GetPosition(&here);
-          pNav->MoveTo(here);
-        }
+        HoldPosition();
         return true;
       } else {
         iEngagementState = 0;
@@ -139,6 +156,12 @@ bool CZubAggressiveAI::UpdateEngagement(float dt) {
     case 2:
       ChaseTarget();
       if (pNav) pNav->Update(dt);
+      // The player's order ends where the grid has no way to its target.
+      if (bTeam1 && pNav && pNav->HasNoPath()) {
+        if (CSarvokAvatar* f = GetFighter()) f->DropCommands();
+        HoldPosition();
+        return true;
+      }
       bMoving = true;
       pControl->TurnToward(TargetPosition(*pTarget), kTurnRate * dt);
       if (IsInReach()) iEngagementState = 1;

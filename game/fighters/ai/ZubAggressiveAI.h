@@ -22,6 +22,7 @@ class CZubAggressiveAI : public CAIActionScript {
 public:
   static constexpr float kTurnRate = 4.5f;
   static constexpr float kMaxTargetAge = 0.1f;
+  static constexpr float kDefaultWeaponRange = 1.73f;
 
   void Init(TargetRef* target, CZubNavScript* nav, FighterRecord* record);
   void Start() override;
@@ -30,6 +31,9 @@ public:
   void DebugRender(CRenderManager*) override {}
   bool UpdateEngagement(float dt);
 
+  // The weapon's reach, or the current command's attack area when that
+  // ends nearer.
+  float GetReach() const;
   bool IsInReach() const;
   bool IsFacingTarget() const;
   bool ChaseTarget();
@@ -79,6 +83,8 @@ public:
   float fTimeSinceReplan = 0.0f;
 
 private:
+  // The control AI goes back to moving and the fighter stands where it is.
+  void HoldPosition();
   void RollStrikes(CSarvokAvatar& attacker, const AttackInfo& attack, const WeaponAttack& weaponAttack,
                    size_t first, bool& anyStarted, bool& anyLanded);
   void RollOne(CSarvokAvatar& attacker, CSarvokAvatar& target, const AttackInfo& attack,

@@ -63,6 +63,8 @@ void CZubControlAI::GiveMoveOrder(bool queued) {
     pSearch->Attach(pControl, pSearch->iTargetId);
   }
   pSearch->SetOrdered(true);
+  // A repeating attack was an order against the target dropped here.
+  if (CSarvokAvatar* f = GetFighter()) f->DropCommands();
   SetAttackTarget(-1);
   iTargetId = -1;
   combat.iTargetId = -1;
@@ -83,9 +85,16 @@ bool CZubControlAI::Update(float dt) {
   target.Refresh();
   // An attack ordered against a fighter that is gone can never be used: left
   // queued, it keeps the fighter busy in the eyes of whoever gives orders,
-  // so it would never be sent at anyone else.
+  // so it would never be sent at anyone else. The player's order, a
+  // repeating attack included, ends with its target; the other teams' AIs
+  // choose their commands themselves, and a beast keeps its standing one.
   if (ordered != -1 && target.iTargetId == -1) {
-    if (CSarvokAvatar* f = GetFighter()) f->ClearCommands();
+    if (CSarvokAvatar* f = GetFighter()) {
+      if (bTeam1)
+        f->DropCommands();
+      else
+        f->ClearCommands();
+    }
   }
   int mode = combat.IsKillBlowActive() ? kFighting : iMode;
   if (mode == kMoving) {

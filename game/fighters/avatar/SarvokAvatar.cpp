@@ -63,9 +63,6 @@ bool InsideBox(const TVector3& p, const TAabb& box) {
          p.z <= box.max.z;
 }
 
-// The attack-type table keeps no repeat flag yet: no attack type repeats.
-bool AttackRepeats(const AttackInfo&) { return false; }
-
 // The weapon's clip name when it gives one, else the fighter's own.
 const char* WeaponClipName(const std::string& name, const char* fallback) {
   if (name.empty() || strcasecmp(name.c_str(), "_THIS_IS_JUNK_") == 0) return fallback;
@@ -314,7 +311,7 @@ int CSarvokAvatar::PopNextCommand() {
   const int attacks = w ? static_cast<int>(w->vAttacks.size()) : 0;
   if (command < 0 || command >= attacks) return -1;
   const AttackInfo* type = CGameRules::Get().GetAttackType(w->vAttacks[static_cast<size_t>(command)].iAttackType);
-  if (type && AttackRepeats(*type)) iCurrentCommand = command;
+  if (type && type->bRepeat) iCurrentCommand = command;
   return command;
 }
 

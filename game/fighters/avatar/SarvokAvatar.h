@@ -87,6 +87,9 @@ public:
   bool OnCollision(CollisionInfo* partner, const IntersectionHit& hit) override;
   void OnDestroyed() override;
   virtual void ReceiveHit(const PendingHit& hit, bool playReaction);
+  // Whether a living fighter can still be hurt: a switch whose gate has gone
+  // down takes no more hits, so an order against it has nothing to do.
+  virtual bool TakesHits() const { return true; }
   void PlayDeathAnimation(int32_t attackerId, int command);
 
   // ---- body overrides
@@ -119,9 +122,17 @@ public:
   // resource cache.
   void SpawnWithBodyMesh(ShadedMesh* mesh, const TTransform& start);
   int GetCurrentCommand() const;
+  // The first queued command leaves the queue; one whose attack repeats
+  // stays as the current command, which answers while the queue is empty.
   int PopNextCommand();
   void QueueCommand(int command) { lCommandQueue.push_back(command); }
+  // The queued commands only: a repeating attack stays current.
   void ClearCommands() { lCommandQueue.clear(); }
+  // The queued commands and the current one: the fighter's order ends.
+  void DropCommands() {
+    lCommandQueue.clear();
+    iCurrentCommand = -1;
+  }
   float GetSpeedEffectFactor() const;
   float GetSpeedFactor() const;
   void ResetMeters();

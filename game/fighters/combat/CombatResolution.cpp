@@ -189,8 +189,12 @@ bool CZubAggressiveAI::StartAttack() {
       }
     }
   }
-  attacker->PopNextCommand();
+  // A command beyond the weapon's list can never be used and goes; one that
+  // was refused stays, so that an order whose target stands just outside
+  // the attack's area still swings once the fighter has closed in.
+  if (!w) attacker->PopNextCommand();
   if (!attack) return false;
+  attacker->PopNextCommand();
   attacker->bAttackAttempt = false;
   templ.iAttackType = attackType;
   // Area attacks queued theirs while gathering targets; they carry the type

@@ -75,6 +75,7 @@ void CZubNavAI::MoveTo(const TVector3& requested) {
     return;
   }
   TVector3 goal = requested;
+  bNoPath = false;
   TVector3 centre;
   float radius = -1.0f;
   if (pOwner && pOwner->GetTether(centre, radius) && radius >= 0.0f) {
@@ -186,6 +187,7 @@ bool CZubNavAI::Update(float seconds) {
       FollowPath(seconds);
       break;
     case kNoPath: {
+      bNoPath = true;
       viBlockedSteps.clear();
       const float first = RandomFraction();
       const float second = RandomFraction();

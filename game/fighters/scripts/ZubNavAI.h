@@ -59,6 +59,8 @@ public:
   // The point the fighter should face while it moves.
   TVector3 GetLookPoint();
   bool IsStuckLong() const { return fStuckTime > kStuckSeconds; }
+  // The grid holds no path to the goal given last.
+  bool HasNoPath() const { return bNoPath; }
 
   int32_t iState = kArrived;
   TVector3 vGoal{0, 0, 0};
@@ -73,6 +75,7 @@ public:
   TVector3 vLastPosition{0, 0, 0};
   float fStuckTime = 0.0f;
   TVector3 vLookOffset{0, 0, 0};
+  bool bNoPath = false;
 
 private:
   TVector3 GetFighterPosition();

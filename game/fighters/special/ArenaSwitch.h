@@ -33,6 +33,7 @@ public:
   int GetBodyMesh() override;
   void PlayAction(int, float) override {}
   void ReceiveHit(const PendingHit& hit, bool playReaction) override;
+  bool TakesHits() const override { return iState == SwitchState::Intact; }
   void PlayHitSound(const PendingHit& hit) override;
   float GetTriggerValue(int32_t channel) override;
 

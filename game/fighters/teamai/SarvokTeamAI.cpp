@@ -69,8 +69,7 @@ void CSarvokTeamAI::ChooseCommand(CSarvokAvatar* member, float targetHealth, boo
     if (targetHealth < 0.2f && plat::Rand() < 3276) c = 1;
   }
   if (outnumbered) c = 2;
-  member->ClearCommands();
-  member->iCurrentCommand = -1;
+  member->DropCommands();
   member->QueueCommand(c);
 }
 

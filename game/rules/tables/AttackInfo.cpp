@@ -104,6 +104,7 @@ void ReadAttackInfo(AttackInfo& a, const char* section) {
   a.iKillMoveBaseWeaponSkill = ReadRuleInt(f, section, "KillMoveBaseWeaponSkill", "15");
   a.fKillMoveSkillMultiplyer = ReadRuleFloat(f, section, "KillMoveSkillMultiplyer", "0.05");
   a.fKillMoveSuccessRatio = ReadRuleFloat(f, section, "KillMoveSuccessRatio", "0.05");
+  a.bRepeat = ReadRuleFlag(f, section, "Repeat", "0");
 }
 
 void CEffectInfo::ReadFromIni(const char* section) {

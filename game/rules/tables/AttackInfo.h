@@ -68,6 +68,9 @@ public:
   float fKillMoveSkillMultiplyer = 0.05f;
   float fKillMoveSuccessRatio = 0.05f;
   std::vector<int> viEffects;
+  // A command of this attack stays the fighter's current command after its
+  // first swing: the order lasts until its target falls or a new one comes.
+  bool bRepeat = false;
 };
 
 // A bonus factor below 0 leaves the chance, one up to 1 scales it, one above

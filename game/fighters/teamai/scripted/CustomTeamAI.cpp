@@ -202,10 +202,7 @@ void CCustomTeamAI::QueueIfIdle(CSarvokAvatar* f, int command) {
   if (f->lCommandQueue.empty()) f->QueueCommand(command);
 }
 
-void CCustomTeamAI::DropCommands(CSarvokAvatar* f) {
-  f->ClearCommands();
-  f->iCurrentCommand = -1;
-}
+void CCustomTeamAI::DropCommands(CSarvokAvatar* f) { f->DropCommands(); }
 
 void CCustomTeamAI::SetMayAttack(CSarvokAvatar* f, bool mayAttack) {
   if (CZubControlAI* ai = f ? GetControlAI(*f) : nullptr) ai->GetCombat().bMayAttack = mayAttack;

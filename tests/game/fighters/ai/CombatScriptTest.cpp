@@ -8,16 +8,19 @@ namespace {
 
 using combattest::CombatWorldTest;
 
-// A navigation script that only remembers its goals.
+// A navigation script that only remembers its goals (and may find no way).
 class CRecordingNav : public CZubNavScript {
 public:
   static std::vector<TVector3>* pGoals;
+  static bool bNoPath;
   void MoveTo(const TVector3& goal) override {
     if (pGoals) pGoals->push_back(goal);
   }
   bool Update(float) override { return true; }
+  bool HasNoPath() const override { return bNoPath; }
 };
 std::vector<TVector3>* CRecordingNav::pGoals = nullptr;
+bool CRecordingNav::bNoPath = false;
 
 class CombatScript : public CombatWorldTest {
 public:
@@ -31,6 +34,7 @@ public:
   void TearDown() override {
     SetMovementScriptFactory(MovementScriptFactory());
     CRecordingNav::pGoals = nullptr;
+    CRecordingNav::bNoPath = false;
     CombatWorldTest::TearDown();
   }
   // One tick as the control AI runs it while fighting.
@@ -89,6 +93,30 @@ TEST_F(CombatScript, Team1WithoutACommandStandsAndHoldsWhenTheTargetLeaves) {
   ASSERT_FALSE(goals.empty());
   EXPECT_FLOAT_EQ(goals.back().x, a->transform.origin.x);  // holds its own spot
   EXPECT_EQ(c.iEngagementState, 1);
+}
+
+// The player's order ends when the grid has no way to its target: the
+// fighter holds where it is, ready for another order, instead of standing
+// engaged for ever. A computer fighter's team AI chooses for itself.
+TEST_F(CombatScript, AnOrderWithNoPathToItsTargetEnds) {
+  CSarvokAvatar* a = AddFighter(1, {0, 0, 0}, 0.0f);
+  CSarvokAvatar* b = AddFighter(2, {10, 0, 0}, 3.14159265f, false);
+  CSarvokAvatar* foe = AddFighter(2, {0, 6, 0}, 0.0f);
+  Engage(a, b);
+  Engage(foe, a);
+  Tick(a);
+  Tick(foe);
+  ASSERT_EQ(AI(a)->GetCombat().iEngagementState, 2);
+  CRecordingNav::bNoPath = true;
+  goals.clear();
+  Tick(a);
+  Tick(foe);
+  EXPECT_EQ(a->GetCurrentCommand(), -1);
+  EXPECT_EQ(AI(a)->iMode, CZubControlAI::kMoving);
+  EXPECT_EQ(AI(a)->GetSearch().GetMode(), 0);
+  ASSERT_FALSE(goals.empty());
+  EXPECT_EQ(foe->GetCurrentCommand(), 0);
+  EXPECT_EQ(AI(foe)->iMode, CZubControlAI::kFighting);
 }
 
 TEST_F(CombatScript, ChaseReplansOncePerSecondUnlessTheTargetJumpsAway) {

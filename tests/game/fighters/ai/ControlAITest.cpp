@@ -91,6 +91,76 @@ TEST_F(ControlAI, MoveOrderWalksPastTheTargetAndADeadTargetIsDropped) {
   EXPECT_EQ(ai->iMode, CZubControlAI::kMoving);
 }
 
+// The player's order as the tactics screen gives it: the commands dropped,
+// the enemy the target, the one attack queued and the control AI fighting.
+void OrderAttack(CSarvokAvatar* f, CSarvokAvatar* enemy) {
+  f->DropCommands();
+  GetControlAI(*f)->SetAttackTarget(enemy->GetObjectId());
+  f->QueueCommand(0);
+  GetControlAI(*f)->GetCombat().iEngagementState = 0;
+  GetControlAI(*f)->iMode = CZubControlAI::kFighting;
+}
+
+// One order, and the player's fighter walks up to a foe that does not
+// fight back and strikes until it falls; then it stands. The plain attack's
+// area ends short of the weapon's reach: stopping at the reach, the
+// fighter would be refused for ever.
+TEST_F(ControlAI, ARepeatingAttackClosesInsideItsAreaAndStrikesUntilTheTargetFalls) {
+  AttackInfo& plain = *CGameRules::Get().vAttackTypes[combattest::kPlain];
+  plain.bRepeat = true;
+  plain.fAttackAreaRadiusEnd = 1.5f;
+  plain.fOuterRadiusSquared = 1.5f * 1.5f;
+  CSarvokAvatar* a = AddFighter(1, {0, 0, 0}, 0.0f);
+  CSarvokAvatar* b = AddFighter(2, {4, 0, 0}, 3.14159265f, false);
+  a->iCurrentCommand = -1;
+  a->record.uWeaponSkills[CGameRules::Get().vWeapons[0]->iWeaponClass] = 30;  // always hits
+  AI(a)->iStartDelay = 0;
+  OrderAttack(a, b);
+  float firstSwingAt = -1.0f;
+  int steps = 0;
+  for (; steps < 30 * 60 && b->IsAlive(); ++steps) {
+    Step(1);
+    if (firstSwingAt < 0.0f && a->iAttacksMade == 1)
+      firstSwingAt = (b->transform.origin - a->transform.origin).Length();
+  }
+  ASSERT_FALSE(b->IsAlive()) << "after " << a->iAttacksMade << " swings";
+  EXPECT_GT(firstSwingAt, 0.0f);
+  EXPECT_LE(firstSwingAt, 1.5f);
+  EXPECT_GE(a->iAttacksMade, 3) << "one order, many swings";
+  // The order ended with its target: no swings at the fallen.
+  Step(2);
+  EXPECT_EQ(a->GetCurrentCommand(), -1);
+  const int swings = a->iAttacksMade;
+  Step(60);
+  EXPECT_EQ(a->iAttacksMade, swings);
+  EXPECT_EQ(AI(a)->iMode, CZubControlAI::kMoving);
+}
+
+// Another order ends the repeating attack; a computer fighter's standing
+// command (a beast's) outlives its target, its team AI choosing anew.
+TEST_F(ControlAI, ARepeatingAttackEndsWithAnotherOrderButABeastKeepsItsOwn) {
+  CSarvokAvatar* a = AddFighter(1, {0, 0, 0}, 0.0f);
+  CSarvokAvatar* b = AddFighter(2, {5, 0, 0}, 3.14159265f, false);
+  CSarvokAvatar* beast = AddFighter(2, {-5, 0, 0}, 0.0f);
+  CSarvokAvatar* c = AddFighter(1, {-4, 0, 0}, 3.14159265f, false);
+  AI(a)->iStartDelay = AI(beast)->iStartDelay = 0;
+  a->iCurrentCommand = 0;
+  AI(a)->SetAttackTarget(b->GetObjectId());
+  AI(a)->GiveMoveOrder(false);
+  EXPECT_EQ(a->GetCurrentCommand(), -1);
+  a->iCurrentCommand = 0;
+  AI(a)->SetAttackTarget(b->GetObjectId());
+  AI(beast)->SetAttackTarget(c->GetObjectId());
+  AI(a)->Update(kDt);
+  AI(beast)->Update(kDt);
+  b->ApplyDamage(b->fMaxDamage);
+  c->ApplyDamage(c->fMaxDamage);
+  AI(a)->Update(kDt);
+  AI(beast)->Update(kDt);
+  EXPECT_EQ(a->GetCurrentCommand(), -1);
+  EXPECT_EQ(beast->GetCurrentCommand(), 0);
+}
+
 // Two computer fighters on a flat floor, each ordered at the other: they
 // close in, strike and one goes down. The trace is the list of strikes.
 struct FightResult {

@@ -110,23 +110,39 @@ TEST_F(FighterWorldTest, PopNextCommandTable) {
   CSarvokAvatar* f = AddFighter(fightertest::Record(10, true), {0, 0, 0});
   ASSERT_NE(f->GetWeaponInfo(), nullptr);
   ASSERT_EQ(f->GetWeaponInfo()->vAttacks.size(), 3u);
+  // The plain attack (command 0) repeats, as the content's do.
+  CGameRules::Get().vAttackTypes[0]->bRepeat = true;
   struct Case {
     std::vector<int> queue;
     int current;
     std::vector<int> pops;
+    int currentAfter;
   } cases[] = {
-      {{5, 0}, -1, {-1, 0, -1}},  // beyond the attack list: -1, and dropped
-      {{}, 2, {2, 2}},            // an empty queue answers the current command
-      {{-3, 2}, 1, {-1, 2, 1}},   // negative commands are no attack either
-      {{3}, -1, {-1}},            // exactly the list's length
+      {{5, 0}, -1, {-1, 0, 0}, 0},    // beyond the attack list: -1, and dropped; 0 stays
+      {{}, 2, {2, 2}, 2},             // an empty queue answers the current command
+      {{-3, 2}, 1, {-1, 2, 1}, 1},    // negative commands are no attack either
+      {{3}, -1, {-1, -1}, -1},        // exactly the list's length
+      {{0}, -1, {0, 0, 0}, 0},        // a repeating attack answers until dropped
+      {{1, 2}, 0, {1, 2, 0}, 0},      // others between it leave it current
+      {{2}, -1, {2, -1}, -1},         // one that does not repeat is used once
   };
   for (const Case& c : cases) {
-    f->ClearCommands();
+    SCOPED_TRACE(::testing::PrintToString(c.queue));
+    f->DropCommands();
     f->iCurrentCommand = c.current;
     for (int q : c.queue) f->QueueCommand(q);
     EXPECT_EQ(f->GetCurrentCommand(), c.queue.empty() ? c.current : c.queue.front());
     for (size_t i = 0; i < c.pops.size(); ++i) EXPECT_EQ(f->PopNextCommand(), c.pops[i]) << i;
+    EXPECT_EQ(f->GetCurrentCommand(), c.currentAfter);
   }
+  // Emptying the queue keeps a repeating attack; dropping the commands ends it.
+  f->QueueCommand(0);
+  f->PopNextCommand();
+  f->QueueCommand(2);
+  f->ClearCommands();
+  EXPECT_EQ(f->GetCurrentCommand(), 0);
+  f->DropCommands();
+  EXPECT_EQ(f->GetCurrentCommand(), -1);
 }
 
 TEST_F(FighterWorldTest, TheWeaponReplacesTheFightingClips) {

@@ -72,14 +72,24 @@ TEST_F(CombatResolution, StartAttackQueuesRolledStrikesAndTheyLandAtImpact) {
   EXPECT_EQ(t->vFloatingTexts.size(), 3u);
 }
 
-TEST_F(CombatResolution, RefusedAttackConsumesTheCommandAndKeepsTheAttemptMark) {
+TEST_F(CombatResolution, RefusedAttackKeepsTheCommandAndTheAttemptMark) {
   Face();
-  Attack(combattest::kPlain).fAttackAreaRadiusEnd = 0.5f;  // target out of the area
-  a->QueueCommand(0);
+  a->iCurrentCommand = -1;
+  // A command beyond the weapon's list is never usable: it goes.
+  a->QueueCommand(7);
   EXPECT_FALSE(Combat().StartAttack());
   EXPECT_TRUE(a->lCommandQueue.empty());
   EXPECT_TRUE(a->bAttackAttempt);
+  // One whose attack is refused is kept for the next try.
+  Attack(combattest::kPlain).fAttackAreaRadiusEnd = 0.5f;  // target out of the area
+  a->QueueCommand(0);
+  EXPECT_FALSE(Combat().StartAttack());
+  EXPECT_FALSE(Combat().StartAttack());
+  ASSERT_EQ(a->lCommandQueue.size(), 1u);
+  EXPECT_EQ(a->lCommandQueue.front(), 0);
+  EXPECT_TRUE(a->bAttackAttempt);
   EXPECT_TRUE(Combat().GetPendingHits().empty());
+  EXPECT_EQ(a->iAttacksMade, 0);
   // The alternate attack is tried when the first refuses.
   Attack(combattest::kPlain).iAlternateAttack = combattest::kDefend;
   EXPECT_TRUE(Combat().StartAttack());

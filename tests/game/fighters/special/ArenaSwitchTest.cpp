@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "game/fighters/ai/TargetRef.h"
 #include "game/fighters/avatar/FighterLinks.h"
 #include "game/fighters/combat/PendingHit.h"
 #include "game/fighters/special/ArenaSwitch.h"
@@ -77,6 +78,10 @@ TEST_F(SwitchTest, HitsRaiseTheDamageStageAndTheLastBreaksItOnce) {
 }
 
 TEST_F(SwitchTest, MissesCountAndAddNothingAndDroppingSwitchesIgnoreHits) {
+  TargetRef order;
+  order.iTargetId = sw->GetObjectId();
+  order.Refresh();
+  EXPECT_TRUE(order.IsValid());
   // A missed killing move carries the largest float: it must not break it.
   sw->ReceiveHit(Hit(std::numeric_limits<float>::max(), false), true);
   EXPECT_EQ(presentation.misses, 1);
@@ -90,6 +95,11 @@ TEST_F(SwitchTest, MissesCountAndAddNothingAndDroppingSwitchesIgnoreHits) {
   sw->ReceiveHit(Hit(20.0f), true);
   EXPECT_EQ(sw->fDamage, 20.0f);
   EXPECT_EQ(sw->iHitsTaken, 1);
+  // Alive but past taking hits: an order against it is dropped.
+  EXPECT_TRUE(sw->IsAlive());
+  order.Refresh();
+  EXPECT_FALSE(order.IsValid());
+  EXPECT_EQ(order.iTargetId, -1);
 }
 
 TEST_F(SwitchTest, AKillingMoveShowsTheLastStage) {

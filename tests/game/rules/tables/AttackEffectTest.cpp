@@ -65,7 +65,7 @@ TEST(AttackInfoRead, DefaultsDerivedValuesAndEffects) {
                "[General]\nNumAttacks=3\n"
                "[Attack0]\n"
                "[Attack1]\nName=Cleave\nDefenceFactor=0.4\nAttackAreaRadiusStart=1\nAttackAreaRadiusEnd=2.5\n"
-               "NumEffects=2\nEffect0=3\nKillingMove=1\nBlockable=0\nDefenderThetaStart=90\n"
+               "NumEffects=2\nEffect0=3\nKillingMove=1\nBlockable=0\nDefenderThetaStart=90\nRepeat=1\n"
                "[Attack2]\nDefenceFactor=0.4\nFailureDefenceFactor=0.9\nMaxTargets=0\n");
   folder.Load();
   const CGameRules& r = CGameRules::Get();
@@ -82,6 +82,7 @@ TEST(AttackInfoRead, DefaultsDerivedValuesAndEffects) {
   EXPECT_EQ(d.iKillMoveBaseWeaponSkill, 15);
   EXPECT_TRUE(d.bUseableWhileUnderAttack);
   EXPECT_TRUE(d.viEffects.empty());
+  EXPECT_FALSE(d.bRepeat);
 
   const AttackInfo& c = *r.vAttackTypes[1];
   EXPECT_EQ(c.sName, "Cleave");
@@ -92,6 +93,7 @@ TEST(AttackInfoRead, DefaultsDerivedValuesAndEffects) {
   EXPECT_FALSE(c.IsInReach(6.26f));
   EXPECT_EQ(c.viEffects, (std::vector<int>{3, -1}));  // a missing Effect%d reads -1
   EXPECT_TRUE(c.bKillingMove);
+  EXPECT_TRUE(c.bRepeat);
   EXPECT_FALSE(c.bBlockable);
   EXPECT_NEAR(c.defenderArc.fCosine, std::cos(135 * kDeg), 1e-5);
 

@@ -67,6 +67,13 @@ TEST_F(SampleData, WeaponsHaveTheirFiveRolesAndValidAttacks) {
     }
     EXPECT_TRUE(r.vAttackTypes[static_cast<size_t>(w->vAttacks[kAttackKillingBlow].iAttackType)]->bKillingMove)
         << w->sId;
+    // One order of the plain attack lasts until its target falls; the kill
+    // blow and the specials are used once per order.
+    auto repeats = [&](int role) {
+      return r.vAttackTypes[static_cast<size_t>(w->vAttacks[static_cast<size_t>(role)].iAttackType)]->bRepeat;
+    };
+    EXPECT_TRUE(repeats(kAttackNormal)) << w->sId;
+    for (int role : {kAttackKillingBlow, kAttackSpecial1, kAttackSpecial2}) EXPECT_FALSE(repeats(role)) << w->sId;
   }
 }
 
