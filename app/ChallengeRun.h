@@ -35,6 +35,8 @@ struct ChallengeRunSettings {
 struct ChallengeRunResult {
   bool bStarted = false;  // false: the challenge is missing or did not load
   bool bDecided = false;
+  // An interrupt or termination signal stopped the run early (its number).
+  int iCloseSignal = 0;
   float fSeconds = 0.0f;
   int iSteps = 0;
   std::string sLevelName;
