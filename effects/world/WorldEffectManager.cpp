@@ -49,12 +49,14 @@ CWorldEffectManager::~CWorldEffectManager() {
 }
 
 void CWorldEffectManager::LoadContactEffects(const char* fileName) {
-  uint8_t* text = LoadFileToBuffer(fileName);
-  if (!text) {
-    LogFileLoadError(fileName ? fileName : "");
-    return;
-  }
-  LoadContactEffectsText(reinterpret_cast<const char*>(text));
+  size_t size = 0;
+  uint8_t* text = LoadFileToBuffer(fileName, &size);
+  if (!text) return;  // the missing-file lines are the reader's
+  // Each bad entry has its own line; a file with none that loads (empty,
+  // cut before its first, or not this file at all) is named once.
+  if (LoadContactEffectsText(reinterpret_cast<const char*>(text)) == 0)
+    DebugPrintf("CWorldEffectManager: '%s' %s; contacts make no particles.\n", fileName,
+                size == 0 ? "is empty" : "holds no contact effect that loads");
   FreeFileBuffer(text);
 }
 
@@ -69,7 +71,7 @@ CParticleSystemInstance* CWorldEffectManager::SharedInstance(int resourceId) {
   return vInstances.back().get();
 }
 
-void CWorldEffectManager::LoadContactEffectsText(const char* text) {
+size_t CWorldEffectManager::LoadContactEffectsText(const char* text) {
   std::vector<ContactEffectLine> lines;
   ParseContactEffects(text, GetParticleManager().GetResourceSource(), lines);
   for (const ContactEffectLine& l : lines) {
@@ -78,6 +80,7 @@ void CWorldEffectManager::LoadContactEffectsText(const char* text) {
     if (l.iMaterialA != l.iMaterialB)
       aTable[l.iMaterialB * kContactMaterialCount + l.iMaterialA].push_back({l.iType, instance});
   }
+  return lines.size();
 }
 
 const std::vector<ContactEntry>& CWorldEffectManager::GetCell(int a, int b) const {
