@@ -51,10 +51,24 @@ const char* KindOfFile(mode_t mode) {
 // Opened without blocking, so that a FIFO with no writer (or a device that
 // waits) cannot hold the program in open; only a regular file is kept, and
 // it reads as usual (O_NONBLOCK means nothing to a regular file).
+int RefuseKind(const std::string& path, mode_t mode) {
+  const std::string line =
+      "File refused: '" + path + "' is " + KindOfFile(mode) + ", not a regular file; it is not read.\n";
+  DebugOutput(line.c_str());
+  errno = S_ISDIR(mode) ? EISDIR : EINVAL;
+  return -1;
+}
+
 int OpenRegularForReading(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
   struct stat st;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    // A socket cannot be opened at all: it is named too.
+    const int code = errno;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return RefuseKind(path, st.st_mode);
+    errno = code;
+    return -1;
+  }
   if (::fstat(fd, &st) != 0) {
     const int code = errno;
     ::close(fd);
@@ -63,11 +77,7 @@ int OpenRegularForReading(const std::string& path) {
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    const std::string line = "File refused: '" + path + "' is " + KindOfFile(st.st_mode) +
-                             ", not a regular file; it is not read.\n";
-    DebugOutput(line.c_str());
-    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    return -1;
+    return RefuseKind(path, st.st_mode);
   }
   return fd;
 }

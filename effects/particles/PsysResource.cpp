@@ -1,5 +1,6 @@
 #include "effects/particles/PsysResource.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/DebugLog.h"
@@ -38,8 +39,12 @@ void* CreatePsysResource(const char* fileName, uint32_t& typeWord) {
   uint8_t* text = LoadFileToBuffer(fileName, &size);
   if (!text) return nullptr;  // the missing-file lines are the reader's
   const ParticleSystemDef* def = GetParticleManager().LoadPsys(reinterpret_cast<const char*>(text));
-  if (const char* fault = def ? PsysTextFault(text, size, *def) : nullptr)
-    DebugPrintf("CParticleManager: '%s' %s.\n", fileName, fault);
+  if (const char* fault = def ? PsysTextFault(text, size, *def) : nullptr) {
+    // The definitions are read again after every world reset.
+    char line[600];
+    std::snprintf(line, sizeof line, "CParticleManager: '%s' %s.\n", fileName, fault);
+    if (IsFirstTelling(line)) DebugPrintf("%s", line);
+  }
   FreeFileBuffer(text);
   return const_cast<ParticleSystemDef*>(def);
 }

@@ -3,6 +3,7 @@
 #include "physics/terrain/StaticPrimitives.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/FileLoad.h"
 #include "core/DebugLog.h"
@@ -53,10 +54,14 @@ void CWorldEffectManager::LoadContactEffects(const char* fileName) {
   uint8_t* text = LoadFileToBuffer(fileName, &size);
   if (!text) return;  // the missing-file lines are the reader's
   // Each bad entry has its own line; a file with none that loads (empty,
-  // cut before its first, or not this file at all) is named once.
-  if (LoadContactEffectsText(reinterpret_cast<const char*>(text)) == 0)
-    DebugPrintf("CWorldEffectManager: '%s' %s; contacts make no particles.\n", fileName,
-                size == 0 ? "is empty" : "holds no contact effect that loads");
+  // cut before its first, or not this file at all) is named once in the
+  // run, though the manager is made anew at every world reset.
+  if (LoadContactEffectsText(reinterpret_cast<const char*>(text)) == 0) {
+    char line[600];
+    std::snprintf(line, sizeof line, "CWorldEffectManager: '%s' %s; contacts make no particles.\n", fileName,
+                  size == 0 ? "is empty" : "holds no contact effect that loads");
+    if (IsFirstTelling(line)) DebugPrintf("%s", line);
+  }
   FreeFileBuffer(text);
 }
 

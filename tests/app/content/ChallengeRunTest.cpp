@@ -5,9 +5,16 @@
 // fighter's step).
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +71,11 @@ CTempDir* ChallengeRun::folder = nullptr;
 bool ChallengeRun::bGenerated = false;
 
 constexpr int kLevelSets = 3;
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 TEST_F(ChallengeRun, EveryLevelSetHasChallengesAndEachStarts) {
   ASSERT_TRUE(bGenerated);
@@ -244,6 +256,124 @@ TEST_F(ChallengeRun, ADirectLevelWithADamagedTerrainEndsWithAFailure) {
   EXPECT_EQ(code, kExitLevelNotLoaded);
   EXPECT_NE(log.find("is damaged and was refused"), std::string::npos) << log;
   EXPECT_EQ(log.find("Environment not found"), std::string::npos) << log;
+}
+
+// Each damaged game or level file that a challenge start meets is named
+// in the log with what was wrong, once, and the challenge still plays.
+TEST_F(ChallengeRun, DamagedGameFilesAreNamedOnceAndTheChallengeStillPlays) {
+  ASSERT_TRUE(bGenerated);
+  const fs::path root = folder->Path();
+  std::mt19937 random(58);
+  std::string junk(3000, '\0');
+  for (char& c : junk) c = static_cast<char>(random());
+  junk[100] = '\0';
+  const std::string arena = "data/terrain/ColosseumC/";
+  const std::string psys = ReadText(root / "data/particles/sparks.psys");
+  const std::string fog = ReadText(root / (arena + "terrain.ini"));
+  ASSERT_NE(psys.find('}'), std::string::npos);
+  ASSERT_NE(fog.find("fogEndElevation"), std::string::npos);
+  enum class Kind { Bytes, Folder, Fifo };
+  struct Case {
+    std::string file;
+    Kind kind;
+    std::string bytes;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {arena + "visnodes.bin", Kind::Bytes, "ab",
+       "visibility data too short (2 bytes)\nCGameWorld: the visibility nodes of '" + arena +
+           "visnodes.bin' were refused"},
+      {arena + "scriptlib.bin", Kind::Bytes, std::string("\1\0\0\0", 4),
+       "Bad Script Library Version!\nCScriptLibrary: '" + arena + "scriptlib.bin' was refused"},
+      {arena + "terrain.vxl", Kind::Bytes, "short",
+       "Grid data refused: truncated header\nShadedMesh: '" + arena + "terrain.vxl' was refused"},
+      {"data/particles/contacteffects/contacteffects.ini", Kind::Bytes, "", "contacteffects.ini' is empty"},
+      {"data/particles/contacteffects/contacteffects.ini", Kind::Bytes, junk,
+       "contacteffects.ini' holds no contact effect that loads"},
+      {arena + "audience/sounds.ini", Kind::Bytes, "", "sounds.ini' is empty; the crowd makes no sound"},
+      {arena + "audience/sounds.ini", Kind::Bytes, junk, "sounds.ini' has no [AudienceSounds] keys"},
+      {"data/particles/sparks.psys", Kind::Bytes, "", "'data/particles/sparks.psys' is empty"},
+      {"data/particles/sparks.psys", Kind::Bytes, psys.substr(0, psys.find('}') - 1),
+       "'data/particles/sparks.psys' is cut short"},
+      {"data/particles/sparks.psys", Kind::Bytes, junk, "'data/particles/sparks.psys' is not text"},
+      {arena + "terrain.ini", Kind::Bytes, junk, "terrain.ini' has no 'fog', 'medfog' or 'lowfog' block"},
+      {arena + "terrain.ini", Kind::Bytes, fog.substr(0, fog.find("fogEndElevation")),
+       "terrain.ini' is cut short (its fog block has no closing '}'); the match has no fog"},
+      {arena + "navpath.bin", Kind::Bytes, junk, "navpath.bin' holds 3000 bytes that are not read"},
+      {arena + "vlights.bin", Kind::Bytes, junk,
+       "vlights.bin' did not fit this level; the static lighting was computed anew and the file rewritten"},
+      {arena + "sky.mesh", Kind::Folder, "", "'" + arena + "sky.mesh' is a folder, not a mesh"},
+      {"data/Attacks.ini", Kind::Fifo, "", "File refused: 'data/Attacks.ini' is a FIFO, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + ": " + c.line);
+    const fs::path path = root / c.file;
+    const bool existed = fs::is_regular_file(path);
+    const std::string kept = existed ? ReadText(path) : std::string();
+    fs::remove(path);
+    if (c.kind == Kind::Folder) {
+      fs::create_directory(path);
+    } else if (c.kind == Kind::Fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    } else {
+      std::ofstream(path, std::ios::binary) << c.bytes;
+    }
+    // The rule tables are read through their cache unless it is gone.
+    fs::remove(root / "data/inicache.bin");
+    ChallengeRunSettings s;
+    s.fTimeLimit = 1.0f;
+    testing::internal::CaptureStderr();
+    const ChallengeRunResult r = RunChallenge(folder->Path(), s);
+    const std::string log = testing::internal::GetCapturedStderr();
+    fs::remove_all(path);
+    if (existed) std::ofstream(path, std::ios::binary) << kept;
+    fs::remove(root / "data/inicache.bin");
+    EXPECT_TRUE(r.bStarted);
+    const size_t at = log.find(c.line);
+    EXPECT_NE(at, std::string::npos) << log;
+    if (c.kind != Kind::Fifo && at != std::string::npos) {
+      EXPECT_EQ(log.find(c.line, at + 1), std::string::npos) << "told more than once";
+    }
+  }
+}
+
+// An interrupt or termination signal stops the match simulator after the
+// step it is in (or between two challenges): the run is cut short, its
+// temporary player folder goes, and the status is the one a shell gives a
+// process the signal ended.
+TEST_F(ChallengeRun, TheMatchSimulatorStopsCleanlyOnATerminationSignal) {
+  ASSERT_TRUE(bGenerated);
+  const std::string exe = fs::absolute("matchsim").string();
+  ASSERT_TRUE(fs::exists(exe)) << "matchsim is built beside the tests";
+  CTempDir scratch;
+  const std::string out = scratch.File("out.txt"), err = scratch.File("err.txt");
+  const std::string tmp = scratch.File("tmp");
+  fs::create_directory(tmp);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("TMPDIR", tmp.c_str(), 1);
+    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(120);
+    execl(exe.c_str(), exe.c_str(), "--data", folder->Path().c_str(), "--all", "--limit", "36000",
+          static_cast<char*>(nullptr));
+    _exit(121);
+  }
+  // Sent once the first challenge has played: the second is then running.
+  for (int i = 0; i < 600 && ReadText(out).empty(); ++i) usleep(100000);
+  usleep(200000);
+  kill(child, SIGTERM);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 300 && (done = waitpid(child, &status, WNOHANG)) == 0; ++i) usleep(100000);
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "still running 30 s after the signal";
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal, not by itself";
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  EXPECT_NE(ReadText(err).find("matchsim: interrupted by signal 15"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(tmp)) << "a temporary player folder was left";
 }
 
 TEST_F(ChallengeRun, DISABLED_EveryChallengeDecidesInsideTheBound) {
