@@ -57,6 +57,15 @@ bool RecordStart(CSarvokWorld&, const MatchStartRequest& request) {
   return false;
 }
 
+// What line 0 of the message layer shows, its lines joined by spaces.
+std::string NoticeShown() {
+  CMessageManager* lines = CMessageManager::GetInstance();
+  CUITextField* line = lines ? lines->GetLine(0) : nullptr;
+  std::string shown;
+  for (int i = 0; line && i < line->GetLineCount(); ++i) shown += line->GetLine(i) + " ";
+  return shown;
+}
+
 }  // namespace
 
 TEST_F(FrontEndTest, SeasonFromTheSplashToTheMatchStart) {
@@ -234,11 +243,7 @@ TEST_F(FrontEndTest, ATeamThatCouldNotBeSavedIsToldOnScreen) {
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(TopName(), "CMapScreen") << "the season goes on";
   EXPECT_NE(log.find("No such file or directory"), std::string::npos) << log;
-  CMessageManager* lines = CMessageManager::GetInstance();
-  ASSERT_NE(lines, nullptr);
-  ASSERT_NE(lines->GetLine(0), nullptr);
-  std::string shown;
-  for (int i = 0; i < lines->GetLine(0)->GetLineCount(); ++i) shown += lines->GetLine(0)->GetLine(i) + " ";
+  std::string shown = NoticeShown();
   // The name field keeps what was typed in its own case.
   for (char& c : shown) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   EXPECT_NE(shown.find("the team lions of the sand was not saved"), std::string::npos) << shown;
@@ -265,12 +270,7 @@ TEST_F(FrontEndTest, OptionsThatCouldNotBeSavedAreToldOnScreen) {
   EXPECT_EQ(TopName(), "CMainScreen");
   EXPECT_EQ(s->display.uWidth, 800u);
   EXPECT_NE(log.find("blocker/settings.dat was not written: Not a directory"), std::string::npos) << log;
-  CMessageManager* lines = CMessageManager::GetInstance();
-  ASSERT_NE(lines, nullptr);
-  ASSERT_NE(lines->GetLine(0), nullptr);
-  std::string shown;
-  for (int i = 0; i < lines->GetLine(0)->GetLineCount(); ++i) shown += lines->GetLine(0)->GetLine(i) + " ";
-  EXPECT_NE(shown.find("The settings were not saved: see the log."), std::string::npos) << shown;
+  EXPECT_NE(NoticeShown().find("The settings were not saved: see the log."), std::string::npos) << NoticeShown();
   CheckScreen("settingsnotsaved", "main/main.bin", {"Options", "Exit"});
 
   // The save that every start makes is told over the first screen.
@@ -282,12 +282,7 @@ TEST_F(FrontEndTest, OptionsThatCouldNotBeSavedAreToldOnScreen) {
   Step(2);
   const std::string start = testing::internal::GetCapturedStderr();
   EXPECT_NE(start.find("settings.dat was not written: Is a directory"), std::string::npos) << start;
-  lines = CMessageManager::GetInstance();
-  ASSERT_NE(lines, nullptr);
-  ASSERT_NE(lines->GetLine(0), nullptr);
-  shown.clear();
-  for (int i = 0; i < lines->GetLine(0)->GetLineCount(); ++i) shown += lines->GetLine(0)->GetLine(i) + " ";
-  EXPECT_NE(shown.find("The settings were not saved: see the log."), std::string::npos) << shown;
+  EXPECT_NE(NoticeShown().find("The settings were not saved: see the log."), std::string::npos) << NoticeShown();
   EXPECT_EQ(TopName(), "CSplashScreen");
 }
 

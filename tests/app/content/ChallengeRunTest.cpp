@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "world/GameWorld.h"
 #include "world/level/LevelFiles.h"
 #include "app/content/GeneratedData.h"
+#include "support/JunkBytes.h"
 #include "support/TempDir.h"
 #include "tools/gendata/Generate.h"
 
@@ -263,10 +263,7 @@ TEST_F(ChallengeRun, ADirectLevelWithADamagedTerrainEndsWithAFailure) {
 TEST_F(ChallengeRun, DamagedGameFilesAreNamedOnceAndTheChallengeStillPlays) {
   ASSERT_TRUE(bGenerated);
   const fs::path root = folder->Path();
-  std::mt19937 random(58);
-  std::string junk(3000, '\0');
-  for (char& c : junk) c = static_cast<char>(random());
-  junk[100] = '\0';
+  const std::string junk = JunkBytes(3000);
   const std::string arena = "data/terrain/ColosseumC/";
   const std::string psys = ReadText(root / "data/particles/sparks.psys");
   const std::string fog = ReadText(root / (arena + "terrain.ini"));

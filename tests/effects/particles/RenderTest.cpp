@@ -9,6 +9,7 @@
 #include "effects/particles/ParticleSystemInstance.h"
 #include "effects/particles/PsysResource.h"
 #include "effects/particles/modules/Renderers.h"
+#include "support/JunkBytes.h"
 #include "support/TempDir.h"
 #include "tests/effects/particles/ParticleTestUtil.h"
 
@@ -199,8 +200,7 @@ TEST(PsysResource, CreatesFromTheFile) {
 // loads (the compiler takes defaults), but is named with what is wrong.
 TEST(PsysResource, DamagedFilesAreNamedWithWhatIsWrong) {
   CTempDir dir;
-  std::string junk(600, '\0');
-  for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 37 + 11) & 0xff);
+  const std::string junk = JunkBytes(600);
   const struct {
     const char* name;
     std::string text;

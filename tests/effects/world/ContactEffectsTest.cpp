@@ -13,6 +13,7 @@
 #include "spatial/rigid/SurfaceMaterial.h"
 #include "support/FakeParticleSources.h"
 #include "support/PhysicsMeshes.h"
+#include "support/JunkBytes.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -76,8 +77,7 @@ TEST_F(ContactFixture, LinesFillBothCellsAndShareOneSystemPerFile) {
 // every world reset makes its manager anew.
 TEST_F(ContactFixture, AFileWithoutAnEntryThatLoadsIsNamedOnce) {
   CTempDir dir;
-  std::string junk(600, '\0');
-  for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 37 + 11) & 0xff);
+  const std::string junk = JunkBytes(600);
   const struct {
     const char* name;
     std::string text;
