@@ -122,17 +122,13 @@ void DeliverButton(int button, bool down, int x, int y) {
 // An interrupt or termination signal asks the window to close, so the
 // program shuts down through its normal path (settings, caches written).
 // The first one is also kept for loops that run without the window's
-// events; a second one, while the first is still being answered, ends the
-// process at once as the signal's default would.
+// events. A repeat changes nothing: supervisors such as timeout send the
+// signal to the process and again to its group, and the two must not
+// become a kill without the shutdown.
 volatile std::sig_atomic_t gCloseSignal = 0;
 volatile std::sig_atomic_t gCloseSignalNumber = 0;
 void OnCloseSignal(int number) {
-  if (gCloseSignalNumber != 0) {
-    std::signal(number, SIG_DFL);
-    std::raise(number);
-    return;
-  }
-  gCloseSignalNumber = number;
+  if (gCloseSignalNumber == 0) gCloseSignalNumber = number;
   gCloseSignal = 1;
 }
 

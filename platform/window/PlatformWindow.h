@@ -62,9 +62,8 @@ bool WaitWindowEvent(uint32_t timeoutMs);
 void PostWindowEvent(const WindowEvent& event);
 
 // SIGINT and SIGTERM ask the program to close: the window gets a Close
-// event, and GetCloseSignal answers the signal's number from then on (0
-// before), for loops that step without the window's events. A second
-// signal while the first is answered ends the process at once. The main
+// event, and GetCloseSignal answers the first signal's number from then on
+// (0 before), for loops that step without the window's events. The main
 // window does this when it is made; a tool without one calls it itself.
 void CatchCloseSignals();
 int GetCloseSignal();
