@@ -249,6 +249,7 @@ ChallengeRunResult RunChallenge(const std::string& gameFolder, const ChallengeRu
   StartLocalFighters(world);
   result.uTraceDigest = kFnvOffset;
   while (result.fSeconds < settings.fTimeLimit) {
+    if ((result.iCloseSignal = plat::GetCloseSignal()) != 0) break;
     world.Tick(kStep);
     HashStep(world, result.uTraceDigest);
     ++result.iSteps;
@@ -288,7 +289,8 @@ std::string DescribeChallengeRun(const ChallengeRunSettings& settings, const Cha
     std::snprintf(text, sizeof text,
                   "level set %d challenge %d '%s' (type %d): %s after %.1f s, living %s%s%s, trace %016llx",
                   settings.iLevelSet, settings.iChallenge, r.sLevelName.c_str(), r.iGameType,
-                  r.bDecided ? "decided" : "undecided", static_cast<double>(r.fSeconds), living.c_str(),
+                  r.bDecided ? "decided" : r.iCloseSignal ? "interrupted" : "undecided", static_cast<double>(r.fSeconds),
+                  living.c_str(),
                   r.bDecided ? ", won by " : "", r.bDecided ? r.sWinner.c_str() : "",
                   static_cast<unsigned long long>(r.uTraceDigest));
   return text;

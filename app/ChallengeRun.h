@@ -40,6 +40,8 @@ struct ChallengeRunResult {
   // empty when it was not refused.
   std::string sRefusal;
   bool bDecided = false;
+  // An interrupt or termination signal stopped the run early (its number).
+  int iCloseSignal = 0;
   float fSeconds = 0.0f;
   int iSteps = 0;
   std::string sLevelName;

@@ -17,6 +17,7 @@
 #include "game/rules/tables/ItemInfo.h"
 #include "game/rules/tables/LevelInfo.h"
 #include "platform/PlatformRandom.h"
+#include "platform/window/PlatformWindow.h"
 #include "screens/frontend/NewTeamScreen.h"
 #include "screens/frontend/WinScreen.h"
 #include "screens/match/MatchOutcome.h"
@@ -223,6 +224,7 @@ bool PlayMatch(CSarvokWorld& w, CSarvokTeamSettings& team, int league, int chall
   int steps = 0;
   float decidedAt = -1.0f;
   for (;;) {
+    if (plat::GetCloseSignal() != 0) break;
     w.Tick(kStep);
     ++steps;
     const float seconds = static_cast<float>(steps) * kStep;
@@ -340,6 +342,10 @@ SeasonRunResult RunSeason(const std::string& gameFolder, const SeasonRunSettings
     result.iFurthest = std::max(result.iFurthest, position);
     if (!PlayMatch(w, *team, league, challenge, settings.fTimeLimit, settings.fTraceEvery, m)) {
       result.sEnd = "did not start";
+      break;
+    }
+    if ((result.iCloseSignal = plat::GetCloseSignal()) != 0) {
+      result.sEnd = "interrupted";
       break;
     }
     LeaveResults(w, *team, m);

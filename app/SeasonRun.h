@@ -51,8 +51,10 @@ struct SeasonRunResult {
   int iFurthest = -1;
   int iUndecided = 0;
   int iSeasonChallenges = 0;  // all leagues together
-  // Why the season stopped: "won", "given up", "no fighters", ...
+  // Why the season stopped: "won", "given up", "no fighters", ...,
+  // "interrupted" (by the signal of iCloseSignal).
   std::string sEnd;
+  int iCloseSignal = 0;
 };
 
 // The game folder is entered for the run and left after; one run at a

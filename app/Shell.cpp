@@ -279,7 +279,8 @@ void InitGame(void* window, void* instance, const char* arguments) {
   if (gOptions.IsVisibilityPrecompute()) settings.display.uFullScreen = 0;
   if (settings.display.uFullScreen) plat::SetWindowPopup(true);
 
-  settings.Save();
+  // Told once the first screen can show it.
+  const bool settingsSaved = settings.Save();
 
   gResourceCache = new CResourceCache;
   ScanDataFiles(*gResourceCache);
@@ -364,6 +365,7 @@ void InitGame(void* window, void* instance, const char* arguments) {
     gWorld->InsertLayerAtBottom(new CSplashScreen);
   }
   gWorld->previousMatchSettings = gWorld->matchSettings;
+  if (!settingsSaved) ScreenKit::TellSettingsNotSaved();
 }
 
 void ResetFrameClock() { gLastTickTime = plat::GetTimeMs(); }

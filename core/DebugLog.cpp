@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "platform/PlatformDebug.h"
@@ -24,6 +25,13 @@ void LogFileLoadError(std::string_view name) {
   plat::DebugOutput(msg.c_str());
   std::string cwd = "Current Working Directory: " + plat::GetWorkingDirectory() + "\n";
   plat::DebugOutput(cwd.c_str());
+}
+
+bool IsFirstTelling(std::string_view what) {
+  static std::set<std::string, std::less<>> told;
+  if (told.find(what) != told.end()) return false;
+  told.emplace(what);
+  return true;
 }
 
 void LogFileCreateError(std::string_view name) {

@@ -10,3 +10,7 @@ void DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogFileLoadError(std::string_view name);
 // "Error Creating File: '<name>' - Check Path and File Attributes!"
 void LogFileCreateError(std::string_view name);
+
+// True the first time the run asks about this text, false after: a fault
+// of a file that is read again at every world reset is told once.
+bool IsFirstTelling(std::string_view what);

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/PlatformDebug.h"
+
 namespace plat {
 namespace {
 
@@ -36,6 +38,48 @@ bool FindCaseInsensitive(const std::string& dir, const std::string& name, std::s
   }
   ::closedir(d);
   return ok;
+}
+
+const char* KindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a plain file";
+}
+
+// Opened without blocking, so that a FIFO with no writer (or a device that
+// waits) cannot hold the program in open; only a regular file is kept, and
+// it reads as usual (O_NONBLOCK means nothing to a regular file).
+int RefuseKind(const std::string& path, mode_t mode) {
+  const std::string line =
+      "File refused: '" + path + "' is " + KindOfFile(mode) + ", not a regular file; it is not read.\n";
+  DebugOutput(line.c_str());
+  errno = S_ISDIR(mode) ? EISDIR : EINVAL;
+  return -1;
+}
+
+int OpenRegularForReading(const std::string& path) {
+  struct stat st;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    // A socket cannot be opened at all: it is named too.
+    const int code = errno;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return RefuseKind(path, st.st_mode);
+    errno = code;
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0) {
+    const int code = errno;
+    ::close(fd);
+    errno = code;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return RefuseKind(path, st.st_mode);
+  }
+  return fd;
 }
 
 }  // namespace
@@ -310,11 +354,11 @@ bool CFile::Open(std::string_view path, FileMode mode) {
     case FileMode::ReadWrite: flags = O_RDWR | O_CREAT; break;
     case FileMode::Append: flags = O_WRONLY | O_CREAT | O_APPEND; break;
   }
-  iFd = ::open(p.c_str(), flags | O_CLOEXEC, 0644);
-  if (iFd >= 0 && mode == FileMode::Read) {
-    struct stat st;
-    if (::fstat(iFd, &st) != 0 || S_ISDIR(st.st_mode)) Close();
+  if (mode == FileMode::Read) {
+    iFd = OpenRegularForReading(p);
+    return iFd >= 0;
   }
+  iFd = ::open(p.c_str(), flags | O_CLOEXEC, 0644);
   return iFd >= 0;
 }
 
@@ -375,7 +419,7 @@ CMappedFile::~CMappedFile() { Unmap(); }
 bool CMappedFile::Map(std::string_view path, bool copyOnWrite) {
   Unmap();
   std::string p = ResolvePath(path);
-  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularForReading(p);
   if (fd < 0) return false;
   struct stat st;
   if (::fstat(fd, &st) != 0 || st.st_size <= 0) {

@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "platform/PlatformFile.h"
 
@@ -14,7 +14,10 @@ std::string gRegistryFile;
 
 std::map<std::string, std::string> LoadAll() {
   std::map<std::string, std::string> values;
-  std::ifstream in(GetRegistryFile());
+  // Read through the file layer, which refuses anything but a regular file.
+  std::vector<uint8_t> bytes;
+  ReadWholeFile(GetRegistryFile(), bytes);
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line;
   while (std::getline(in, line)) {
     size_t eq = line.find('=');

@@ -1,6 +1,7 @@
 #include "core/settings/Settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -308,7 +309,9 @@ bool CSettings::Save() {
   Serialize(w);
   if (w.Size() == 0) return true;
   if (!plat::WriteWholeFileAtomic(sFileName, w.Buffer().data(), w.Size())) {
+    const int code = errno;
     LogFileCreateError(sFileName);
+    DebugPrintf("Settings: %s was not written: %s.\n", sFileName.c_str(), std::strerror(code));
     return false;
   }
   return true;

@@ -77,6 +77,9 @@ public:
   virtual std::optional<std::string> GetSourceDir();
   virtual bool DeleteRegistrySettings();
   virtual void SetDefaultBindings();
+  // Writes settings.dat through a temporary and a rename, so a crash
+  // mid-write keeps the old file. False, with the reason logged, when the
+  // file could not be written: callers tell the player.
   virtual bool Save();
   virtual int GetVersion() const { return kBaseVersion; }
   virtual void LoadDefault();

@@ -3,6 +3,7 @@
 #include "physics/terrain/StaticPrimitives.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/FileLoad.h"
 #include "core/DebugLog.h"
@@ -49,12 +50,18 @@ CWorldEffectManager::~CWorldEffectManager() {
 }
 
 void CWorldEffectManager::LoadContactEffects(const char* fileName) {
-  uint8_t* text = LoadFileToBuffer(fileName);
-  if (!text) {
-    LogFileLoadError(fileName ? fileName : "");
-    return;
+  size_t size = 0;
+  uint8_t* text = LoadFileToBuffer(fileName, &size);
+  if (!text) return;  // the missing-file lines are the reader's
+  // Each bad entry has its own line; a file with none that loads (empty,
+  // cut before its first, or not this file at all) is named once in the
+  // run, though the manager is made anew at every world reset.
+  if (LoadContactEffectsText(reinterpret_cast<const char*>(text)) == 0) {
+    char line[600];
+    std::snprintf(line, sizeof line, "CWorldEffectManager: '%s' %s; contacts make no particles.\n", fileName,
+                  size == 0 ? "is empty" : "holds no contact effect that loads");
+    if (IsFirstTelling(line)) DebugPrintf("%s", line);
   }
-  LoadContactEffectsText(reinterpret_cast<const char*>(text));
   FreeFileBuffer(text);
 }
 
@@ -69,7 +76,7 @@ CParticleSystemInstance* CWorldEffectManager::SharedInstance(int resourceId) {
   return vInstances.back().get();
 }
 
-void CWorldEffectManager::LoadContactEffectsText(const char* text) {
+size_t CWorldEffectManager::LoadContactEffectsText(const char* text) {
   std::vector<ContactEffectLine> lines;
   ParseContactEffects(text, GetParticleManager().GetResourceSource(), lines);
   for (const ContactEffectLine& l : lines) {
@@ -78,6 +85,7 @@ void CWorldEffectManager::LoadContactEffectsText(const char* text) {
     if (l.iMaterialA != l.iMaterialB)
       aTable[l.iMaterialB * kContactMaterialCount + l.iMaterialA].push_back({l.iType, instance});
   }
+  return lines.size();
 }
 
 const std::vector<ContactEntry>& CWorldEffectManager::GetCell(int a, int b) const {

@@ -33,11 +33,11 @@ public:
   explicit CWorldEffectManager(const char* contactFile);
   ~CWorldEffectManager() override;
 
-  // Reads the file whole; a missing file is logged and leaves no contact
-  // effects.
+  // Reads the file whole; a missing file, or one without a single entry
+  // that loads, is logged and leaves no contact effects.
   void LoadContactEffects(const char* fileName);
-  // The same from a text in memory.
-  void LoadContactEffectsText(const char* text);
+  // The same from a text in memory; answers how many entries loaded.
+  size_t LoadContactEffectsText(const char* text);
 
   // Smoke, sprite effects, then every shared contact system.
   void Update(float seconds) override;

@@ -121,8 +121,16 @@ void DeliverButton(int button, bool down, int x, int y) {
 
 // An interrupt or termination signal asks the window to close, so the
 // program shuts down through its normal path (settings, caches written).
+// The first one is also kept for loops that run without the window's
+// events. A repeat changes nothing: supervisors such as timeout send the
+// signal to the process and again to its group, and the two must not
+// become a kill without the shutdown.
 volatile std::sig_atomic_t gCloseSignal = 0;
-void OnCloseSignal(int) { gCloseSignal = 1; }
+volatile std::sig_atomic_t gCloseSignalNumber = 0;
+void OnCloseSignal(int number) {
+  if (gCloseSignalNumber == 0) gCloseSignalNumber = number;
+  gCloseSignal = 1;
+}
 
 void TakeCloseSignal() {
   if (!gCloseSignal) return;
@@ -255,11 +263,7 @@ bool CreateMainWindow(const char* title, int clientWidth, int clientHeight, bool
     }
   }
   s.bOpen = true;
-  struct sigaction sa {};
-  sa.sa_handler = OnCloseSignal;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+  CatchCloseSignals();
   // The window starts active, as a freshly shown window is.
   WindowEvent a;
   a.type = WindowEventType::Activate;
@@ -267,6 +271,16 @@ bool CreateMainWindow(const char* title, int clientWidth, int clientHeight, bool
   Push(a);
   return true;
 }
+
+void CatchCloseSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnCloseSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+int GetCloseSignal() { return gCloseSignalNumber; }
 
 void DestroyMainWindow() {
   WindowState& s = State();

@@ -61,6 +61,13 @@ bool WaitWindowEvent(uint32_t timeoutMs);
 // Queues an event as if the backend had sent it (quit requests, tests).
 void PostWindowEvent(const WindowEvent& event);
 
+// SIGINT and SIGTERM ask the program to close: the window gets a Close
+// event, and GetCloseSignal answers the first signal's number from then on
+// (0 before), for loops that step without the window's events. The main
+// window does this when it is made; a tool without one calls it itself.
+void CatchCloseSignals();
+int GetCloseSignal();
+
 void SetWindowTitle(std::string_view title);
 std::string_view GetWindowTitle();
 void ShowSystemCursor(bool show);

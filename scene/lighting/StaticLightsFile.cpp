@@ -96,9 +96,20 @@ void BuildStaticLightsImage(COctree* database, CLightManager* lights, std::vecto
 
 bool ApplyStaticLightsImage(COctree* database, const uint8_t* data, size_t size,
                             std::span<CMeshInstance* const> uncached) {
-  if (!database || !data || size < kStaticLightsHeaderSize) return false;
-  if (GetU32(data) != kStaticLightsVersion) return false;
-  if (static_cast<int32_t>(GetU32(data + 4)) != GetRenderGlobals().iLightShift) return false;
+  if (!database || !data) return false;
+  if (size < kStaticLightsHeaderSize) {
+    DebugPrintf("Static lights: %zu bytes are shorter than the header.\n", size);
+    return false;
+  }
+  if (GetU32(data) != kStaticLightsVersion) {
+    DebugPrintf("Static lights: version %u, not %u.\n", GetU32(data), kStaticLightsVersion);
+    return false;
+  }
+  if (static_cast<int32_t>(GetU32(data + 4)) != GetRenderGlobals().iLightShift) {
+    DebugPrintf("Static lights: made for the light shift %d, not %d.\n", static_cast<int32_t>(GetU32(data + 4)),
+                GetRenderGlobals().iLightShift);
+    return false;
+  }
   const uint32_t count = GetU32(data + 8);
   size_t at = kStaticLightsHeaderSize;
   if (count > (size - at) / kStaticLightsRecordHead) {
@@ -130,7 +141,10 @@ bool ApplyStaticLightsImage(COctree* database, const uint8_t* data, size_t size,
       root = r;
       break;
     }
-    if (!root) return false;
+    if (!root) {
+      DebugPrintf("Static lights: record %u matches no static mesh of this level.\n", i);
+      return false;
+    }
     at += kStaticLightsRecordHead;
     const size_t blocks = root->GetStaticLightingSize(true);
     if (blocks > size - at) {

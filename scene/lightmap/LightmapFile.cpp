@@ -161,7 +161,7 @@ bool CMeshInstance::LoadLightmaps(const char* base) {
   header.U32();  // face count
   const uint32_t pages = header.U32();
   if (data.size() < 4 || version != kLightmapFileVersion) {
-    DebugPrintf("*****************OLD VERSION OF LIGHTS.BIN***************\n");
+    DebugPrintf("*****************OLD VERSION OF LIGHTS.BIN*************** '%s'\n", file.c_str());
     return false;
   }
   for (CTexture* t : vLightmapTextures) delete t;

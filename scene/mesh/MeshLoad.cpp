@@ -185,9 +185,13 @@ bool ShadedMesh::Rewrite(const std::string& fileName, ShadedMesh* parent) {
 
 void ShadedMesh::LoadExtraGridData() {
   std::vector<uint8_t> bytes;
-  if (!ReadCompanion(CompanionName(sFileName, "vxl"), bytes)) return;
+  const std::string name = CompanionName(sFileName, "vxl");
+  if (!ReadCompanion(name, bytes)) return;
   auto grid = std::make_unique<MeshGridData>();
-  if (grid->Read(bytes.data(), bytes.size())) SetExtraGridData(std::move(grid));
+  if (grid->Read(bytes.data(), bytes.size()))
+    SetExtraGridData(std::move(grid));
+  else
+    DebugPrintf("ShadedMesh: '%s' was refused; the mesh has no grid data.\n", name.c_str());
 }
 
 void ShadedMesh::LoadSounds() {

@@ -52,6 +52,16 @@ bool SaveTeam(CSarvokWorld* world) {
   return false;
 }
 
+bool SaveSettings() {
+  CSettings* settings = GetCurrentSettings();
+  if (!settings) return false;
+  if (settings->Save()) return true;
+  TellSettingsNotSaved();
+  return false;
+}
+
+void TellSettingsNotSaved() { ShowNotice("The settings were not saved: see the log."); }
+
 void ShowNotice(const char* text) {
   CSarvokWorld* w = World();
   if (!w || !text) return;

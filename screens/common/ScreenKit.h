@@ -43,6 +43,12 @@ CSarvokTeamSettings* PlayerTeam();
 // message line over every screen which team was not saved (the log says
 // why). True when it was saved.
 bool SaveTeam(CSarvokWorld* world);
+// Saves the current settings (settings.dat); when that fails the player is
+// told on the message line over every screen (the log says why). True when
+// they were saved.
+bool SaveSettings();
+// That notice alone, for a save made before any screen could show it.
+void TellSettingsNotSaved();
 // A text on the message line over every screen, the message layer made
 // when no session has made it yet.
 void ShowNotice(const char* text);

@@ -146,7 +146,9 @@ void COptionsScreen::Update(float seconds) {
   if (id == kAccept) {
     pManager->SetStateById(kAccept, UIElementState::Off);
     ApplySettings();
-    if (CSettings* s = GetCurrentSettings()) s->Save();
+    // A save that fails is told over the main menu; the settings still
+    // hold for this run.
+    ScreenKit::SaveSettings();
     ScreenKit::Replace(this, new CMainScreen, false);
     return;
   }

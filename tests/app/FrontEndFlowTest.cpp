@@ -57,6 +57,15 @@ bool RecordStart(CSarvokWorld&, const MatchStartRequest& request) {
   return false;
 }
 
+// What line 0 of the message layer shows, its lines joined by spaces.
+std::string NoticeShown() {
+  CMessageManager* lines = CMessageManager::GetInstance();
+  CUITextField* line = lines ? lines->GetLine(0) : nullptr;
+  std::string shown;
+  for (int i = 0; line && i < line->GetLineCount(); ++i) shown += line->GetLine(i) + " ";
+  return shown;
+}
+
 }  // namespace
 
 TEST_F(FrontEndTest, SeasonFromTheSplashToTheMatchStart) {
@@ -234,15 +243,47 @@ TEST_F(FrontEndTest, ATeamThatCouldNotBeSavedIsToldOnScreen) {
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(TopName(), "CMapScreen") << "the season goes on";
   EXPECT_NE(log.find("No such file or directory"), std::string::npos) << log;
-  CMessageManager* lines = CMessageManager::GetInstance();
-  ASSERT_NE(lines, nullptr);
-  ASSERT_NE(lines->GetLine(0), nullptr);
-  std::string shown;
-  for (int i = 0; i < lines->GetLine(0)->GetLineCount(); ++i) shown += lines->GetLine(0)->GetLine(i) + " ";
+  std::string shown = NoticeShown();
   // The name field keeps what was typed in its own case.
   for (char& c : shown) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   EXPECT_NE(shown.find("the team lions of the sand was not saved"), std::string::npos) << shown;
   CheckScreen("notsaved", "MapScreen/MapScreen.bin", {"NextButton0"});
+}
+
+// Options the disk refuses to keep are told over the main menu the Accept
+// leads to; the log gives the reason, and they still hold for this run.
+TEST_F(FrontEndTest, OptionsThatCouldNotBeSavedAreToldOnScreen) {
+  SkipToTheMainMenu();
+  ClickSprite("main/main.bin", "Options");
+  ASSERT_EQ(TopName(), "COptionsScreen");
+  CSettings* s = GetCurrentSettings();
+  const std::string kept = s->GetFileName();
+  // A folder that cannot be written, even by root: its parent is a file.
+  dir.WriteText("blocker", "x");
+  s->SetFileName(dir.File("blocker/settings.dat"));
+  ClickSprite("options/options.bin", "Button_Resolution_Right");
+  testing::internal::CaptureStderr();
+  ClickSprite("options/options.bin", "Button_Accept");
+  Step(2);
+  const std::string log = testing::internal::GetCapturedStderr();
+  s->SetFileName(kept);
+  EXPECT_EQ(TopName(), "CMainScreen");
+  EXPECT_EQ(s->display.uWidth, 800u);
+  EXPECT_NE(log.find("blocker/settings.dat was not written: Not a directory"), std::string::npos) << log;
+  EXPECT_NE(NoticeShown().find("The settings were not saved: see the log."), std::string::npos) << NoticeShown();
+  CheckScreen("settingsnotsaved", "main/main.bin", {"Options", "Exit"});
+
+  // The save that every start makes is told over the first screen.
+  CloseProgram();
+  fs::remove(kept);
+  fs::create_directory(kept);
+  testing::internal::CaptureStderr();
+  OpenProgram();
+  Step(2);
+  const std::string start = testing::internal::GetCapturedStderr();
+  EXPECT_NE(start.find("settings.dat was not written: Is a directory"), std::string::npos) << start;
+  EXPECT_NE(NoticeShown().find("The settings were not saved: see the log."), std::string::npos) << NoticeShown();
+  EXPECT_EQ(TopName(), "CSplashScreen");
 }
 
 // A window of another shape than the picture shows it scaled between bars:

@@ -23,6 +23,9 @@
 // --season plays a new team through the whole season by a fixed policy
 // (app/SeasonRun.h): one line per match and a summary line; --control is
 // --no-training --no-armory. The status is 3 when a match stayed undecided.
+// An interrupt or termination signal stops the run after the current step:
+// the folders of the run are cleaned up as at its end, and the status is
+// 128 plus the signal's number, as a shell reports a process it ended.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +33,7 @@
 #include "app/ChallengeRun.h"
 #include "app/SeasonRun.h"
 #include "game/fighters/teamai/HeadlessMatch.h"
+#include "platform/window/PlatformWindow.h"
 
 namespace {
 
@@ -57,9 +61,18 @@ bool ReadInt(const char* text, long lo, long hi, long& out) {
 
 constexpr int kLevelSets = 3;
 
+// The status of a run that a signal stopped, or 0 when none has come.
+int Interrupted() {
+  const int signal = plat::GetCloseSignal();
+  if (signal == 0) return 0;
+  std::fprintf(stderr, "matchsim: interrupted by signal %d\n", signal);
+  return 128 + signal;
+}
+
 int RunChallenges(const char* folder, int levelSet, int challenge, bool all, float limit, float trace, bool orders) {
   int status = 0;
   for (int set = all ? 0 : levelSet; set < (all ? kLevelSets : levelSet + 1); ++set) {
+    if (const int stopped = Interrupted()) return stopped;
     const int count = all ? CountChallenges(folder, set) : challenge + 1;
     if (count < 0) {
       std::fprintf(stderr, "matchsim: the game could not be opened in %s\n", folder);
@@ -81,6 +94,7 @@ int RunChallenges(const char* folder, int levelSet, int challenge, bool all, flo
       const ChallengeRunResult r = RunChallenge(folder, s);
       std::printf("%s\n", DescribeChallengeRun(s, r).c_str());
       std::fflush(stdout);
+      if (const int stopped = Interrupted()) return stopped;
       if (!r.bStarted)
         status = 1;
       else if (!r.bDecided && status == 0)
@@ -98,12 +112,14 @@ int RunSeasonOnce(const char* folder, const SeasonRunSettings& s) {
   }
   for (const SeasonMatch& m : r.vMatches) std::printf("%s\n", DescribeSeasonMatch(m).c_str());
   std::printf("%s\n", DescribeSeasonRun(s, r).c_str());
+  if (const int stopped = Interrupted()) return stopped;
   return r.iUndecided > 0 ? 3 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  plat::CatchCloseSignals();
   HeadlessMatchSettings s;
   s.uSeed = 1;
   s.iTeamSize = 0;
@@ -185,7 +201,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     while (match.Step()) {
+      if (plat::GetCloseSignal() != 0) break;
     }
+    if (const int stopped = Interrupted()) return stopped;
     const HeadlessMatchResult& r = match.GetResult();
     if (kills)
       for (const std::string& k : r.vKills) std::printf("kill %s\n", k.c_str());

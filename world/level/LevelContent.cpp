@@ -66,7 +66,11 @@ bool CGameWorld::LoadVisibilityNodes(const char* fileName) {
   if (!data) return false;
   if (COctreeNode* root = pOctree->GetRoot()) root->ClearVisLists();
   const bool ok = pOctree->LoadVisData(data, size);
-  if (ok) DebugPrintf("CGameWorld: Loading Visibility Nodes from: %s\n", name.c_str());
+  if (ok)
+    DebugPrintf("CGameWorld: Loading Visibility Nodes from: %s\n", name.c_str());
+  else
+    DebugPrintf("CGameWorld: the visibility nodes of '%s' were refused; the level is drawn without them.\n",
+                name.c_str());
   FreeFileBuffer(data);
   bVisibilityLoaded = ok ? 1 : 0;
   return ok;

@@ -103,7 +103,10 @@ bool CScriptLibrary::Load(std::string_view fileName) {
     LogFileLoadError(fileName);
     return false;
   }
-  return LoadFromMemory(bytes.data(), bytes.size());
+  if (LoadFromMemory(bytes.data(), bytes.size())) return true;
+  DebugPrintf("CScriptLibrary: '%.*s' was refused; the level's routes are the defaults.\n",
+              static_cast<int>(fileName.size()), fileName.data());
+  return false;
 }
 
 bool CScriptLibrary::LoadFromMemory(const uint8_t* data, size_t size) {

@@ -1,6 +1,8 @@
 #include "game/match/audience/CrowdReactions.h"
 
+#include "core/DebugLog.h"
 #include "core/ini/PrivateProfile.h"
+#include "platform/PlatformFile.h"
 
 namespace {
 
@@ -75,6 +77,17 @@ ReactionTable& GetReactionTable(const std::string& iniFile) {
 }
 
 std::string ReadBackgroundSound(const std::string& iniFile) { return ReadKey(iniFile, "Idle"); }
+
+bool CheckAudienceSounds(const std::string& iniFile) {
+  if (!plat::FileExists(iniFile)) return true;
+  IniDocument doc;
+  LoadIniFile(iniFile.c_str(), doc);
+  const IniSection* section = doc.FindSection(kSection);
+  if (section && !section->vKeys.empty()) return true;
+  DebugPrintf("CAudience: '%s' %s; the crowd makes no sound.\n", iniFile.c_str(),
+              plat::GetFileSize(iniFile) == 0 ? "is empty" : "has no [AudienceSounds] keys");
+  return false;
+}
 
 std::string AudienceSoundsIni(const std::string& levelFolder) {
   std::string folder = levelFolder;

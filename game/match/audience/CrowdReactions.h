@@ -52,6 +52,10 @@ ReactionTable& GetReactionTable(const std::string& iniFile);
 std::string ReadBackgroundSound(const std::string& iniFile);
 // "<level>Audience/sounds.ini".
 std::string AudienceSoundsIni(const std::string& levelFolder);
+// A file that is there but names no sound (empty, damaged, not an ini
+// text) is named in the log once; false then. A missing file is an arena
+// without crowd sounds and is not told.
+bool CheckAudienceSounds(const std::string& iniFile);
 
 // v = int(r1 + r2 + happiness - 1) held to -2..2 gives boo, crossed arms,
 // idle, clap or cheer.

@@ -227,7 +227,13 @@ void CSarvokLevelLoader::LoadFog() {
   if (!found && scenery <= 0.5f) found = ParseBlock(text, "medfog", block);
   if (!found) found = ParseBlock(text, "fog", block);
   FreeFileBuffer(data);
-  if (!found) {
+  // A block cut before its "}" would read its missing keys as 0, and a
+  // zero visibility distance fogs the whole arena: such a file is refused.
+  const bool cut = found && (block.empty() || block.back() != '}');
+  if (!found || cut) {
+    DebugPrintf("LevelLoader: '%s' %s; the match has no fog.\n", name.c_str(),
+                cut ? "is cut short (its fog block has no closing '}')"
+                    : size == 0 ? "is empty" : "has no 'fog', 'medfog' or 'lowfog' block");
     fog->bEnabled = false;
     return;
   }
@@ -240,8 +246,17 @@ void CSarvokLevelLoader::LoadFog() {
 }
 
 void CSarvokLevelLoader::LoadSky() {
-  ShadedMesh* sky = FetchMesh(LevelFile("sky.mesh"));
-  if (!sky) return;
+  const std::string name = LevelFile("sky.mesh");
+  ShadedMesh* sky = FetchMesh(name);
+  if (!sky) {
+    // A level may have no sky; a sky that is there but does not load is
+    // named.
+    if (plat::DirectoryExists(name))
+      DebugPrintf("LevelLoader: '%s' is a folder, not a mesh; the level has no sky.\n", name.c_str());
+    else if (plat::FileExists(name))
+      DebugPrintf("LevelLoader: '%s' was refused; the level has no sky.\n", name.c_str());
+    return;
+  }
   sky->LoadTextures(true);
   sky->ApplyTransform(LevelTransform(vLevelOrigin));
   world.SetSkyMesh(sky);
@@ -272,8 +287,14 @@ void CSarvokLevelLoader::LoadStaticLighting() {
   CLightManager* lights = world.GetLightManager();
   report.bLightsFromCache = LoadStaticLights(octree, name.c_str(), challengeRoots);
   if (!report.bLightsFromCache) {
+    const bool existed = plat::FileExists(name);
     report.bLightsWritten = SaveStaticLights(octree, lights, name.c_str(), challengeRoots);
     if (report.bLightsWritten) LoadStaticLights(octree, name.c_str(), challengeRoots);
+    // A missing file is simply made, as on a level's first load; one that
+    // was there did not fit this level (the line above says why).
+    if (existed)
+      DebugPrintf("LevelLoader: '%s' did not fit this level; the static lighting was computed anew%s.\n",
+                  name.c_str(), report.bLightsWritten ? " and the file rewritten" : " (the file could not be rewritten)");
   }
   for (CMeshInstance* root : challengeRoots) LightStaticRoot(root, lights);
 }

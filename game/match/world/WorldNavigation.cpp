@@ -42,6 +42,11 @@ bool CSarvokWorld::LoadNavigationPath(const char* fileName) {
   uint8_t* data = LoadFileToBuffer(name.c_str(), &size);
   if (!data) return false;  // the missing-file lines are the reader's
   FreeFileBuffer(data);
+  // Only the file's presence counts; what it holds is never read, so a
+  // file with bytes in it is not one this game wrote.
+  if (size > 0)
+    DebugPrintf("CGameWorld: '%s' holds %zu bytes that are not read; the grid is laid out from the level.\n",
+                name.c_str(), size);
   std::unique_ptr<CArenaNavGrid> grid = MakeArenaNavGrid(*this);
   if (!grid) {
     DebugPrintf("CGameWorld: no navigation grid could be built for %s\n", name.c_str());

@@ -5,6 +5,12 @@
 // fighter's step).
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +18,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <sys/wait.h>
 
 #include "app/ChallengeRun.h"
 #include "app/NullProgram.h"
@@ -28,6 +32,7 @@
 #include "world/GameWorld.h"
 #include "world/level/LevelFiles.h"
 #include "app/content/GeneratedData.h"
+#include "support/JunkBytes.h"
 #include "support/TempDir.h"
 #include "support/UITestSupport.h"
 #include "tools/gendata/Generate.h"
@@ -76,6 +81,11 @@ CTempDir* ChallengeRun::folder = nullptr;
 bool ChallengeRun::bGenerated = false;
 
 constexpr int kLevelSets = 3;
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 TEST_F(ChallengeRun, EveryLevelSetHasChallengesAndEachStarts) {
   ASSERT_TRUE(bGenerated);
@@ -260,18 +270,13 @@ TEST_F(ChallengeRun, ADirectLevelWithADamagedTerrainEndsWithAFailure) {
 
 namespace {
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A file of the game folder replaced for the length of a scope, the ini
 // cache file dropped before and after (a run that read the damaged tables
 // writes them into it at its exit).
 class CReplacedFile {
 public:
   CReplacedFile(const fs::path& game, const std::string& name, const std::string& bytes)
-      : cache(game / "data" / "inicache.bin"), path(game / name), kept(ReadBytes(path)) {
+      : cache(game / "data" / "inicache.bin"), path(game / name), kept(ReadText(path)) {
     std::error_code ec;
     fs::remove(cache, ec);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -296,7 +301,7 @@ int RunInFolder(const fs::path& game, const std::string& command, std::string& o
                           home.Path() + "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 " + command +
                           " > '" + log + "' 2>&1";
   const int status = std::system(cmd.c_str());
-  out = ReadBytes(log);
+  out = ReadText(log);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -335,7 +340,7 @@ TEST_F(ChallengeRun, DamagedStartPointsOrAnUnknownGameTypeRefuseTheFirstChalleng
     }
   } removed{inside};
   // The first challenge's game type made 99, as in the damaged table.
-  std::string table = ReadBytes(game / "data" / "Levels_Pit.ini");
+  std::string table = ReadText(game / "data" / "Levels_Pit.ini");
   const size_t type = table.find("GameType=", table.find("[Pit0]"));
   ASSERT_NE(type, std::string::npos);
   table.replace(type, table.find('\n', type) - type, "GameType=99");
@@ -351,9 +356,9 @@ TEST_F(ChallengeRun, DamagedStartPointsOrAnUnknownGameTypeRefuseTheFirstChalleng
   const fs::path empty = MeshSeed("startpoints_pit0-empty.mesh"), nan = MeshSeed("startpoints-nan.mesh");
   ASSERT_TRUE(fs::exists(empty) && fs::exists(nan)) << empty;
   const Case cases[] = {
-      {"empty start points", kFirstStartPoints, ReadBytes(empty),
+      {"empty start points", kFirstStartPoints, ReadText(empty),
        {std::string("Refusing damaged mesh '") + kFirstStartPoints + "'", refusedPoints}, "its level did not load"},
-      {"start points at no number", kFirstStartPoints, ReadBytes(nan),
+      {"start points at no number", kFirstStartPoints, ReadText(nan),
        {"is not a finite point", std::string("Refusing damaged mesh '") + kFirstStartPoints + "'", refusedPoints},
        "its level did not load"},
       {"game type 99", "data/Levels_Pit.ini", table,
@@ -373,9 +378,6 @@ TEST_F(ChallengeRun, DamagedStartPointsOrAnUnknownGameTypeRefuseTheFirstChalleng
   }
 }
 
-// Started from the team selection, a challenge whose start points are
-// refused gives the world back from its half-made level, and the map says
-// why the challenge cannot be played.
 // A challenge whose arena its readers refuse, started from the team
 // selection, leads back to the map, which says why; the program plays on
 // with its message line and no failure kept for its end.
@@ -424,6 +426,121 @@ TEST_F(ChallengeRun, ARefusedArenaFromTheTeamSelectionLeadsBackToTheMap) {
     EXPECT_EQ(uitest::Words(map->pStatus), uitest::Words(CMapScreen::kDamagedArenaText));
     EXPECT_NE(log.find(std::string(c.pszNamed) + c.pszFile), std::string::npos) << log;
   }
+}
+
+// Each damaged game or level file that a challenge start meets is named
+// in the log with what was wrong, once, and the challenge still plays.
+TEST_F(ChallengeRun, DamagedGameFilesAreNamedOnceAndTheChallengeStillPlays) {
+  ASSERT_TRUE(bGenerated);
+  const fs::path root = folder->Path();
+  const std::string junk = JunkBytes(3000);
+  const std::string arena = "data/terrain/ColosseumC/";
+  const std::string psys = ReadText(root / "data/particles/sparks.psys");
+  const std::string fog = ReadText(root / (arena + "terrain.ini"));
+  ASSERT_NE(psys.find('}'), std::string::npos);
+  ASSERT_NE(fog.find("fogEndElevation"), std::string::npos);
+  enum class Kind { Bytes, Folder, Fifo };
+  struct Case {
+    std::string file;
+    Kind kind;
+    std::string bytes;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {arena + "visnodes.bin", Kind::Bytes, "ab",
+       "visibility data too short (2 bytes)\nCGameWorld: the visibility nodes of '" + arena +
+           "visnodes.bin' were refused"},
+      {arena + "scriptlib.bin", Kind::Bytes, std::string("\1\0\0\0", 4),
+       "Bad Script Library Version!\nCScriptLibrary: '" + arena + "scriptlib.bin' was refused"},
+      {arena + "terrain.vxl", Kind::Bytes, "short",
+       "Grid data refused: truncated header\nShadedMesh: '" + arena + "terrain.vxl' was refused"},
+      {"data/particles/contacteffects/contacteffects.ini", Kind::Bytes, "", "contacteffects.ini' is empty"},
+      {"data/particles/contacteffects/contacteffects.ini", Kind::Bytes, junk,
+       "contacteffects.ini' holds no contact effect that loads"},
+      {arena + "audience/sounds.ini", Kind::Bytes, "", "sounds.ini' is empty; the crowd makes no sound"},
+      {arena + "audience/sounds.ini", Kind::Bytes, junk, "sounds.ini' has no [AudienceSounds] keys"},
+      {"data/particles/sparks.psys", Kind::Bytes, "", "'data/particles/sparks.psys' is empty"},
+      {"data/particles/sparks.psys", Kind::Bytes, psys.substr(0, psys.find('}') - 1),
+       "'data/particles/sparks.psys' is cut short"},
+      {"data/particles/sparks.psys", Kind::Bytes, junk, "'data/particles/sparks.psys' is not text"},
+      {arena + "terrain.ini", Kind::Bytes, junk, "terrain.ini' has no 'fog', 'medfog' or 'lowfog' block"},
+      {arena + "terrain.ini", Kind::Bytes, fog.substr(0, fog.find("fogEndElevation")),
+       "terrain.ini' is cut short (its fog block has no closing '}'); the match has no fog"},
+      {arena + "navpath.bin", Kind::Bytes, junk, "navpath.bin' holds 3000 bytes that are not read"},
+      {arena + "vlights.bin", Kind::Bytes, junk,
+       "vlights.bin' did not fit this level; the static lighting was computed anew and the file rewritten"},
+      {arena + "sky.mesh", Kind::Folder, "", "'" + arena + "sky.mesh' is a folder, not a mesh"},
+      {"data/Attacks.ini", Kind::Fifo, "", "File refused: 'data/Attacks.ini' is a FIFO, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + ": " + c.line);
+    const fs::path path = root / c.file;
+    const bool existed = fs::is_regular_file(path);
+    const std::string kept = existed ? ReadText(path) : std::string();
+    fs::remove(path);
+    if (c.kind == Kind::Folder) {
+      fs::create_directory(path);
+    } else if (c.kind == Kind::Fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    } else {
+      std::ofstream(path, std::ios::binary) << c.bytes;
+    }
+    // The rule tables are read through their cache unless it is gone.
+    fs::remove(root / "data/inicache.bin");
+    ChallengeRunSettings s;
+    s.fTimeLimit = 1.0f;
+    testing::internal::CaptureStderr();
+    const ChallengeRunResult r = RunChallenge(folder->Path(), s);
+    const std::string log = testing::internal::GetCapturedStderr();
+    fs::remove_all(path);
+    if (existed) std::ofstream(path, std::ios::binary) << kept;
+    fs::remove(root / "data/inicache.bin");
+    EXPECT_TRUE(r.bStarted);
+    const size_t at = log.find(c.line);
+    EXPECT_NE(at, std::string::npos) << log;
+    if (c.kind != Kind::Fifo && at != std::string::npos) {
+      EXPECT_EQ(log.find(c.line, at + 1), std::string::npos) << "told more than once";
+    }
+  }
+}
+
+// An interrupt or termination signal stops the match simulator after the
+// step it is in (or between two challenges): the run is cut short, its
+// temporary player folder goes, and the status is the one a shell gives a
+// process the signal ended.
+TEST_F(ChallengeRun, TheMatchSimulatorStopsCleanlyOnATerminationSignal) {
+  ASSERT_TRUE(bGenerated);
+  const std::string exe = fs::absolute("matchsim").string();
+  ASSERT_TRUE(fs::exists(exe)) << "matchsim is built beside the tests";
+  CTempDir scratch;
+  const std::string out = scratch.File("out.txt"), err = scratch.File("err.txt");
+  const std::string tmp = scratch.File("tmp");
+  fs::create_directory(tmp);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("TMPDIR", tmp.c_str(), 1);
+    if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(120);
+    execl(exe.c_str(), exe.c_str(), "--data", folder->Path().c_str(), "--all", "--limit", "36000",
+          static_cast<char*>(nullptr));
+    _exit(121);
+  }
+  // Sent once the first challenge has played: the second is then running.
+  for (int i = 0; i < 600 && ReadText(out).empty(); ++i) usleep(100000);
+  usleep(200000);
+  kill(child, SIGTERM);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 300 && (done = waitpid(child, &status, WNOHANG)) == 0; ++i) usleep(100000);
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "still running 30 s after the signal";
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal, not by itself";
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  EXPECT_NE(ReadText(err).find("matchsim: interrupted by signal 15"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(tmp)) << "a temporary player folder was left";
 }
 
 TEST_F(ChallengeRun, DISABLED_EveryChallengeDecidesInsideTheBound) {

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/sysinfo.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -162,6 +168,75 @@ TEST_F(SettingsTest, DamagedFilesFallBackToDefaults) {
     EXPECT_EQ(s.display.uWidth, 640u) << c.what;
     EXPECT_EQ(s.GetBinding(1, 5), 32) << c.what;
     EXPECT_EQ(FileBytes().size(), 92u + 24u * 50u) << c.what;  // rewritten whole
+  }
+}
+
+// A save the disk refuses answers false and logs why; the file that was
+// there stays whole. As root a read-only folder still takes writes, so a
+// path under a plain file stands in for it there.
+TEST_F(SettingsTest, AFailedSaveSaysWhyAndKeepsTheFileThatWasThere) {
+  CSettings s;
+  s.SetFileName(Path());
+  s.LoadDefault();
+  s.display.uWidth = 1024;
+  struct Case {
+    std::string file;
+    int code;
+  };
+  std::vector<Case> cases;
+  dir.WriteText("blocker", "x");
+  cases.push_back({dir.File("blocker/settings.dat"), ENOTDIR});
+  const std::string locked = dir.File("locked");
+  ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
+  s.SetFileName(locked + "/settings.dat");
+  ASSERT_TRUE(s.Save());
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+  if (::geteuid() != 0) cases.push_back({locked + "/settings.dat", EACCES});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<uint8_t> before;
+    plat::ReadWholeFile(c.file, before);
+    s.SetFileName(c.file);
+    s.display.uWidth = 800;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(s.Save());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Error Creating File: '" + c.file + "'"), std::string::npos) << log;
+    EXPECT_NE(log.find(c.file + " was not written: " + std::strerror(c.code)), std::string::npos) << log;
+    std::vector<uint8_t> after;
+    plat::ReadWholeFile(c.file, after);
+    EXPECT_EQ(after, before);
+  }
+  ::chmod(locked.c_str(), 0755);
+  EXPECT_EQ(plat::ListDirectory(locked + "/*").size(), 1u) << "no temporary is left";
+}
+
+// Killed at any moment of its saves, the game leaves a settings file that
+// loads as written.
+TEST_F(SettingsTest, ASaveKilledAtAnyMomentLeavesAFileThatLoads) {
+  CSettings s;
+  s.SetFileName(Path());
+  s.LoadDefault();
+  std::mt19937 random(58);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (uint32_t width = 1;; ++width) {
+        s.display.uWidth = width;
+        s.Save();
+      }
+    }
+    usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    plat::RemoveDeadTemporaries(Path());
+    EXPECT_EQ(plat::ListDirectory(dir.Path() + "/*").size(), 1u);
+    CSettings back;
+    std::vector<uint8_t> bytes = FileBytes();
+    CByteReader r(bytes.data(), bytes.size());
+    EXPECT_TRUE(back.Deserialize(r));
   }
 }
 

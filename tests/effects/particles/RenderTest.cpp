@@ -12,6 +12,7 @@
 #include "effects/particles/modules/Renderers.h"
 #include "support/Fixtures.h"
 #include "support/ParticleFrames.h"
+#include "support/JunkBytes.h"
 #include "support/TempDir.h"
 #include "tests/effects/particles/ParticleTestUtil.h"
 
@@ -211,6 +212,37 @@ TEST(PsysResource, CreatesFromTheFile) {
   EXPECT_STREQ(static_cast<const ParticleSystemDef*>(object)->GetName(), "Dust");
   FreePsysResource(object);
   EXPECT_EQ(CreatePsysResource(dir.File("missing.psys").c_str(), type), nullptr);
+}
+
+// A definition file that is empty, cut, not text or without a module still
+// loads (the compiler takes defaults), but is named with what is wrong.
+TEST(PsysResource, DamagedFilesAreNamedWithWhatIsWrong) {
+  CTempDir dir;
+  const std::string junk = JunkBytes(600);
+  const struct {
+    const char* name;
+    std::string text;
+    const char* fault;  // null: nothing to tell
+  } cases[] = {
+      {"empty.psys", "", "is empty"},
+      {"cut.psys", "Name = Cut\nVolumeGenerator = {\n  ParticlesPerSecond = 4\n  Timing = { 1 ", "is cut short"},
+      {"junk.psys", junk, "is not text"},
+      {"words.psys", "Name = Words\n// a system that was never written\n", "holds no particle module"},
+      {"good.psys", "Name = Good // }\nVolumeGenerator = { ParticlesPerSecond = 4 Timing = { 1 } }\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.WriteText(c.name, c.text);
+    uint32_t type = 0;
+    testing::internal::CaptureStderr();
+    void* object = CreatePsysResource(path.c_str(), type);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(object, nullptr) << c.name;
+    FreePsysResource(object);
+    if (c.fault)
+      EXPECT_NE(log.find("CParticleManager: '" + path + "' " + c.fault), std::string::npos) << c.name << log;
+    else
+      EXPECT_EQ(log.find("CParticleManager: '"), std::string::npos) << c.name << log;
+  }
 }
 
 namespace {

@@ -2,6 +2,9 @@
 // two surface materials of a contact.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "effects/particles/ParticleSystemInstance.h"
 #include "effects/world/WorldEffectManager.h"
 #include "physics/terrain/TerrainPolygons.h"
@@ -10,6 +13,8 @@
 #include "spatial/rigid/SurfaceMaterial.h"
 #include "support/FakeParticleSources.h"
 #include "support/PhysicsMeshes.h"
+#include "support/JunkBytes.h"
+#include "support/TempDir.h"
 
 namespace {
 const char* kSparks =
@@ -66,6 +71,41 @@ TEST_F(ContactFixture, LinesFillBothCellsAndShareOneSystemPerFile) {
   EXPECT_EQ(m.GetCell(wood, metal)[0].pInstance, m.GetCell(sand, sand)[0].pInstance);
   EXPECT_TRUE(m.GetCell(-1, 0).empty());
   EXPECT_TRUE(m.GetCell(0, kContactMaterialCount).empty());
+}
+
+// A file without one entry that loads is named once in the run, though
+// every world reset makes its manager anew.
+TEST_F(ContactFixture, AFileWithoutAnEntryThatLoadsIsNamedOnce) {
+  CTempDir dir;
+  const std::string junk = JunkBytes(600);
+  const struct {
+    const char* name;
+    std::string text;
+    const char* fault;  // null: nothing to tell
+  } cases[] = {
+      {"empty.ini", "", "is empty"},
+      {"junk.ini", junk, "holds no contact effect that loads"},
+      {"bad.ini", "ContactParticles = ( bouncing, WOOD, SAND, data/particles/dust.psys )\n",
+       "holds no contact effect that loads"},
+      {"good.ini", "ContactParticles = ( impact, WOOD, SAND, data/particles/dust.psys )\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.WriteText(c.name, c.text);
+    testing::internal::CaptureStderr();
+    { CWorldEffectManager first(path.c_str()); }
+    CWorldEffectManager again(path.c_str());
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string line = "CWorldEffectManager: '" + path + "' ";
+    const size_t at = log.find(line);
+    EXPECT_EQ(again.GetInstanceCount(), c.fault ? 0 : 1) << c.name;
+    if (!c.fault) {
+      EXPECT_EQ(at, std::string::npos) << c.name << log;
+      continue;
+    }
+    ASSERT_NE(at, std::string::npos) << c.name << log;
+    EXPECT_EQ(log.compare(at + line.size(), std::strlen(c.fault), c.fault), 0) << c.name << log;
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << c.name << ": told twice";
+  }
 }
 
 TEST_F(ContactFixture, ContactChoosesTheSystemOfItsTwoMaterials) {

@@ -74,7 +74,11 @@ TEST(LightmapFiles, RefusedAndPartialFiles) {
   old[3] = 0x3f;
   dir.Write("arena_lightmaps.bin", old);
   CTexture* kept = inst.vLightmapTextures[0];
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(inst.LoadLightmaps(base.c_str()));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("OLD VERSION OF LIGHTS.BIN*************** '" + base + "_lightmaps.bin'"), std::string::npos)
+      << log;
   EXPECT_EQ(inst.vLightmapTextures[0], kept);
 
   // A record naming a page that did not load draws without a light map; a

@@ -94,6 +94,36 @@ TEST(MeshFile, WrittenMeshLoadsWithoutRewriteAndWritesBackIdentically) {
   EXPECT_EQ(wc.Buffer(), child);
 }
 
+// A damaged grid companion is refused with the reader's reason and its
+// file's name; the mesh itself loads.
+TEST(MeshFile, ARefusedGridCompanionIsNamed) {
+  CTempDir dir;
+  const std::string path = dir.File("terrain.mesh");
+  ASSERT_TRUE(WriteMesh(Everything(), path));
+  const struct {
+    std::vector<uint8_t> bytes;
+    const char* why;
+  } cases[] = {
+      {{1, 0, 0, 0}, "truncated header"},
+      {[] {
+         std::vector<uint8_t> b(28, 0);
+         b[0] = 2, b[4] = 0xff, b[8] = 0xff;  // 255 x 255 cells in no bytes
+         return b;
+       }(),
+       "cell count exceeds the file"},
+  };
+  for (const auto& c : cases) {
+    dir.Write("terrain.vxl", c.bytes);
+    ShadedMesh m;
+    std::string log;
+    EXPECT_TRUE(Load(m, path, &log)) << c.why;
+    EXPECT_NE(log.find(std::string("Grid data refused: ") + c.why + "\nShadedMesh: '" + dir.File("terrain.vxl") +
+                       "' was refused"),
+              std::string::npos)
+        << log;
+  }
+}
+
 TEST(MeshFile, MaterialPackEntriesFollowTheSlotsAndAnEmptySlotHasNoBytes) {
   ShadedMesh m;
   ASSERT_TRUE(BuildMesh(Cube(3), m));

@@ -83,6 +83,16 @@ TEST_F(CLevelTest, ALevelFolderWithStaticMeshesSkyAndVisnodesLoadsIntoTheWorld) 
 
   EXPECT_FALSE(world.LoadVisibilityNodes((level + "missing.bin").c_str()));
   EXPECT_FALSE(world.bVisibilityLoaded);
+  // A refusal names the file after the reader's reason.
+  const std::string cut = dir.WriteText("cut.bin", "ab");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(world.LoadVisibilityNodes(cut.c_str()));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("visibility data too short (2 bytes)\nCGameWorld: the visibility nodes of '" + cut +
+                     "' were refused"),
+            std::string::npos)
+      << log;
+  EXPECT_FALSE(world.bVisibilityLoaded);
   EXPECT_TRUE(world.LoadVisibilityNodes(nullptr));
   EXPECT_TRUE(world.bVisibilityLoaded);
 

@@ -112,9 +112,18 @@ TEST(ScriptLibrary, RefusedFilesLeaveTheLibraryCleared) {
   CScriptLibrary lib;
   testing::internal::CaptureStderr();
   EXPECT_FALSE(lib.Load(dir.File("missing.bin")));
-  const std::string log = testing::internal::GetCapturedStderr();
+  std::string log = testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("Error Loading File: '"), std::string::npos);
   EXPECT_NE(log.find("Current Working Directory: "), std::string::npos);
+  ExpectCleared(lib);
+
+  // Read from its file, a refusal names the file after the reason.
+  const std::string old = dir.Write("scriptlib.bin", Words({1, 0, 0, 0}));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(lib.Load(old));
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Bad Script Library Version!\nCScriptLibrary: '" + old + "' was refused"), std::string::npos)
+      << log;
   ExpectCleared(lib);
 }
 

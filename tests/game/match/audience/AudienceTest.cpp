@@ -304,4 +304,33 @@ TEST(Audience, EachArenaPlaysItsOwnReactionSounds) {
   EXPECT_EQ(GetReactionTable(SoundsIni()).avLists[CrowdReaction::Clap][0].sSound, "crowd/clap.wav");
 }
 
+// A sounds file that is there but names no sound is told, with its name;
+// an arena without one is not.
+TEST(Audience, ASoundsFileThatNamesNoSoundIsNamed) {
+  CTempDir dir;
+  const struct {
+    const char* text;  // null: no file
+    const char* fault;  // null: nothing to tell
+  } cases[] = {
+      {"", "is empty"},
+      {"\x7f\x45\x4c\x46 binary junk", "has no [AudienceSounds] keys"},
+      {"[AudienceSounds]\n", "has no [AudienceSounds] keys"},
+      {"[AudienceSounds]\nIdle=crowd/idle.wav\n", nullptr},
+      {nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string ini = dir.File("sounds.ini");
+    std::remove(ini.c_str());
+    if (c.text) dir.WriteText("sounds.ini", c.text);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CheckAudienceSounds(ini), c.fault == nullptr) << (c.text ? c.text : "no file");
+    const std::string log = testing::internal::GetCapturedStderr();
+    if (c.fault)
+      EXPECT_NE(log.find("CAudience: '" + ini + "' " + c.fault + "; the crowd makes no sound"), std::string::npos)
+          << log;
+    else
+      EXPECT_TRUE(log.empty()) << log;
+  }
+}
+
 }  // namespace
