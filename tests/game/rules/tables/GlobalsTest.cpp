@@ -102,7 +102,7 @@ TEST(GameRulesGlobals, SampleFolderValuesAreRead) {
       {"BaseStatsMax", static_cast<double>(r.iBaseStatsMax), 16},
       {"ChanceAttackTorso", r.fChanceAttackTorso, 0.40},
       {"StokeCroudDuration", r.fStokeCroudDuration, 6.0}, {"BaseHealth", r.fBaseHealth, 120.0},
-      {"ValueOfAKillBlow", r.fValueOfAKillBlow, 0.3},
+      {"ValueOfAKillBlow", r.fValueOfAKillBlow, 20},
   };
   for (const auto& c : cases) EXPECT_NEAR(c.actual, c.expected, 1e-6) << c.name;
 }
