@@ -44,12 +44,29 @@ inline void OnScreen(int& x, int& y) {
   y = int(oy + std::floor((y + 0.5) * scale));
 }
 
+// The pointer put on a window pixel, and the server's own motion event for
+// it taken into SDL's queue before the caller pushes what follows: a busy
+// X server may deliver it late, after a later click, and pull the pointer
+// back to where an earlier click left it.
+inline void WarpPointer(int x, int y) {
+  SDL_Window* w = SDL_GetWindowFromID(WindowId());
+  if (!w) return;
+  SDL_WarpMouseInWindow(w, x, y);
+  for (int i = 0; i < 500; ++i) {
+    SDL_PumpEvents();
+    int cx = 0, cy = 0;
+    SDL_GetMouseState(&cx, &cy);
+    if (cx == x && cy == y) return;
+    SDL_Delay(1);
+  }
+}
+
 // A button (1 left, 2 right, 3 middle) at a window pixel.
 inline void MouseButton(int x, int y, bool down, int button = 1) {
   if (RealWindow()) {
     // The pointer itself moves, as a user's would: the input manager polls
     // its position every step.
-    if (SDL_Window* w = SDL_GetWindowFromID(WindowId())) SDL_WarpMouseInWindow(w, x, y);
+    WarpPointer(x, y);
     SDL_Event m{};
     m.type = SDL_MOUSEMOTION;
     m.motion.windowID = WindowId();
@@ -77,7 +94,7 @@ inline void MouseButton(int x, int y, bool down, int button = 1) {
 // between a press and a release).
 inline void MouseMove(int x, int y) {
   if (RealWindow()) {
-    if (SDL_Window* w = SDL_GetWindowFromID(WindowId())) SDL_WarpMouseInWindow(w, x, y);
+    WarpPointer(x, y);
     SDL_Event m{};
     m.type = SDL_MOUSEMOTION;
     m.motion.windowID = WindowId();
