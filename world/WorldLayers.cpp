@@ -10,6 +10,7 @@
 #include "scene/render/RasterizerInterface.h"
 #include "scene/render/RenderManager.h"
 #include "world/WorldServices.h"
+#include "platform/input/KeyState.h"
 
 bool CGameActionLayer::BlocksInputBelow() { return false; }
 bool CGameActionLayer::BlocksUpdateBelow() { return false; }
@@ -78,6 +79,26 @@ void CGameWorld::EraseLayer(size_t index) {
   delete l;
 }
 
+namespace {
+
+// Each event is handled with the modifier keys of the input that made it:
+// a quick burst of keys is over before the step that handles it.
+template <typename Handler>
+void HandleStepEvents(const std::vector<InputEvent>& events, const CControlInterface* input,
+                      const Handler& handler) {
+  for (size_t i = 0; i < events.size(); ++i) {
+    const int modifiers = input ? input->GetEventModifiers(i) : -1;
+    if (modifiers < 0) {
+      handler(events[i]);
+      continue;
+    }
+    plat::CHandledInput handled(static_cast<uint8_t>(modifiers));
+    handler(events[i]);
+  }
+}
+
+}  // namespace
+
 void CGameWorld::Tick(float seconds) {
   fTickTime = 0.0f;
   CStopwatch::ResetMode();
@@ -112,7 +133,7 @@ void CGameWorld::Tick(float seconds) {
     for (const InputEvent& e : vStepEvents) CheckDebugKeySequences(e);
     if (!layer->bActive) continue;
     if (!inputBlocked) {
-      for (const InputEvent& e : vStepEvents) layer->HandleInput(e);
+      HandleStepEvents(vStepEvents, pInput, [layer](const InputEvent& e) { layer->HandleInput(e); });
       layer->bInputSkipped = 0;
       inputBlocked = layer->BlocksInputBelow();
     } else {
@@ -125,7 +146,8 @@ void CGameWorld::Tick(float seconds) {
   }
 
   if (iCurrentCamera >= 0 && iCurrentCamera < static_cast<int>(vCameras.size()))
-    for (const InputEvent& e : vStepEvents) vCameras[iCurrentCamera]->HandleInput(e);
+    HandleStepEvents(vStepEvents, pInput,
+                     [camera = vCameras[iCurrentCamera]](const InputEvent& e) { camera->HandleInput(e); });
   if (pCloudLayers) pCloudLayers->Update(seconds);
   if (pSoundMan) {
     CGenericCam* cam = GetCurrentCamera();

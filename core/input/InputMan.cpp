@@ -33,6 +33,7 @@ CInputMan::CInputMan() {
   plat::GetCursorClientPos(iCursorX, iCursorY);
   vPending.reserve(kPendingLimit);
   vEvents.reserve(256);
+  vEventModifiers.reserve(256);
 }
 
 CInputMan::~CInputMan() {
@@ -73,13 +74,25 @@ void CInputMan::Poll() {
   iMotionX = iMotionY = 0;
   UpdateMouse();
   bHoldMouse = 0;
-  vEvents.insert(vEvents.end(), vPending.begin(), vPending.end());
+  for (const InputEvent& e : vPending) AddEvent(e);
   vPending.clear();
 }
 
 void CInputMan::GetEvents(std::vector<InputEvent>& out) { out.insert(out.end(), vEvents.begin(), vEvents.end()); }
 
-void CInputMan::EndFrame() { vEvents.clear(); }
+int CInputMan::GetEventModifiers(size_t index) const {
+  return index < vEventModifiers.size() ? vEventModifiers[index] : -1;
+}
+
+void CInputMan::EndFrame() {
+  vEvents.clear();
+  vEventModifiers.clear();
+}
+
+void CInputMan::AddEvent(const InputEvent& e) {
+  vEvents.push_back(e);
+  vEventModifiers.push_back(plat::GetInputModifiers());
+}
 
 float CInputMan::GetActionValue(int action) {
   CSettings* s = GetCurrentSettings();
@@ -92,24 +105,28 @@ float CInputMan::GetActionValue(int action) {
   return result;
 }
 
-void CInputMan::PostBound(int device, int code, bool released, float x, float y, float value,
-                          std::vector<InputEvent>& to, bool limited) {
+void CInputMan::PostBound(int device, int code, bool released, float x, float y, float value, bool pending) {
   for (const InputBinding& b : vBindings) {
     if (b.iDevice != device || b.iCode != code) continue;
-    if (limited && static_cast<int>(to.size()) >= kPendingLimit) return;
-    to.push_back(InputEvent{released ? -b.iAction : b.iAction, x, y, value});
+    const InputEvent e{released ? -b.iAction : b.iAction, x, y, value};
+    if (!pending) {
+      AddEvent(e);
+    } else {
+      if (static_cast<int>(vPending.size()) >= kPendingLimit) return;
+      vPending.push_back(e);
+    }
   }
 }
 
 void CInputMan::PostInput(int device, int code, bool released, float value) {
   if (bFreeCursor) return;
-  PostBound(device, code, released, 0.0f, 0.0f, value, vPending, true);
+  PostBound(device, code, released, 0.0f, 0.0f, value, true);
 }
 
 void CInputMan::PostDeviceInput(int device, int code, bool released, float x, float y, float scale) {
   if (device == 1 && !released)
-    vEvents.push_back(InputEvent{0, static_cast<float>(code), static_cast<float>(CharFromKey(code)), scale});
-  if (!bFreeCursor) PostBound(device, code, released, x, y, scale, vEvents, false);
+    AddEvent(InputEvent{0, static_cast<float>(code), static_cast<float>(CharFromKey(code)), scale});
+  if (!bFreeCursor) PostBound(device, code, released, x, y, scale, false);
 }
 
 void CInputMan::KeyboardHookProc(void* self, int virtualKey, bool released, bool wasDown) {
@@ -127,8 +144,7 @@ void CInputMan::MouseHookProc(void* self, int button, bool released, int clientX
   float x = static_cast<float>(clientX), y = static_cast<float>(clientY);
   im->PostDeviceInput(kMouseDevice, button, released, x, y, 1.0f);
   if (button == 1)
-    im->vEvents.push_back(
-        InputEvent{released ? RawMouseCode::LeftRelease : RawMouseCode::LeftPress, x, y, 1.0f});
+    im->AddEvent(InputEvent{released ? RawMouseCode::LeftRelease : RawMouseCode::LeftPress, x, y, 1.0f});
 }
 
 void CInputMan::UpdateMouse() {

@@ -46,6 +46,7 @@ public:
   // CControlInterface: the start of a step, its events, its end.
   void Poll() override;
   void GetEvents(std::vector<InputEvent>& out) override;
+  int GetEventModifiers(size_t index) const override;
   void EndFrame() override;
   float GetActionValue(int action) override;
 
@@ -103,8 +104,10 @@ private:
   void UpdateMouse();
   void UpdateMouseAxes();
   static float HalfAxis(float ax, float ay, int code);
-  void PostBound(int device, int code, bool released, float x, float y, float value, std::vector<InputEvent>& to,
-                 bool limited);
+  // Into the pending queue (up to its limit) or the step's events.
+  void PostBound(int device, int code, bool released, float x, float y, float value, bool pending);
+  // One event of the step, with the modifier keys of the input it came from.
+  void AddEvent(const InputEvent& e);
 
   void* pInstance = nullptr;
   void* pWindow = nullptr;
@@ -117,6 +120,7 @@ private:
   float fMouseAxisX = 0.0f, fMouseAxisY = 0.0f;
   std::vector<InputBinding> vBindings;
   std::vector<InputEvent> vEvents;
+  std::vector<uint8_t> vEventModifiers;  // beside each event (plat::KeyModifier bits)
   uint8_t bButtonHeld[3] = {0, 0, 0};
   uint8_t bFreeCursor = 0;
   uint8_t bHoldMouse = 0;

@@ -193,7 +193,10 @@ void DrainSdl() {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         int vk = VirtualKeyFromScancode(ev.key.keysym.scancode);
-        if (vk != 0) DeliverKey(vk, ev.type == SDL_KEYDOWN, ev.key.repeat != 0);
+        if (vk == 0) break;
+        if (!ev.key.repeat) NoteTakenKeyTransition(vk, ev.type == SDL_KEYDOWN);
+        CHandledInput handled(GetTakenModifiers());
+        DeliverKey(vk, ev.type == SDL_KEYDOWN, ev.key.repeat != 0);
         break;
       }
       case SDL_TEXTINPUT: {
@@ -218,7 +221,10 @@ void DrainSdl() {
         // plain press.
         int x = ev.button.x, y = ev.button.y;
         WindowToClient(x, y);
-        DeliverButton(SdlButton(ev.button.button), ev.type == SDL_MOUSEBUTTONDOWN, x, y);
+        const int button = SdlButton(ev.button.button);
+        NoteTakenKeyTransition(ButtonVirtualKey(button), ev.type == SDL_MOUSEBUTTONDOWN);
+        CHandledInput handled(GetTakenModifiers());
+        DeliverButton(button, ev.type == SDL_MOUSEBUTTONDOWN, x, y);
         break;
       }
       case SDL_MOUSEWHEEL:
@@ -428,6 +434,7 @@ void ClientToWindow(int& x, int& y) {
 
 bool IsKeyHeld(int virtualKey) {
   if (virtualKey <= 0 || virtualKey >= 256) return false;
+  if (IsAnsweredByHandledInput(virtualKey)) return IsKeyDownNoQuery(virtualKey);
   PumpInputBackend();
   if (IsKeyDownNoQuery(virtualKey)) return true;
   if (State().backend == WindowBackend::Sdl) {
@@ -495,16 +502,22 @@ void SetNullWindowForeground(bool foreground) { State().bForeground = foreground
 
 void InjectKey(int virtualKey, bool down, bool repeat) {
   if (virtualKey <= 0 || virtualKey >= 256) return;
-  if (!repeat || !down) NoteKeyTransition(virtualKey, down);
+  if (!repeat || !down) {
+    NoteKeyTransition(virtualKey, down);
+    NoteTakenKeyTransition(virtualKey, down);
+  }
+  CHandledInput handled(GetTakenModifiers());
   DeliverKey(virtualKey, down, repeat);
 }
 
 void InjectMouseButton(int button, bool down, int windowX, int windowY) {
   NoteKeyTransition(ButtonVirtualKey(button), down);
+  NoteTakenKeyTransition(ButtonVirtualKey(button), down);
   WindowState& s = State();
   s.iCursorX = windowX;
   s.iCursorY = windowY;
   WindowToClient(windowX, windowY);
+  CHandledInput handled(GetTakenModifiers());
   DeliverButton(button, down, windowX, windowY);
 }
 

@@ -226,6 +226,28 @@ TEST_F(FrontEndTest, SeasonScreensMends) {
   EXPECT_EQ(TopName(), "CMainScreen");
 }
 
+// A capital typed in one quick burst, Shift already up again when the
+// program takes the letter, keeps its case: the letter goes with the Shift
+// of its own press. With Caps Lock on, the shifted letter is the small one.
+TEST_F(FrontEndTest, ACapitalTypedInOneQuickBurstKeepsItsShift) {
+  CSarvokWorld* w = GetShellWorld();
+  for (bool capsLock : {false, true}) {
+    for (CGameActionLayer* l : w->GetLayers())
+      if (l != w->GetMessageLayer()) l->MarkForDeletion();
+    w->InsertLayerAtBottom(new CNewTeamScreen);
+    Step(2);
+    auto* newTeam = dynamic_cast<CNewTeamScreen*>(Top());
+    ASSERT_NE(newTeam, nullptr);
+    if (capsLock) synth::Key(SDL_SCANCODE_CAPSLOCK, plat::VKey::Capital);
+    synth::ShiftedKey(SDL_SCANCODE_H, 'H');
+    synth::Text("ands");
+    Step(2);
+    EXPECT_EQ(newTeam->pName->GetCaretLineText(), capsLock ? "hANDS" : "Hands");
+    if (capsLock) synth::Key(SDL_SCANCODE_CAPSLOCK, plat::VKey::Capital);
+    Step(1);
+  }
+}
+
 // A save the disk refuses is told on the message line over the next
 // screen, naming the team; the log gives the reason.
 TEST_F(FrontEndTest, ATeamThatCouldNotBeSavedIsToldOnScreen) {

@@ -291,6 +291,60 @@ TEST_F(TacticsFlowTest, OneAttackFromTheEnemyMenuLastsUntilTheEnemyFalls) {
   EXPECT_EQ(second->iAttacksMade, swings) << "no swings at the fallen";
 }
 
+// A bowman with the content's bow and a foe one step in front, closer than
+// any shot reaches: right click, F1, and the bowman keeps striking it with
+// the bow in hand where it stands; F7 orders the first special, which
+// meets the foe the same way.
+TEST_F(TacticsFlowTest, ABowmanOrderedAtAFoeOneStepAwayStrikesItWithTheBow) {
+  LoadContentRules();
+  const CGameRules& rules = CGameRules::Get();
+  const CSarvokWeaponInfo* bow = nullptr;
+  for (const auto& w : rules.vWeapons)
+    if (!bow && w->bRanged) bow = w.get();
+  ASSERT_NE(bow, nullptr);
+  const AttackInfo* shot = rules.GetAttackType(bow->vAttacks[0].iAttackType);
+  ASSERT_NE(shot, nullptr);
+  ASSERT_GT(shot->fAttackAreaRadiusStart, 1.0f) << "the foe stands inside the shot's inner radius";
+  const int blow = shot->iAlternateAttack;
+  ASSERT_GE(blow, 0) << shot->sName << " has no alternate";
+  EXPECT_EQ(FindSpecialAttackIndex(rules.GetAttackType(blow)->sSpriteName.c_str()), -1) << "no special of the HUD";
+  StartMatch({1.0f, 0, 0});
+  Arm(fighter, bow);
+  Step(2);
+  TVector3 start;
+  fighter->GetPosition(&start);
+  RightClick(hud->iDisplayWidth / 2, hud->iDisplayHeight / 2);
+  ASSERT_EQ(hud->OpenMenu(), hud->pEnemyMenu.get());
+  synth::Key(SDL_SCANCODE_F1, plat::VKey::F1);
+  Step(2);
+  ASSERT_EQ(fighter->GetCurrentCommand(), 0);
+  std::set<int> types;
+  bool ranged = false;
+  for (int i = 0; i < 30 * 8; ++i) {
+    Step(1);
+    for (const PendingHit& h : GetControlAI(*fighter)->GetCombat().GetPendingHits()) {
+      types.insert(h.iAttackType);
+      ranged = ranged || h.bRanged;
+    }
+  }
+  EXPECT_GT(enemy->fDamage, 0.0f) << fighter->iAttacksMade << " swings";
+  EXPECT_GE(fighter->iAttacksMade, 3) << "one order, many blows";
+  EXPECT_EQ(types, std::set<int>{blow});
+  EXPECT_FALSE(ranged) << "no arrow at one step";
+  EXPECT_EQ(fighter->GetCurrentCommand(), 0) << "the order stands";
+  TVector3 now;
+  fighter->GetPosition(&now);
+  EXPECT_LT((now - start).Length(), 0.5f) << "the bowman holds its ground";
+
+  fighter->fSpecialMeter1 = 0.0f;  // recharged
+  LookDownAt(enemy);
+  RightClick(hud->iDisplayWidth / 2, hud->iDisplayHeight / 2);
+  ASSERT_EQ(hud->OpenMenu(), hud->pEnemyMenu.get());
+  synth::Key(SDL_SCANCODE_F7, plat::VKey::F1 + 6);
+  Step(2);
+  EXPECT_EQ(StepToNextSpecialSwing(150), std::make_pair(int(kAttackSpecial1), blow));
+}
+
 TEST_F(TacticsFlowTest, SpacePausesAndTheEscapeMenusAbortEndsTheMatch) {
   StartMatch();
   synth::Key(SDL_SCANCODE_SPACE, plat::VKey::Space);

@@ -138,6 +138,31 @@ inline void Key(SDL_Scancode scancode, int virtualKey) {
   plat::PostWindowEvent(e);
 }
 
+// A key typed with Shift as a quick typist or xdotool types it: Shift
+// down, the key down and up, Shift up, all four queued before the program
+// takes any of them. SDL gives key events the modifiers held at each.
+inline void ShiftedKey(SDL_Scancode scancode, int virtualKey) {
+  if (RealWindow()) {
+    const struct {
+      SDL_Scancode sc;
+      bool down;
+    } burst[] = {{SDL_SCANCODE_LSHIFT, true}, {scancode, true}, {scancode, false}, {SDL_SCANCODE_LSHIFT, false}};
+    for (const auto& k : burst) {
+      SDL_Event e{};
+      e.type = k.down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.windowID = WindowId();
+      e.key.state = k.down ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.scancode = k.sc;
+      e.key.keysym.sym = SDL_GetKeyFromScancode(k.sc);
+      e.key.keysym.mod = static_cast<Uint16>(k.sc == SDL_SCANCODE_LSHIFT && !k.down ? KMOD_NONE : KMOD_LSHIFT);
+      SDL_PushEvent(&e);
+    }
+    return;
+  }
+  for (int vk : {plat::VKey::Shift, virtualKey}) plat::InjectKey(vk, true, false);
+  for (int vk : {virtualKey, plat::VKey::Shift}) plat::InjectKey(vk, false, false);
+}
+
 // Typed text of letters and blanks, key by key: the program reads typed
 // characters from the keys themselves.
 inline void Text(const std::string& text) {

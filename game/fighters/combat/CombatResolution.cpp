@@ -73,6 +73,14 @@ const WeaponAttack* GetWeaponAttack(const CSarvokAvatar& fighter, int command) {
   return &w->vAttacks[static_cast<size_t>(command)];
 }
 
+// A ranged weapon's projectile belongs to its own attacks. The alternate it
+// falls back on when they find no target (a foe too close to shoot) is
+// struck with the weapon in hand, and does not sound like a shot.
+bool IsRangedWeaponBlow(const CSarvokAvatar& attacker, const WeaponAttack& w, int attackType) {
+  const CSarvokWeaponInfo* weapon = attacker.GetWeaponInfo();
+  return weapon && weapon->bRanged && attackType != w.iAttackType;
+}
+
 TVector3 ForwardOf(CSarvokAvatar& f) { return f.GetWorldTransform()->rot.rows[0]; }
 
 TVector3 PositionOf(CSarvokAvatar& f) {
@@ -243,7 +251,8 @@ void CZubAggressiveAI::RollStrikes(CSarvokAvatar& attacker, const AttackInfo& at
     if (vPendingHits[i].iCommand == kAttackSpecial1 || vPendingHits[i].iCommand == kAttackSpecial2)
       ++attacker.iSpecialsUsed;
     if (GetFighterTeamIndex(attacker) == 1) GetCombatMatchLink().BreakTruce(GetFighterTeamIndex(*target));
-    if (!w.sAttackSound.empty()) PlaySoundAt(w.sAttackSound.c_str(), PositionOf(attacker));
+    if (!w.sAttackSound.empty() && !IsRangedWeaponBlow(attacker, w, vPendingHits[i].iAttackType))
+      PlaySoundAt(w.sAttackSound.c_str(), PositionOf(attacker));
 
     PendingHit copy = vPendingHits[i];
     PendingHit strike0 = copy;
@@ -270,7 +279,7 @@ void CZubAggressiveAI::RollOne(CSarvokAvatar& a, CSarvokAvatar& t, const AttackI
   sa.fWeaponMultiplier = a.pWeapon ? a.pWeapon->GetEffectMultiplier() : 1.0f;
   sa.fWeaponQuality = a.pWeapon ? a.pWeapon->GetQuality() : 1.0f;
   const CSarvokWeaponInfo* weapon = a.GetWeaponInfo();
-  sa.bRanged = weapon && weapon->bRanged;
+  sa.bRanged = weapon && weapon->bRanged && !IsRangedWeaponBlow(a, w, hit.iAttackType);
   sa.vPosition = PositionOf(a);
   CollectEffectFactors(a.fighterEffects, true, gAttackFactors);
   sa.pAttackFactors = gAttackFactors.data();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "core/input/CharFromKey.h"
@@ -132,6 +133,26 @@ TEST_F(InputManTest, TypedCharacters) {
   Tap(plat::VKey::Capital);
   Tap('D');
   EXPECT_EQ(TypedChars(), (std::vector<int>{0, 'B', 'C', 0, 'd'}));
+}
+
+// A burst typed before the step takes it: each event keeps the modifier
+// keys of its own press, which the live state has already left behind.
+TEST_F(InputManTest, EachEventKeepsTheModifiersOfItsOwnPress) {
+  plat::InjectKey(Shift, true);
+  Tap('A');
+  plat::InjectKey(Shift, false);
+  Tap('B');
+  im.Poll();
+  std::vector<InputEvent> events;
+  im.GetEvents(events);
+  std::vector<std::pair<int, int>> typed;  // character, modifiers
+  for (size_t i = 0; i < events.size(); ++i)
+    if (events[i].iAction == 0 && events[i].fY != 0.0f)
+      typed.push_back({static_cast<int>(events[i].fY), im.GetEventModifiers(i)});
+  EXPECT_EQ(typed, (std::vector<std::pair<int, int>>{{'A', plat::KeyModifier::Shift}, {'b', 0}}));
+  EXPECT_EQ(im.GetEventModifiers(events.size()), -1);
+  im.EndFrame();
+  EXPECT_EQ(im.GetEventModifiers(0), -1);
 }
 
 TEST_F(InputManTest, KeyEventsCarryTheKeyAndBoundActions) {

@@ -83,6 +83,49 @@ TEST_F(KeyInputTest, CapsLockToggles) {
   EXPECT_FALSE(plat::IsKeyToggled(plat::VKey::Capital));
 }
 
+// While an input is handled the modifier keys answer as they stood at it,
+// whatever they are now; other keys, and every key outside, answer live.
+TEST_F(KeyInputTest, AHandledInputAnswersTheModifiersOfItsOwnPress) {
+  namespace K = plat::VKey;
+  plat::InjectKey('Q', true);
+  {
+    plat::CHandledInput outer(plat::KeyModifier::Shift | plat::KeyModifier::CapsLock);
+    EXPECT_TRUE(plat::IsKeyDownNoQuery(K::Shift));
+    EXPECT_TRUE(plat::IsKeyHeld(K::Shift));
+    EXPECT_EQ(static_cast<uint16_t>(plat::GetAsyncKeyState(K::Shift)) & 0x8000u, 0x8000u);
+    EXPECT_TRUE(plat::IsKeyToggled(K::Capital));
+    EXPECT_FALSE(plat::IsKeyDownNoQuery(K::Control));
+    EXPECT_FALSE(plat::IsKeyDownNoQuery(K::Capital)) << "the Caps Lock key itself is not down";
+    EXPECT_TRUE(plat::IsKeyDownNoQuery('Q')) << "not a modifier: live";
+    {
+      plat::CHandledInput inner(plat::KeyModifier::Control);
+      EXPECT_FALSE(plat::IsKeyHeld(K::Shift));
+      EXPECT_TRUE(plat::IsKeyHeld(K::Control));
+      EXPECT_EQ(plat::GetInputModifiers(), plat::KeyModifier::Control);
+    }
+    EXPECT_EQ(plat::GetInputModifiers(), plat::KeyModifier::Shift | plat::KeyModifier::CapsLock);
+  }
+  plat::InjectKey('Q', false);
+  EXPECT_FALSE(plat::IsKeyHeld(K::Shift));
+  EXPECT_FALSE(plat::IsKeyToggled(K::Capital));
+  EXPECT_EQ(plat::GetInputModifiers(), 0);
+  // The backend hands each input on with the modifiers it has taken so
+  // far: the hooks of a letter typed with Shift see Shift.
+  static uint8_t seen = 0;
+  const int hook = plat::InstallKeyboardHook(
+      [](void*, int vk, bool released, bool) {
+        if (vk == 'H' && !released) seen = plat::GetInputModifiers();
+      },
+      nullptr);
+  plat::InjectKey(K::Shift, true);
+  plat::InjectKey('H', true);
+  plat::InjectKey('H', false);
+  plat::InjectKey(K::Shift, false);
+  EXPECT_EQ(seen, plat::KeyModifier::Shift);
+  EXPECT_EQ(plat::GetTakenModifiers(), 0);
+  plat::RemoveInputHook(hook);
+}
+
 TEST_F(KeyInputTest, HooksRunBeforeTheWindowProcedure) {
   gOrder.clear();
   static char kFirst[] = "k1", kSecond[] = "k2";

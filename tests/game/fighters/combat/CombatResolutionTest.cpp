@@ -258,6 +258,38 @@ TEST_F(CombatResolution, RangedHitFliesAsAProjectileAndLands) {
   EXPECT_EQ(world->GetObjectCount(), before);  // a landed arrow is removed
 }
 
+// A foe inside the shot's inner radius: the ranged weapon's alternate is
+// a blow in hand that lands at its impact time, no arrow is loosed.
+TEST_F(CombatResolution, RangedWeaponsAlternateAtCloseQuartersStrikesInHand) {
+  Sword().bRanged = true;
+  Sword().vAttacks[0].fProjectileReleaseTime = 0.2f;
+  Sword().vAttacks[0].iProjectileType = 0;
+  AttackInfo& shot = Attack(combattest::kPlain);
+  shot.fAttackAreaRadiusStart = 2.0f;
+  shot.fInnerRadiusSquared = 4.0f;
+  shot.fAttackAreaRadiusEnd = 20.0f;
+  shot.fOuterRadiusSquared = 400.0f;
+  Attack(combattest::kDefend).bBlockable = false;
+  Face();
+  a->record.uWeaponSkills[Sword().iWeaponClass] = 30;
+  a->iCurrentCommand = -1;
+  a->QueueCommand(0);
+  EXPECT_FALSE(Combat().StartAttack()) << "no alternate: the shot is refused";
+  ASSERT_EQ(a->GetCurrentCommand(), 0) << "and the order stays";
+  shot.iAlternateAttack = combattest::kDefend;
+  ASSERT_TRUE(Combat().StartAttack());
+  ASSERT_EQ(Combat().GetPendingHits().size(), 1u);
+  const PendingHit hit = Combat().GetPendingHits()[0];
+  EXPECT_EQ(hit.iAttackType, combattest::kDefend);
+  EXPECT_FALSE(hit.bRanged);
+  EXPECT_NEAR(hit.fTimeToImpact, 0.45f, 1e-5) << "the melee impact time, not the release time";
+  const size_t before = world->GetObjectCount();
+  RunHits();
+  EXPECT_EQ(world->GetObjectCount(), before) << "no arrow";
+  EXPECT_NEAR(t->fDamage, hit.fDamage, 1e-3);
+  EXPECT_GT(t->fDamage, 0.0f);
+}
+
 }  // namespace
 
 namespace {

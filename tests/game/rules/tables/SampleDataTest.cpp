@@ -74,6 +74,16 @@ TEST_F(SampleData, WeaponsHaveTheirFiveRolesAndValidAttacks) {
     };
     EXPECT_TRUE(repeats(kAttackNormal)) << w->sId;
     for (int role : {kAttackKillingBlow, kAttackSpecial1, kAttackSpecial2}) EXPECT_FALSE(repeats(role)) << w->sId;
+    // A foe closer than an attack's inner radius is met by its alternate,
+    // or a fighter ordered at it would stand and never strike.
+    for (const WeaponAttack& a : w->vAttacks) {
+      const AttackInfo& k = *r.vAttackTypes[static_cast<size_t>(a.iAttackType)];
+      if (k.fAttackAreaRadiusStart <= 0.0f) continue;
+      ASSERT_GE(k.iAlternateAttack, 0) << w->sId << " " << k.sName;
+      const AttackInfo& alt = *r.vAttackTypes[static_cast<size_t>(k.iAlternateAttack)];
+      EXPECT_EQ(alt.fAttackAreaRadiusStart, 0.0f) << w->sId << " " << k.sName << " -> " << alt.sName;
+      EXPECT_GE(alt.fAttackAreaRadiusEnd, k.fAttackAreaRadiusStart) << w->sId << " " << k.sName << " -> " << alt.sName;
+    }
   }
 }
 
