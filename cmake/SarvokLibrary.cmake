@@ -118,8 +118,11 @@ function(sarvok_register_test tname srcs)
   endif()
   list(LENGTH suites nsuites)
   # The player's files and configuration of the program the tests start
-  # live in the build tree, never in the user's own folders.
-  set(env "SDL_VIDEODRIVER=dummy" "SDL_AUDIODRIVER=dummy" "SARVOK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+  # live in the build tree, never in the user's own folders. The software GL
+  # driver would start two pools of threads as wide as the machine in every
+  # test program that opens a window; ctest already runs a program a core,
+  # and the leak checker stops every thread at exit, so four do.
+  set(env "SDL_VIDEODRIVER=dummy" "SDL_AUDIODRIVER=dummy" "SARVOK_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "LP_NUM_THREADS=4"
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
     "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/Testing/data-home" "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/Testing/config-home")
   if(groups LESS 2)
