@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/PlatformClock.h"
+#include "platform/PlatformDebug.h"
 #include "platform/input/InputHooks.h"
 #include "platform/input/KeyState.h"
 #include "platform/input/KeyTable.h"
@@ -243,6 +244,29 @@ bool DummyVideoRequested() {
   return v && std::strcmp(v, "dummy") == 0;
 }
 
+// SDL's video on the display the user named. Left to itself SDL falls back
+// to its invisible off-screen driver when the X server does not answer at
+// once (a busy one may not): the program would run with no window to see.
+// So an X display is asked for by name, a few times; when it still does
+// not answer, the program runs on the null window and says so.
+bool InitVideo() {
+  const bool x11 = std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
+  if (!x11) return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  bool up = false;
+  for (int attempt = 0; attempt < 10 && !up; ++attempt) {
+    if (attempt > 0) SDL_Delay(200);
+    up = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!up) {
+      const std::string line = std::string("Window: the X display ") + std::getenv("DISPLAY") + " did not answer (" +
+                               SDL_GetError() + ").\n";
+      DebugOutput(line.c_str());
+    }
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+  return up;
+}
+
 }  // namespace
 
 bool CreateMainWindow(const char* title, int clientWidth, int clientHeight, bool forceNull) {
@@ -254,7 +278,7 @@ bool CreateMainWindow(const char* title, int clientWidth, int clientHeight, bool
   s.backend = WindowBackend::Null;
   bool wantSdl = !forceNull && !DummyVideoRequested();
   if (wantSdl && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+    if (InitVideo()) {
       s.pWindow = SDL_CreateWindow(s.sTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
                                    clientHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL);
       if (s.pWindow) {

@@ -28,11 +28,27 @@ inline uint32_t WindowId() {
   return w ? SDL_GetWindowID(w) : 1;
 }
 
+// A user acts on a window that has been mapped, sized and given the focus.
+// A busy X server tells a new or resized window's size and focus late, and
+// the program reads no input in a window without the focus: the server's
+// events are taken into SDL's queue until it has it. The private display
+// has no window manager to hand a new window the focus, nor a user to
+// click it, so after a moment the focus is asked for, as either would.
+inline void AwaitFocus() {
+  SDL_Window* w = SDL_GetWindowFromID(WindowId());
+  for (int i = 0; w && i < 3000 && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) == 0; ++i) {
+    if (i % 200 == 100) SDL_SetWindowInputFocus(w);
+    SDL_PumpEvents();
+    SDL_Delay(1);
+  }
+}
+
 // Where a user finds a point of the picture on the window: the window shows
 // the back buffer scaled as large as fits, centred between bars. Worked out
 // here from the two sizes alone, so a test that clicks through it checks
 // the program's own reading of the cursor rather than repeating it.
 inline void OnScreen(int& x, int& y) {
+  if (RealWindow()) AwaitFocus();
   int pw = 0, ph = 0, ww = 0, wh = 0;
   if (!plat::GetWindowPicture(pw, ph)) return;
   plat::GetWindowPixelSize(ww, wh);
@@ -64,6 +80,7 @@ inline void WarpPointer(int x, int y) {
 // A button (1 left, 2 right, 3 middle) at a window pixel.
 inline void MouseButton(int x, int y, bool down, int button = 1) {
   if (RealWindow()) {
+    AwaitFocus();
     // The pointer itself moves, as a user's would: the input manager polls
     // its position every step.
     WarpPointer(x, y);
@@ -94,6 +111,7 @@ inline void MouseButton(int x, int y, bool down, int button = 1) {
 // between a press and a release).
 inline void MouseMove(int x, int y) {
   if (RealWindow()) {
+    AwaitFocus();
     WarpPointer(x, y);
     SDL_Event m{};
     m.type = SDL_MOUSEMOTION;
@@ -119,6 +137,7 @@ inline void MouseMoveTo(int x, int y) {
 // A key press and release (SDL scancode on a real window).
 inline void Key(SDL_Scancode scancode, int virtualKey) {
   if (RealWindow()) {
+    AwaitFocus();
     for (bool down : {true, false}) {
       SDL_Event e{};
       e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -143,6 +162,7 @@ inline void Key(SDL_Scancode scancode, int virtualKey) {
 // takes any of them. SDL gives key events the modifiers held at each.
 inline void ShiftedKey(SDL_Scancode scancode, int virtualKey) {
   if (RealWindow()) {
+    AwaitFocus();
     const struct {
       SDL_Scancode sc;
       bool down;

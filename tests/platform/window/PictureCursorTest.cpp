@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -198,3 +199,23 @@ TEST_F(LetterboxedWindow, SizeEventsTellTheClientArea) {
 }
 
 }  // namespace
+
+// A display that does not answer leaves the program on the null window,
+// said in the log, never on SDL's invisible off-screen window.
+TEST(MainWindow, ADisplayThatDoesNotAnswerGivesTheNullWindowAndSaysSo) {
+  const char* kept = std::getenv("SDL_VIDEODRIVER");
+  const std::string driver = kept ? kept : "";
+  const char* keptDisplay = std::getenv("DISPLAY");
+  const std::string display = keptDisplay ? keptDisplay : "";
+  unsetenv("SDL_VIDEODRIVER");
+  // A display number no server here listens on.
+  setenv("DISPLAY", ":32761", 1);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(plat::CreateMainWindow("Kelvane", 640, 480, false));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(plat::GetWindowBackend(), plat::WindowBackend::Null);
+  EXPECT_NE(log.find("Window: the X display :32761 did not answer"), std::string::npos) << log;
+  plat::DestroyMainWindow();
+  if (kept) setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  if (keptDisplay) setenv("DISPLAY", display.c_str(), 1); else unsetenv("DISPLAY");
+}
