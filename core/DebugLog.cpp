@@ -27,11 +27,16 @@ void LogFileLoadError(std::string_view name) {
   plat::DebugOutput(cwd.c_str());
 }
 
-bool IsFirstTelling(std::string_view what) {
+void DebugPrintfOnce(const char* format, ...) {
+  if (!format) return;
+  char buf[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buf, sizeof(buf), format, args);
+  va_end(args);
   static std::set<std::string, std::less<>> told;
-  if (told.find(what) != told.end()) return false;
-  told.emplace(what);
-  return true;
+  if (!told.emplace(buf).second) return;
+  plat::DebugOutput(buf);
 }
 
 void LogFileCreateError(std::string_view name) {

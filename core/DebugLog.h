@@ -11,6 +11,7 @@ void LogFileLoadError(std::string_view name);
 // "Error Creating File: '<name>' - Check Path and File Attributes!"
 void LogFileCreateError(std::string_view name);
 
-// True the first time the run asks about this text, false after: a fault
-// of a file that is read again at every world reset is told once.
-bool IsFirstTelling(std::string_view what);
+// DebugPrintf, but a message the run has already written is not written
+// again: a fault of a file that is read anew at every world reset is told
+// once.
+void DebugPrintfOnce(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,6 +1,5 @@
 #include "effects/particles/PsysResource.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "core/DebugLog.h"
@@ -41,9 +40,7 @@ void* CreatePsysResource(const char* fileName, uint32_t& typeWord) {
   const ParticleSystemDef* def = GetParticleManager().LoadPsys(reinterpret_cast<const char*>(text));
   if (const char* fault = def ? PsysTextFault(text, size, *def) : nullptr) {
     // The definitions are read again after every world reset.
-    char line[600];
-    std::snprintf(line, sizeof line, "CParticleManager: '%s' %s.\n", fileName, fault);
-    if (IsFirstTelling(line)) DebugPrintf("%s", line);
+    DebugPrintfOnce("CParticleManager: '%s' %s.\n", fileName, fault);
   }
   FreeFileBuffer(text);
   return const_cast<ParticleSystemDef*>(def);

@@ -3,7 +3,6 @@
 #include "physics/terrain/StaticPrimitives.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "core/FileLoad.h"
 #include "core/DebugLog.h"
@@ -56,12 +55,9 @@ void CWorldEffectManager::LoadContactEffects(const char* fileName) {
   // Each bad entry has its own line; a file with none that loads (empty,
   // cut before its first, or not this file at all) is named once in the
   // run, though the manager is made anew at every world reset.
-  if (LoadContactEffectsText(reinterpret_cast<const char*>(text)) == 0) {
-    char line[600];
-    std::snprintf(line, sizeof line, "CWorldEffectManager: '%s' %s; contacts make no particles.\n", fileName,
-                  size == 0 ? "is empty" : "holds no contact effect that loads");
-    if (IsFirstTelling(line)) DebugPrintf("%s", line);
-  }
+  if (LoadContactEffectsText(reinterpret_cast<const char*>(text)) == 0)
+    DebugPrintfOnce("CWorldEffectManager: '%s' %s; contacts make no particles.\n", fileName,
+                    size == 0 ? "is empty" : "holds no contact effect that loads");
   FreeFileBuffer(text);
 }
 

@@ -197,11 +197,14 @@ bool CZubAggressiveAI::StartAttack() {
       }
     }
   }
-  // A command beyond the weapon's list can never be used and goes; one that
-  // was refused stays, so that an order whose target stands just outside
-  // the attack's area still swings once the fighter has closed in.
-  if (!w) attacker->PopNextCommand();
-  if (!attack) return false;
+  // A command is used up by the swing it starts. One beyond the weapon's
+  // list can never be used and goes too; one that was refused stays, so
+  // that an order whose target stands just outside the attack's area still
+  // swings once the fighter has closed in.
+  if (!attack) {
+    if (!w) attacker->PopNextCommand();
+    return false;
+  }
   attacker->PopNextCommand();
   attacker->bAttackAttempt = false;
   templ.iAttackType = attackType;

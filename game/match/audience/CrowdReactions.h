@@ -45,7 +45,8 @@ void FillReactionClips(ReactionTable& table);
 // have one.
 void ReadReactionSounds(ReactionTable& table, const std::string& iniFile);
 // The process's table: the clips filled on first use and kept, the sounds
-// read again whenever an audience of another arena asks.
+// read (and their file checked) again whenever an audience of another arena
+// asks.
 ReactionTable& GetReactionTable(const std::string& iniFile);
 
 // The "Idle" key: the background loop; empty when missing.
@@ -53,7 +54,7 @@ std::string ReadBackgroundSound(const std::string& iniFile);
 // "<level>Audience/sounds.ini".
 std::string AudienceSoundsIni(const std::string& levelFolder);
 // A file that is there but names no sound (empty, damaged, not an ini
-// text) is named in the log once; false then. A missing file is an arena
+// text) is named in the log; false then. A missing file is an arena
 // without crowd sounds and is not told.
 bool CheckAudienceSounds(const std::string& iniFile);
 
