@@ -36,6 +36,10 @@ int BindSocket(const std::string& path) {
 TEST(FileKinds, AnythingButARegularFileIsRefusedAtOnceAndNamed) {
   // A reader that blocks ends the test program instead of hanging it.
   ::alarm(20);
+  // An early ASSERT return must not leave the alarm to kill a later test.
+  struct AlarmOff {
+    ~AlarmOff() { ::alarm(0); }
+  } alarmOff;
   CTempDir dir;
   const std::string fifo = dir.File("Attacks.ini");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
@@ -80,5 +84,4 @@ TEST(FileKinds, AnythingButARegularFileIsRefusedAtOnceAndNamed) {
     plat::CMappedFile mapped;
     EXPECT_TRUE(mapped.Map(dir.File(name), true)) << name;
   }
-  ::alarm(0);
 }
