@@ -6,24 +6,11 @@
 #include <string>
 
 #include "game/match/audience/CrowdBakeDevice.h"
+#include "support/DisplayEnv.h"
 #include "support/PrivateDisplay.h"
 
 class CBakeDisplayScope {
 public:
-  CBakeDisplayScope() {
-    for (int i = 0; i < 2; ++i)
-      if (const char* v = std::getenv(kNames[i])) asSaved[i] = v, abSet[i] = true;
-  }
-  ~CBakeDisplayScope() {
-    for (int i = 0; i < 2; ++i)
-      if (abSet[i])
-        ::setenv(kNames[i], asSaved[i].c_str(), 1);
-      else
-        ::unsetenv(kNames[i]);
-  }
-  CBakeDisplayScope(const CBakeDisplayScope&) = delete;
-  CBakeDisplayScope& operator=(const CBakeDisplayScope&) = delete;
-
   // The OpenGL device on the display; false where none can be had (no
   // Xvfb, no OpenGL).
   bool OpenGl(CCrowdBakeDevice& device) {
@@ -35,7 +22,5 @@ public:
   }
 
 private:
-  static constexpr const char* kNames[2] = {"DISPLAY", "SDL_VIDEODRIVER"};
-  std::string asSaved[2];
-  bool abSet[2] = {false, false};
+  CScopedDisplayEnv env;
 };

@@ -8,6 +8,7 @@
 #include "platform/input/WindowInput.h"
 #include "platform/window/PictureFit.h"
 #include "platform/window/PlatformWindow.h"
+#include "support/DisplayEnv.h"
 
 namespace {
 
@@ -203,10 +204,7 @@ TEST_F(LetterboxedWindow, SizeEventsTellTheClientArea) {
 // A display that does not answer leaves the program on the null window,
 // said in the log, never on SDL's invisible off-screen window.
 TEST(MainWindow, ADisplayThatDoesNotAnswerGivesTheNullWindowAndSaysSo) {
-  const char* kept = std::getenv("SDL_VIDEODRIVER");
-  const std::string driver = kept ? kept : "";
-  const char* keptDisplay = std::getenv("DISPLAY");
-  const std::string display = keptDisplay ? keptDisplay : "";
+  const CScopedDisplayEnv env;
   unsetenv("SDL_VIDEODRIVER");
   // A display number no server here listens on.
   setenv("DISPLAY", ":32761", 1);
@@ -216,6 +214,4 @@ TEST(MainWindow, ADisplayThatDoesNotAnswerGivesTheNullWindowAndSaysSo) {
   EXPECT_EQ(plat::GetWindowBackend(), plat::WindowBackend::Null);
   EXPECT_NE(log.find("Window: the X display :32761 did not answer"), std::string::npos) << log;
   plat::DestroyMainWindow();
-  if (kept) setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-  if (keptDisplay) setenv("DISPLAY", display.c_str(), 1); else unsetenv("DISPLAY");
 }
