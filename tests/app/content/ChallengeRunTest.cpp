@@ -32,6 +32,7 @@
 #include "world/GameWorld.h"
 #include "world/level/LevelFiles.h"
 #include "app/content/GeneratedData.h"
+#include "support/Fixtures.h"
 #include "support/JunkBytes.h"
 #include "support/TempDir.h"
 #include "support/UITestSupport.h"
@@ -270,26 +271,53 @@ TEST_F(ChallengeRun, ADirectLevelWithADamagedTerrainEndsWithAFailure) {
 
 namespace {
 
-// A file of the game folder replaced for the length of a scope, the ini
-// cache file dropped before and after (a run that read the damaged tables
-// writes them into it at its exit).
+// What stands in a replaced file's place.
+enum class Stand { Bytes, Folder, Fifo };
+
+// A file of the game folder replaced for the length of a scope (by other
+// bytes, a folder or a FIFO), the ini cache file dropped before and after (a
+// run that read the damaged tables writes them into it at its exit). The
+// folder is shared by the suite, so an assertion that ends a case early must
+// not leave the damage for the next.
 class CReplacedFile {
 public:
-  CReplacedFile(const fs::path& game, const std::string& name, const std::string& bytes)
-      : cache(game / "data" / "inicache.bin"), path(game / name), kept(ReadText(path)) {
+  CReplacedFile(const fs::path& game, const std::string& name, const std::string& bytes, Stand stand = Stand::Bytes)
+      : cache(game / "data" / "inicache.bin"),
+        path(game / name),
+        existed(fs::is_regular_file(path)),
+        kept(existed ? ReadText(path) : std::string()) {
     std::error_code ec;
     fs::remove(cache, ec);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    switch (stand) {
+      case Stand::Bytes:
+        placed = static_cast<bool>(std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes);
+        break;
+      case Stand::Folder:
+        fs::remove(path, ec);
+        placed = fs::create_directory(path, ec);
+        break;
+      case Stand::Fifo:
+        fs::remove(path, ec);
+        placed = ::mkfifo(path.c_str(), 0644) == 0;
+        break;
+    }
   }
   ~CReplacedFile() {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << kept;
     std::error_code ec;
+    if (!existed || !fs::is_regular_file(path)) fs::remove_all(path, ec);
+    if (existed) std::ofstream(path, std::ios::binary | std::ios::trunc) << kept;
     fs::remove(cache, ec);
   }
+  CReplacedFile(const CReplacedFile&) = delete;
+  CReplacedFile& operator=(const CReplacedFile&) = delete;
+
+  bool Placed() const { return placed; }
 
 private:
   fs::path cache, path;
+  bool existed;
   std::string kept;
+  bool placed = false;
 };
 
 // A program run in the game folder, headless, with a settings and user
@@ -305,14 +333,10 @@ int RunInFolder(const fs::path& game, const std::string& command, std::string& o
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-
 constexpr const char* kFirstStartPoints = "data/terrain/ColosseumC/startpoints_pit0.mesh";
 
 // The reproducers are kept as seeds of the mesh reader's fuzz target.
-fs::path MeshSeed(const char* name) {
-  const char* source = std::getenv("SARVOK_SOURCE_DIR");
-  return fs::path(source ? source : "..") / "fuzz" / "corpus" / "mesh_body" / name;
-}
+fs::path MeshSeed(const char* name) { return SourcePath(std::string("fuzz/corpus/mesh_body/") + name); }
 
 }  // namespace
 
@@ -439,66 +463,52 @@ TEST_F(ChallengeRun, DamagedGameFilesAreNamedOnceAndTheChallengeStillPlays) {
   const std::string fog = ReadText(root / (arena + "terrain.ini"));
   ASSERT_NE(psys.find('}'), std::string::npos);
   ASSERT_NE(fog.find("fogEndElevation"), std::string::npos);
-  enum class Kind { Bytes, Folder, Fifo };
   struct Case {
     std::string file;
-    Kind kind;
+    Stand kind;
     std::string bytes;
     std::string line;
   };
   const std::vector<Case> cases = {
-      {arena + "visnodes.bin", Kind::Bytes, "ab",
+      {arena + "visnodes.bin", Stand::Bytes, "ab",
        "visibility data too short (2 bytes)\nCGameWorld: the visibility nodes of '" + arena +
            "visnodes.bin' were refused"},
-      {arena + "scriptlib.bin", Kind::Bytes, std::string("\1\0\0\0", 4),
+      {arena + "scriptlib.bin", Stand::Bytes, std::string("\1\0\0\0", 4),
        "Bad Script Library Version!\nCScriptLibrary: '" + arena + "scriptlib.bin' was refused"},
-      {arena + "terrain.vxl", Kind::Bytes, "short",
+      {arena + "terrain.vxl", Stand::Bytes, "short",
        "Grid data refused: truncated header\nShadedMesh: '" + arena + "terrain.vxl' was refused"},
-      {"data/particles/contacteffects/contacteffects.ini", Kind::Bytes, "", "contacteffects.ini' is empty"},
-      {"data/particles/contacteffects/contacteffects.ini", Kind::Bytes, junk,
+      {"data/particles/contacteffects/contacteffects.ini", Stand::Bytes, "", "contacteffects.ini' is empty"},
+      {"data/particles/contacteffects/contacteffects.ini", Stand::Bytes, junk,
        "contacteffects.ini' holds no contact effect that loads"},
-      {arena + "audience/sounds.ini", Kind::Bytes, "", "sounds.ini' is empty; the crowd makes no sound"},
-      {arena + "audience/sounds.ini", Kind::Bytes, junk, "sounds.ini' has no [AudienceSounds] keys"},
-      {"data/particles/sparks.psys", Kind::Bytes, "", "'data/particles/sparks.psys' is empty"},
-      {"data/particles/sparks.psys", Kind::Bytes, psys.substr(0, psys.find('}') - 1),
+      {arena + "audience/sounds.ini", Stand::Bytes, "", "sounds.ini' is empty; the crowd makes no sound"},
+      {arena + "audience/sounds.ini", Stand::Bytes, junk, "sounds.ini' has no [AudienceSounds] keys"},
+      {"data/particles/sparks.psys", Stand::Bytes, "", "'data/particles/sparks.psys' is empty"},
+      {"data/particles/sparks.psys", Stand::Bytes, psys.substr(0, psys.find('}') - 1),
        "'data/particles/sparks.psys' is cut short"},
-      {"data/particles/sparks.psys", Kind::Bytes, junk, "'data/particles/sparks.psys' is not text"},
-      {arena + "terrain.ini", Kind::Bytes, junk, "terrain.ini' has no 'fog', 'medfog' or 'lowfog' block"},
-      {arena + "terrain.ini", Kind::Bytes, fog.substr(0, fog.find("fogEndElevation")),
+      {"data/particles/sparks.psys", Stand::Bytes, junk, "'data/particles/sparks.psys' is not text"},
+      {arena + "terrain.ini", Stand::Bytes, junk, "terrain.ini' has no 'fog', 'medfog' or 'lowfog' block"},
+      {arena + "terrain.ini", Stand::Bytes, fog.substr(0, fog.find("fogEndElevation")),
        "terrain.ini' is cut short (its fog block has no closing '}'); the match has no fog"},
-      {arena + "navpath.bin", Kind::Bytes, junk, "navpath.bin' holds 3000 bytes that are not read"},
-      {arena + "vlights.bin", Kind::Bytes, junk,
+      {arena + "navpath.bin", Stand::Bytes, junk, "navpath.bin' holds 3000 bytes that are not read"},
+      {arena + "vlights.bin", Stand::Bytes, junk,
        "vlights.bin' did not fit this level; the static lighting was computed anew and the file rewritten"},
-      {arena + "sky.mesh", Kind::Folder, "", "'" + arena + "sky.mesh' is a folder, not a mesh"},
-      {"data/Attacks.ini", Kind::Fifo, "", "File refused: 'data/Attacks.ini' is a FIFO, not a regular file"},
+      {arena + "sky.mesh", Stand::Folder, "", "'" + arena + "sky.mesh' is a folder, not a mesh"},
+      {"data/Attacks.ini", Stand::Fifo, "", "File refused: 'data/Attacks.ini' is a FIFO, not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file + ": " + c.line);
-    const fs::path path = root / c.file;
-    const bool existed = fs::is_regular_file(path);
-    const std::string kept = existed ? ReadText(path) : std::string();
-    fs::remove(path);
-    if (c.kind == Kind::Folder) {
-      fs::create_directory(path);
-    } else if (c.kind == Kind::Fifo) {
-      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-    } else {
-      std::ofstream(path, std::ios::binary) << c.bytes;
-    }
     // The rule tables are read through their cache unless it is gone.
-    fs::remove(root / "data/inicache.bin");
+    const CReplacedFile damaged(root, c.file, c.bytes, c.kind);
+    ASSERT_TRUE(damaged.Placed());
     ChallengeRunSettings s;
     s.fTimeLimit = 1.0f;
     testing::internal::CaptureStderr();
     const ChallengeRunResult r = RunChallenge(folder->Path(), s);
     const std::string log = testing::internal::GetCapturedStderr();
-    fs::remove_all(path);
-    if (existed) std::ofstream(path, std::ios::binary) << kept;
-    fs::remove(root / "data/inicache.bin");
     EXPECT_TRUE(r.bStarted);
     const size_t at = log.find(c.line);
     EXPECT_NE(at, std::string::npos) << log;
-    if (c.kind != Kind::Fifo && at != std::string::npos) {
+    if (c.kind != Stand::Fifo && at != std::string::npos) {
       EXPECT_EQ(log.find(c.line, at + 1), std::string::npos) << "told more than once";
     }
   }
