@@ -29,20 +29,6 @@
 
 namespace {
 
-// The generator's game data (arenas, sounds) made once for the program;
-// empty when the generator is missing or failed.
-std::string GeneratedGameData(const std::string& tools, const std::string& source) {
-  static CTempDir dir;
-  static int made = 0;  // 1 made, -1 failed
-  if (!made) {
-    made = -1;
-    const std::string cmd =
-        "'" + tools + "/gendata' '" + source + "/content/data' '" + dir.File("data") + "' >/dev/null 2>&1";
-    if (fs::exists(tools + "/gendata") && std::system(cmd.c_str()) == 0) made = 1;
-  }
-  return made > 0 ? dir.File("data") : std::string();
-}
-
 // Screenshots asked for from inside the level load, at the presents of its
 // first and of its late progress steps: the loader hooks are wrapped, the
 // program's own ones still run.
@@ -142,8 +128,7 @@ protected:
     if (IsSkipped() || HasFatalFailure()) return;
     const std::string data = GeneratedGameData(sOldDir, sSource);
     ASSERT_FALSE(data.empty()) << "the game data could not be generated";
-    const std::string link = "cp -alf '" + data + "/.' data/";
-    ASSERT_EQ(std::system(link.c_str()), 0) << "the generated data could not be linked into the case's data";
+    ASSERT_TRUE(LinkIntoData(data)) << "the generated data could not be linked into the case's data";
   }
   void TearDown() override {
     UnwrapLoaderHooks();

@@ -101,11 +101,13 @@ std::string Tail(const std::string& file, size_t lines) {
   return out;
 }
 
-// The generator's arenas, made once for the program into a folder of its
-// own, with one crowd type baked in the first arena and its sprite sets
+// The generator's arenas, copied once for the program into a folder of
+// its own, with one crowd type baked in the first arena and its sprite sets
 // linked into the others (as the game folder's script shares them). Each
-// case links them into its own data folder. sFolder is empty when the
-// generator is missing or failed; bBaked tells whether the crowd was baked.
+// case links them into its own data folder. A copy, not links: the bake
+// writes into the arenas, and the program's other cases take the
+// generator's data without a crowd. sFolder is empty when the generator is
+// missing or failed; bBaked tells whether the crowd was baked.
 struct GeneratedArenas {
   CTempDir dir;
   std::string sFolder;
@@ -118,11 +120,11 @@ const GeneratedArenas& MakeArenas(const std::string& tools, const std::string& s
   static bool tried = false;
   if (tried) return made;
   tried = true;
-  const std::string generator = tools + "/gendata", baker = tools + "/crowdbake";
-  if (!fs::exists(generator)) return made;
+  const std::string generated = GeneratedGameData(tools, source), baker = tools + "/crowdbake";
+  if (generated.empty()) return made;
   const std::string data = made.dir.File("data");
-  const std::string cmd = "'" + generator + "' '" + source + "/content/data' '" + data + "' >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0) return made;
+  const std::string copy = "cp -a '" + generated + "' '" + data + "'";
+  if (std::system(copy.c_str()) != 0) return made;
   made.sFolder = data;
   const fs::path first = fs::path(data) / "terrain" / "ColosseumC";
   made.sBakeLog = made.dir.File("crowdbake.log");
@@ -294,8 +296,7 @@ protected:
     const GeneratedArenas& arenas = MakeArenas(sOldDir, sSource);
     EXPECT_FALSE(arenas.sFolder.empty()) << "the arenas could not be generated";
     if (arenas.sFolder.empty()) return false;
-    const std::string link = "cp -alf '" + arenas.sFolder + "/.' data/";
-    EXPECT_EQ(std::system(link.c_str()), 0) << "the arenas could not be linked into the case's data";
+    EXPECT_TRUE(LinkIntoData(arenas.sFolder)) << "the arenas could not be linked into the case's data";
     // The program's window is real here: an X server and OpenGL are at hand.
     baked = arenas.bBaked;
     EXPECT_TRUE(baked) << "the crowd could not be baked:\n" << Tail(arenas.sBakeLog, 12);

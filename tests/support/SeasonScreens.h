@@ -2,11 +2,30 @@
 // The real program at a season screen: a saved season's team of two
 // fighters in a chosen league and challenge, and the screen made the only
 // layer, on the front end's 640 by 480 client.
+#include <cstdlib>
+#include <string>
+
 #include "game/match/audience/Audience.h"
 #include "game/rules/GameRules.h"
 #include "game/rules/tables/ItemInfo.h"
 #include "screens/match/MatchOutcome.h"
 #include "support/ProgramFlow.h"
+
+// The generator's game data (arenas, sounds) made once for the test
+// program into a folder of its own; empty when the generator is missing or
+// failed. Cases link it into their data folder and write nothing into it,
+// so one run of the generator serves every case of the program.
+inline std::string GeneratedGameData(const std::string& tools, const std::string& source) {
+  static CTempDir dir;
+  static int made = 0;  // 1 made, -1 failed
+  if (!made) {
+    made = -1;
+    const std::string cmd =
+        "'" + tools + "/gendata' '" + source + "/content/data' '" + dir.File("data") + "' >/dev/null 2>&1";
+    if (fs::exists(tools + "/gendata") && std::system(cmd.c_str()) == 0) made = 1;
+  }
+  return made > 0 ? dir.File("data") : std::string();
+}
 
 class CSeasonScreensTest : public FrontEndTest {
 protected:
@@ -64,6 +83,11 @@ protected:
     for (int i = 0; i < 30; ++i) crowd.Update(1.0f / 30.0f);
     won.pAudience = &crowd;
     return won;
+  }
+  // A generated data folder hard-linked over the case's own data folder.
+  static bool LinkIntoData(const std::string& folder) {
+    const std::string link = "cp -alf '" + folder + "/.' data/";
+    return std::system(link.c_str()) == 0;
   }
   void ReplaceAll(CGameActionLayer* layer) {
     CSarvokWorld* w = GetShellWorld();
