@@ -429,12 +429,6 @@ protected:
     std::printf("fight shown after %d steps\n", steps);
   }
 
-  // The mouse off every element, so that no button shows its hover frame.
-  void ParkMouse() {
-    synth::MouseMoveTo(2, 2);
-    Step(2);
-  }
-
   // Shaded 3D with moving fighters: wider than the flat screens.
   static shotcmp::Tolerance ShadedTolerance() {
     shotcmp::Tolerance loose;

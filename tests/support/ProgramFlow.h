@@ -188,6 +188,11 @@ protected:
     synth::MouseButtonAt(x, y, false);
     Step(3);
   }
+  // The mouse off every element, so that no button shows its hover frame.
+  void ParkMouse(int steps = 2) {
+    synth::MouseMoveTo(2, 2);
+    Step(steps);
+  }
   // The player's files, in the user folder the program chose at start.
   static std::string TeamsFile() { return GetShellWorld()->sTeamsFile; }
   static std::string SettingsFile() { return GetCurrentSettings()->GetFileName(); }

@@ -53,12 +53,6 @@ protected:
       ExpectClearLayout(s.sName);
     }
   }
-
-  void ParkMouse() {
-    synth::MouseMoveTo(2, 2);
-    Step(2);
-  }
-
 };
 
 TEST_F(LayoutOverlapTest, FrontEndScreensAndTheDeleteQuestion) {

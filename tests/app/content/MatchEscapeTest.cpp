@@ -141,8 +141,7 @@ TEST_F(MatchEscape, TheMenuAndItsQuestionKeepClearOfTheHudAndOfEachOther) {
   StartFirstChallenge();
   ASSERT_FALSE(HasFatalFailure());
   CSarvokWorld& w = *GetShellWorld();
-  synth::MouseMoveTo(2, 2);
-  Step(2);
+  ParkMouse();
   layoutcheck::ExpectClearLayout(w, w.GetMessageLayer(), "the match");
   PressEscape();
   auto* menu = dynamic_cast<CEscapeMenuScreen*>(Top());
@@ -152,8 +151,7 @@ TEST_F(MatchEscape, TheMenuAndItsQuestionKeepClearOfTheHudAndOfEachOther) {
 
   ClickCentred("Escape/Escape.bin", "Background", "Exit");
   ASSERT_NE(dynamic_cast<CYesNoDialog*>(Top()), nullptr) << "Exit asks first";
-  synth::MouseMoveTo(2, 2);
-  Step(3);
+  ParkMouse(3);
   EXPECT_EQ(menu->pBackground->GetState(), UIElementState::Hidden) << "the menu's panel behind the question";
   EXPECT_FALSE(menu->pBackground->GetPlayer()->bVisible);
   layoutcheck::ExpectClearLayout(w, w.GetMessageLayer(), "the question before leaving the match");
@@ -187,8 +185,7 @@ TEST_F(MatchEscape, TheWiderHudsKeepTheirTextsClear) {
     for (CGameActionLayer* l : w.GetLayers())
       if (auto* hud = dynamic_cast<CTacticsScreen*>(l)) huds += hud->iDisplayWidth == width;
     EXPECT_EQ(huds, 1) << "no HUD " << width << " wide";
-    synth::MouseMoveTo(2, 2);
-    Step(2);
+    ParkMouse();
     layoutcheck::ExpectClearLayout(w, w.GetMessageLayer(), "the HUD " + std::to_string(width) + " wide");
   }
 }
