@@ -179,16 +179,10 @@ TEST_F(FrontEndTest, OptionsWriteSettingsAndHoldAfterARestart) {
 // What the screens do where the text leaves a fault or a gap.
 TEST_F(FrontEndTest, SeasonScreensMends) {
   CSarvokWorld* w = GetShellWorld();
-  auto replaceAll = [&](CGameActionLayer* layer) {
-    for (CGameActionLayer* l : w->GetLayers())
-      if (l != w->GetMessageLayer()) l->MarkForDeletion();
-    w->InsertLayerAtBottom(layer);
-    Step(2);
-  };
 
   // A name is checked for duplicates as it is saved: its first 24
   // characters.
-  replaceAll(new CNewTeamScreen);
+  ReplaceAll(new CNewTeamScreen);
   synth::Text("abcdefghijklmnopqrstuvwxyz");
   Step(2);
   auto* newTeam = dynamic_cast<CNewTeamScreen*>(Top());
@@ -207,7 +201,7 @@ TEST_F(FrontEndTest, SeasonScreensMends) {
   CSarvokTeamSettings* team = w->GetPlayerTeam();
   team->AddFighter(FighterRecord::Make("Brutus", 10, 10, 10, 10));
   w->matchSettings.uFlags = static_cast<uint16_t>(w->matchSettings.uFlags & ~MatchFlags::SaveTeam);
-  replaceAll(new CHeadQuartersScreen);
+  ReplaceAll(new CHeadQuartersScreen);
   ClickSprite("headquarters/hq.bin", "Button_Continue");
   EXPECT_EQ(TopName(), "CHeadQuartersScreen");
   Step(2);
@@ -216,8 +210,8 @@ TEST_F(FrontEndTest, SeasonScreensMends) {
   // A layout without a sprite leaves the element out and says so once.
   fs::remove("data/ui/main/main.bin");
   testing::internal::CaptureStderr();
-  replaceAll(new CMainScreen);
-  replaceAll(new CMainScreen);
+  ReplaceAll(new CMainScreen);
+  ReplaceAll(new CMainScreen);
   const std::string log = testing::internal::GetCapturedStderr();
   const std::string line = "has no sprite 'Exit'";
   const size_t first = log.find(line);
@@ -230,12 +224,8 @@ TEST_F(FrontEndTest, SeasonScreensMends) {
 // program takes the letter, keeps its case: the letter goes with the Shift
 // of its own press. With Caps Lock on, the shifted letter is the small one.
 TEST_F(FrontEndTest, ACapitalTypedInOneQuickBurstKeepsItsShift) {
-  CSarvokWorld* w = GetShellWorld();
   for (bool capsLock : {false, true}) {
-    for (CGameActionLayer* l : w->GetLayers())
-      if (l != w->GetMessageLayer()) l->MarkForDeletion();
-    w->InsertLayerAtBottom(new CNewTeamScreen);
-    Step(2);
+    ReplaceAll(new CNewTeamScreen);
     auto* newTeam = dynamic_cast<CNewTeamScreen*>(Top());
     ASSERT_NE(newTeam, nullptr);
     if (capsLock) synth::Key(SDL_SCANCODE_CAPSLOCK, plat::VKey::Capital);
@@ -253,10 +243,7 @@ TEST_F(FrontEndTest, ACapitalTypedInOneQuickBurstKeepsItsShift) {
 TEST_F(FrontEndTest, ATeamThatCouldNotBeSavedIsToldOnScreen) {
   CSarvokWorld* w = GetShellWorld();
   w->sTeamsFile = "no such folder/teams.dat";
-  for (CGameActionLayer* l : w->GetLayers())
-    if (l != w->GetMessageLayer()) l->MarkForDeletion();
-  w->InsertLayerAtBottom(new CNewTeamScreen);
-  Step(2);
+  ReplaceAll(new CNewTeamScreen);
   synth::Text("Lions of the Sand");
   Step(2);
   testing::internal::CaptureStderr();
@@ -369,11 +356,7 @@ TEST_F(FrontEndTest, AClickOnAButtonOfALetterboxedWindowLandsOnIt) {
 // leads back; the rules page through Prev and Next within their pages and
 // Done leads back.
 TEST_F(FrontEndTest, CreditsScrollAndRulesPageThenBothLeadBack) {
-  CSarvokWorld* w = GetShellWorld();
-  for (CGameActionLayer* l : w->GetLayers())
-    if (l != w->GetMessageLayer()) l->MarkForDeletion();
-  w->InsertLayerAtBottom(new CMainScreen);
-  Step(2);
+  ReplaceAll(new CMainScreen);
   ASSERT_EQ(TopName(), "CMainScreen");
 
   ClickSprite("main/main.bin", "Credits");

@@ -54,13 +54,6 @@ protected:
     ReplaceAll(new CHeadQuartersScreen);
     return team;
   }
-  void ReplaceAll(CGameActionLayer* layer) {
-    CSarvokWorld* w = GetShellWorld();
-    for (CGameActionLayer* l : w->GetLayers())
-      if (l != w->GetMessageLayer()) l->MarkForDeletion();
-    w->InsertLayerAtBottom(layer);
-    Step(2);
-  }
   template <class T>
   T* TopAs() {
     return dynamic_cast<T*>(Top());
@@ -94,7 +87,6 @@ protected:
 };
 
 std::string Line(const CUITextField* f) { return f && f->GetLineCount() > 0 ? f->GetLine(0) : std::string(); }
-
 
 // The figure's three stats boxes where the screen puts them, side by side
 // (row) or stacked (column), drawn in a font and holding the fighter's

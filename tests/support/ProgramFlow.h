@@ -193,6 +193,14 @@ protected:
     synth::MouseMoveTo(2, 2);
     Step(steps);
   }
+  // The layer made the only one under the message line.
+  void ReplaceAll(CGameActionLayer* layer) {
+    CSarvokWorld* w = GetShellWorld();
+    for (CGameActionLayer* l : w->GetLayers())
+      if (l != w->GetMessageLayer()) l->MarkForDeletion();
+    w->InsertLayerAtBottom(layer);
+    Step(2);
+  }
   // The player's files, in the user folder the program chose at start.
   static std::string TeamsFile() { return GetShellWorld()->sTeamsFile; }
   static std::string SettingsFile() { return GetCurrentSettings()->GetFileName(); }

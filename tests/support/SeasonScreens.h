@@ -89,11 +89,4 @@ protected:
     const std::string link = "cp -alf '" + folder + "/.' data/";
     return std::system(link.c_str()) == 0;
   }
-  void ReplaceAll(CGameActionLayer* layer) {
-    CSarvokWorld* w = GetShellWorld();
-    for (CGameActionLayer* l : w->GetLayers())
-      if (l != w->GetMessageLayer()) l->MarkForDeletion();
-    w->InsertLayerAtBottom(layer);
-    Step(2);
-  }
 };
