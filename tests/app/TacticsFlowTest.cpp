@@ -181,12 +181,6 @@ protected:
                                                     : nullptr;
     return a ? FindSpecialAttackIndex(a->sSpriteName.c_str()) : -1;
   }
-  // A click on the middle of a button, its group's offset added.
-  void ClickButton(const CUIButton* b, int dx = 0, int dy = 0) {
-    ASSERT_NE(b, nullptr);
-    ASSERT_NE(b->pPlayer, nullptr);
-    Click(dx + b->iX + b->pPlayer->GetWidth() / 2, dy + b->iY + b->pPlayer->GetHeight() / 2);
-  }
   // Steps until the fighter starts its next special strike, at most n: the
   // command and the attack type it strikes with, -1 and -1 when none came.
   std::pair<int, int> StepToNextSpecialSwing(int n) {
@@ -213,11 +207,8 @@ protected:
   }
   // A left click on a row of the open menu, where the menu shows its button.
   void ClickMenuRow(CContextMenu& menu, int row) {
-    auto* b = dynamic_cast<CUIButton*>(menu.FindById(row));
-    ASSERT_NE(b, nullptr) << row;
-    if (!b->pPlayer->GetCurrentFrame()) b->pPlayer->SetFrame(0);
-    const ImageRect& r = b->pPlayer->GetCurrentFrame()->rBounds;
-    Click(menu.iDx + b->iX + (r.left + r.right) / 2, menu.iDy + b->iY + (r.top + r.bottom) / 2);
+    SCOPED_TRACE(row);
+    ClickButton(dynamic_cast<CUIButton*>(menu.FindById(row)), menu.iDx, menu.iDy);
   }
 
   combattest::CRecordingMatchLink link;
@@ -493,7 +484,7 @@ TEST_F(TacticsFlowTest, ClickF8AndTheMenuRowOrderTheSpecialsAndTheFighterSwingsT
   const auto* row = dynamic_cast<const CUIButton*>(menu.FindById(CEnemyContextMenu::kFirstSpecialRow + first));
   ASSERT_NE(row, nullptr);
   ASSERT_NE(row->iState, UIElementState::Hidden);
-  ClickButton(row, menu.iDx, menu.iDy);
+  ClickMenuRow(menu, CEnemyContextMenu::kFirstSpecialRow + first);
   EXPECT_EQ(hud->OpenMenu(), nullptr);
   EXPECT_EQ(StepToNextSpecialSwing(150), std::make_pair(int(kAttackSpecial1), mace->vAttacks[3].iAttackType));
   EXPECT_EQ(fighter->iSpecialsUsed, 3);

@@ -217,6 +217,16 @@ protected:
     x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
     return true;
   }
+  // A click on the centre of a button's frame, the offset of the group it
+  // is placed in (an open menu's corner) added.
+  void ClickButton(const CUIButton* b, int dx = 0, int dy = 0) {
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->pPlayer, nullptr);
+    if (!b->pPlayer->GetCurrentFrame()) b->pPlayer->SetFrame(0);
+    ASSERT_NE(b->pPlayer->GetCurrentFrame(), nullptr);
+    const ImageRect& r = b->pPlayer->GetCurrentFrame()->rBounds;
+    Click(dx + b->iX + (r.left + r.right) / 2, dy + b->iY + (r.top + r.bottom) / 2);
+  }
   // A click on the centre of a button of a layer, where the layer put it.
   void ClickElement(CGameActionLayer* layer, int id) {
     auto* ui = dynamic_cast<CUIActionLayer*>(layer);
@@ -224,9 +234,7 @@ protected:
     auto* b = dynamic_cast<CUIButton*>(ui->GetUIManager()->FindById(id));
     ASSERT_NE(b, nullptr) << id;
     b->pPlayer->SetPosition(float(b->iX), float(b->iY));
-    if (!b->pPlayer->GetCurrentFrame()) b->pPlayer->SetFrame(0);
-    const ImageRect& r = b->pPlayer->GetCurrentFrame()->rBounds;
-    Click(b->iX + (r.left + r.right) / 2, b->iY + (r.top + r.bottom) / 2);
+    ClickButton(b);
   }
   void ClickSprite(const std::string& layout, const char* sprite) {
     int x = 0, y = 0;
