@@ -7,6 +7,7 @@
 // ...To forms take a point of the picture and put the pointer where the
 // window shows it.
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
@@ -34,13 +35,22 @@ inline uint32_t WindowId() {
 // events are taken into SDL's queue until it has it. The private display
 // has no window manager to hand a new window the focus, nor a user to
 // click it, so after a moment the focus is asked for, as either would.
-inline void AwaitFocus() {
+// False when the window still has no focus after three seconds.
+inline bool AwaitFocus() {
   SDL_Window* w = SDL_GetWindowFromID(WindowId());
-  for (int i = 0; w && i < 3000 && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) == 0; ++i) {
+  auto focused = [w] { return (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) != 0; };
+  for (int i = 0; w && i < 3000 && !focused(); ++i) {
     if (i % 200 == 100) SDL_SetWindowInputFocus(w);
     SDL_PumpEvents();
     SDL_Delay(1);
   }
+  return w && focused();
+}
+
+// Input sent to a window without the focus goes unread by the program: the
+// test is told why the checks after it fail.
+inline void ExpectFocus(const char* wantedFor) {
+  if (!AwaitFocus()) ADD_FAILURE() << "the window never got the input focus, wanted for " << wantedFor;
 }
 
 // Where a user finds a point of the picture on the window: the window shows
@@ -48,7 +58,7 @@ inline void AwaitFocus() {
 // here from the two sizes alone, so a test that clicks through it checks
 // the program's own reading of the cursor rather than repeating it.
 inline void OnScreen(int& x, int& y) {
-  if (RealWindow()) AwaitFocus();
+  if (RealWindow()) ExpectFocus("placing a picture point on it");
   int pw = 0, ph = 0, ww = 0, wh = 0;
   if (!plat::GetWindowPicture(pw, ph)) return;
   plat::GetWindowPixelSize(ww, wh);
@@ -63,27 +73,35 @@ inline void OnScreen(int& x, int& y) {
 // The pointer put on a window pixel, and the server's own motion event for
 // it taken into SDL's queue before the caller pushes what follows: a busy
 // X server may deliver it late, after a later click, and pull the pointer
-// back to where an earlier click left it.
-inline void WarpPointer(int x, int y) {
+// back to where an earlier click left it. False when the pointer is not
+// there after half a second.
+inline bool WarpPointer(int x, int y) {
   SDL_Window* w = SDL_GetWindowFromID(WindowId());
-  if (!w) return;
+  if (!w) return false;
   SDL_WarpMouseInWindow(w, x, y);
   for (int i = 0; i < 500; ++i) {
     SDL_PumpEvents();
     int cx = 0, cy = 0;
     SDL_GetMouseState(&cx, &cy);
-    if (cx == x && cy == y) return;
+    if (cx == x && cy == y) return true;
     SDL_Delay(1);
   }
+  return false;
+}
+
+// The pointer on a window pixel, or the test told that it never got there
+// (a late motion from the server may yet move it elsewhere).
+inline void ExpectPointerAt(int x, int y) {
+  if (!WarpPointer(x, y)) ADD_FAILURE() << "the pointer never reached window pixel " << x << ", " << y;
 }
 
 // A button (1 left, 2 right, 3 middle) at a window pixel.
 inline void MouseButton(int x, int y, bool down, int button = 1) {
   if (RealWindow()) {
-    AwaitFocus();
+    ExpectFocus(down ? "a button press" : "a button release");
     // The pointer itself moves, as a user's would: the input manager polls
     // its position every step.
-    WarpPointer(x, y);
+    ExpectPointerAt(x, y);
     SDL_Event m{};
     m.type = SDL_MOUSEMOTION;
     m.motion.windowID = WindowId();
@@ -111,8 +129,8 @@ inline void MouseButton(int x, int y, bool down, int button = 1) {
 // between a press and a release).
 inline void MouseMove(int x, int y) {
   if (RealWindow()) {
-    AwaitFocus();
-    WarpPointer(x, y);
+    ExpectFocus("a pointer move");
+    ExpectPointerAt(x, y);
     SDL_Event m{};
     m.type = SDL_MOUSEMOTION;
     m.motion.windowID = WindowId();
@@ -137,7 +155,7 @@ inline void MouseMoveTo(int x, int y) {
 // A key press and release (SDL scancode on a real window).
 inline void Key(SDL_Scancode scancode, int virtualKey) {
   if (RealWindow()) {
-    AwaitFocus();
+    ExpectFocus("a key");
     for (bool down : {true, false}) {
       SDL_Event e{};
       e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -162,7 +180,7 @@ inline void Key(SDL_Scancode scancode, int virtualKey) {
 // takes any of them. SDL gives key events the modifiers held at each.
 inline void ShiftedKey(SDL_Scancode scancode, int virtualKey) {
   if (RealWindow()) {
-    AwaitFocus();
+    ExpectFocus("a shifted key");
     const struct {
       SDL_Scancode sc;
       bool down;
