@@ -426,7 +426,6 @@ protected:
           if (mine[size_t(i)]->IsAlive() && mine[size_t(i)]->lCommandQueue.empty()) orderAttack(i);
     }
     ASSERT_TRUE(ready()) << "no fight to show after " << steps << " steps";
-    std::printf("fight shown after %d steps\n", steps);
   }
 
   // Shaded 3D with moving fighters: wider than the flat screens.
