@@ -251,10 +251,7 @@ TEST_F(TacticsFlowTest, RightClickTheEnemyPressF1AndTheFighterStrikes) {
 // fighter walks up and strikes until the enemy falls, then stands: the
 // plain attack repeats, and its area ends short of the weapon's reach.
 TEST_F(TacticsFlowTest, OneAttackFromTheEnemyMenuLastsUntilTheEnemyFalls) {
-  AttackInfo& plain = *CGameRules::Get().vAttackTypes[combattest::kPlain];
-  plain.bRepeat = true;
-  plain.fAttackAreaRadiusEnd = 1.5f;
-  plain.fOuterRadiusSquared = 1.5f * 1.5f;
+  combattest::RepeatPlainAttackShortOfTheReach();
   StartMatch({5, 2, 0}, true);
   ASSERT_EQ(TopName(), "CTacticsScreen");
   enemy->fMaxDamage = 60.0f;

@@ -90,6 +90,16 @@ inline void LoadTestRules() {
   rules.vShields.push_back(std::move(shield));
 }
 
+// The plain attack made one that repeats until its target falls, its area
+// ending at 1.5, short of the sword's reach: a fighter that stopped at the
+// reach would be refused for ever.
+inline void RepeatPlainAttackShortOfTheReach() {
+  AttackInfo& plain = *CGameRules::Get().vAttackTypes[kPlain];
+  plain.bRepeat = true;
+  plain.fAttackAreaRadiusEnd = 1.5f;
+  plain.fOuterRadiusSquared = 1.5f * 1.5f;
+}
+
 class CombatWorldTest : public ::testing::Test, public floortest::CFloorWorld {
 public:
   static constexpr float kDt = 1.0f / 30.0f;

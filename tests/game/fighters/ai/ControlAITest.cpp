@@ -106,10 +106,7 @@ void OrderAttack(CSarvokAvatar* f, CSarvokAvatar* enemy) {
 // area ends short of the weapon's reach: stopping at the reach, the
 // fighter would be refused for ever.
 TEST_F(ControlAI, ARepeatingAttackClosesInsideItsAreaAndStrikesUntilTheTargetFalls) {
-  AttackInfo& plain = *CGameRules::Get().vAttackTypes[combattest::kPlain];
-  plain.bRepeat = true;
-  plain.fAttackAreaRadiusEnd = 1.5f;
-  plain.fOuterRadiusSquared = 1.5f * 1.5f;
+  combattest::RepeatPlainAttackShortOfTheReach();
   CSarvokAvatar* a = AddFighter(1, {0, 0, 0}, 0.0f);
   CSarvokAvatar* b = AddFighter(2, {4, 0, 0}, 3.14159265f, false);
   a->iCurrentCommand = -1;
