@@ -100,6 +100,7 @@ void CAudience::OnAdded(bool created) {
 }
 
 void CAudience::Build(AudienceSetup& setup) {
+  CheckAudienceSounds(setup.sSoundsIni);
   pReactions = &GetReactionTable(setup.sSoundsIni);
   pOctree = setup.pOctree;
 

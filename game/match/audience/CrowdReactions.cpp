@@ -69,7 +69,6 @@ ReactionTable& GetReactionTable(const std::string& iniFile) {
   }
   // The sounds belong to the arena: a match in another one reads its own.
   if (!table.bSoundsRead || table.sSoundsFile != iniFile) {
-    CheckAudienceSounds(iniFile);
     ReadReactionSounds(table, iniFile);
     table.sSoundsFile = iniFile;
     table.bSoundsRead = true;

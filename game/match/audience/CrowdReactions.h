@@ -45,8 +45,7 @@ void FillReactionClips(ReactionTable& table);
 // have one.
 void ReadReactionSounds(ReactionTable& table, const std::string& iniFile);
 // The process's table: the clips filled on first use and kept, the sounds
-// read (and their file checked) again whenever an audience of another arena
-// asks.
+// read again whenever an audience of another arena asks.
 ReactionTable& GetReactionTable(const std::string& iniFile);
 
 // The "Idle" key: the background loop; empty when missing.
