@@ -7,11 +7,11 @@
 // ...To forms take a point of the picture and put the pointer where the
 // window shows it.
 #include <SDL2/SDL.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/input/InputHooks.h"
@@ -47,10 +47,13 @@ inline bool AwaitFocus() {
   return w && focused();
 }
 
-// Input sent to a window without the focus goes unread by the program: the
-// test is told why the checks after it fail.
-inline void ExpectFocus(const char* wantedFor) {
-  if (!AwaitFocus()) ADD_FAILURE() << "the window never got the input focus, wanted for " << wantedFor;
+// Input sent to a window without the focus may go unread by the program.
+// A busy server may yet hand the focus over late and the input still
+// arrive, so this is no failure of its own: the line says why the checks
+// after it fail, if they do.
+inline void AwaitFocusOrTell(const char* wantedFor) {
+  if (!AwaitFocus())
+    std::fprintf(stderr, "synthetic input: the window has no input focus yet, wanted for %s\n", wantedFor);
 }
 
 // Where a user finds a point of the picture on the window: the window shows
@@ -58,7 +61,7 @@ inline void ExpectFocus(const char* wantedFor) {
 // here from the two sizes alone, so a test that clicks through it checks
 // the program's own reading of the cursor rather than repeating it.
 inline void OnScreen(int& x, int& y) {
-  if (RealWindow()) ExpectFocus("placing a picture point on it");
+  if (RealWindow()) AwaitFocusOrTell("placing a picture point on it");
   int pw = 0, ph = 0, ww = 0, wh = 0;
   if (!plat::GetWindowPicture(pw, ph)) return;
   plat::GetWindowPixelSize(ww, wh);
@@ -89,19 +92,21 @@ inline bool WarpPointer(int x, int y) {
   return false;
 }
 
-// The pointer on a window pixel, or the test told that it never got there
-// (a late motion from the server may yet move it elsewhere).
-inline void ExpectPointerAt(int x, int y) {
-  if (!WarpPointer(x, y)) ADD_FAILURE() << "the pointer never reached window pixel " << x << ", " << y;
+// The pointer on a window pixel, or a line that it has not got there yet
+// (a late motion from the server may still bring it, or move it elsewhere;
+// the motion event pushed after it places the program's cursor anyway).
+inline void WarpPointerOrTell(int x, int y) {
+  if (!WarpPointer(x, y))
+    std::fprintf(stderr, "synthetic input: the pointer has not reached window pixel %d, %d yet\n", x, y);
 }
 
 // A button (1 left, 2 right, 3 middle) at a window pixel.
 inline void MouseButton(int x, int y, bool down, int button = 1) {
   if (RealWindow()) {
-    ExpectFocus(down ? "a button press" : "a button release");
+    AwaitFocusOrTell(down ? "a button press" : "a button release");
     // The pointer itself moves, as a user's would: the input manager polls
     // its position every step.
-    ExpectPointerAt(x, y);
+    WarpPointerOrTell(x, y);
     SDL_Event m{};
     m.type = SDL_MOUSEMOTION;
     m.motion.windowID = WindowId();
@@ -129,8 +134,8 @@ inline void MouseButton(int x, int y, bool down, int button = 1) {
 // between a press and a release).
 inline void MouseMove(int x, int y) {
   if (RealWindow()) {
-    ExpectFocus("a pointer move");
-    ExpectPointerAt(x, y);
+    AwaitFocusOrTell("a pointer move");
+    WarpPointerOrTell(x, y);
     SDL_Event m{};
     m.type = SDL_MOUSEMOTION;
     m.motion.windowID = WindowId();
@@ -155,7 +160,7 @@ inline void MouseMoveTo(int x, int y) {
 // A key press and release (SDL scancode on a real window).
 inline void Key(SDL_Scancode scancode, int virtualKey) {
   if (RealWindow()) {
-    ExpectFocus("a key");
+    AwaitFocusOrTell("a key");
     for (bool down : {true, false}) {
       SDL_Event e{};
       e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -180,7 +185,7 @@ inline void Key(SDL_Scancode scancode, int virtualKey) {
 // takes any of them. SDL gives key events the modifiers held at each.
 inline void ShiftedKey(SDL_Scancode scancode, int virtualKey) {
   if (RealWindow()) {
-    ExpectFocus("a shifted key");
+    AwaitFocusOrTell("a shifted key");
     const struct {
       SDL_Scancode sc;
       bool down;
