@@ -4,10 +4,15 @@
 
 #include "audio/OggCallbacks.h"
 
-// libvorbisfile 1.3.7 leaks the serial-number list it began for a chained
-// part whose headers turn out broken (8 bytes a file, inside the library);
-// that is not ours to fix, and it must not end every run that finds a chain.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
+// libvorbisfile 1.3.7 leaks inside itself on some damaged chains: the
+// serial-number list it began for a chained part whose headers turn out
+// broken (8 bytes a file) and, rarer, the decoder setup of such a part.
+// That is not ours to fix, and it must not end every run that finds a
+// chain. The leak check at the end of a long run takes its stacks with the
+// fast unwinder, which stops inside libvorbis (built without frame
+// pointers) before it reaches libvorbisfile, so both libraries are named;
+// this target reaches libvorbis only through libvorbisfile.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\nleak:libvorbis.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int64_t pos = 0;
