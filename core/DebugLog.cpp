@@ -8,16 +8,37 @@
 #include "platform/PlatformDebug.h"
 #include "platform/PlatformFile.h"
 
-void DebugPrintf(const char* format, ...) {
-  if (!format) return;
+namespace {
+
+// once: a message already written in this run is not written again.
+void PrintLine(const char* format, va_list args, bool once) {
   char buf[1024];
-  va_list args;
-  va_start(args, format);
   std::vsnprintf(buf, sizeof(buf), format, args);
-  va_end(args);
+  if (once) {
+    static std::set<std::string, std::less<>> told;
+    if (!told.emplace(buf).second) return;
+  }
   // The debugger stream and the error stream are one stream here, so the
   // text is written once.
   plat::DebugOutput(buf);
+}
+
+}  // namespace
+
+void DebugPrintf(const char* format, ...) {
+  if (!format) return;
+  va_list args;
+  va_start(args, format);
+  PrintLine(format, args, false);
+  va_end(args);
+}
+
+void DebugPrintfOnce(const char* format, ...) {
+  if (!format) return;
+  va_list args;
+  va_start(args, format);
+  PrintLine(format, args, true);
+  va_end(args);
 }
 
 void LogFileLoadError(std::string_view name) {
@@ -27,17 +48,6 @@ void LogFileLoadError(std::string_view name) {
   plat::DebugOutput(cwd.c_str());
 }
 
-void DebugPrintfOnce(const char* format, ...) {
-  if (!format) return;
-  char buf[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buf, sizeof(buf), format, args);
-  va_end(args);
-  static std::set<std::string, std::less<>> told;
-  if (!told.emplace(buf).second) return;
-  plat::DebugOutput(buf);
-}
 
 void LogFileCreateError(std::string_view name) {
   std::string msg = "Error Creating File: '" + std::string(name) + "' - Check Path and File Attributes!\n";
